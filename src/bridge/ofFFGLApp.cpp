@@ -1,0 +1,64 @@
+#include "bridge/ofFFGLApp.h"
+
+#include "platform/of/ofTexture.h"
+
+ofFFGLApp::ofFFGLApp() = default;
+
+ofFFGLApp::~ofFFGLApp() {
+  parameters.clear();
+  // The GL textures belong to the host: forget their names so destroying the description
+  // never deletes them.
+  for (auto& slot : inputTextureSlots) {
+    if (slot) slot->texData.textureID = 0;
+    slot.reset();
+  }
+}
+
+void ofFFGLApp::parameterChanged(AppParameter&) {}
+
+AppParameter* ofFFGLApp::getParameterAt(int index) {
+  if (static_cast<unsigned>(index) >= parameters.size()) return nullptr;
+  return parameters[static_cast<size_t>(index)].get();
+}
+
+ofTexture* ofFFGLApp::getInputTexture(int slot) const {
+  if (slot < 0 || slot >= kInputTextureSlots) return nullptr;
+  return inputTextureSlots[slot].get();
+}
+
+void ofFFGLApp::setInputTexture(int slot, std::unique_ptr<ofTexture> texture) {
+  if (slot < 0 || slot >= kInputTextureSlots) return;
+  if (inputTextureSlots[slot]) inputTextureSlots[slot]->texData.textureID = 0;
+  inputTextureSlots[slot] = std::move(texture);
+}
+
+AppParameter& ofFFGLApp::add(const std::string& name, void* field, int kind) {
+  auto parameter = std::make_unique<AppParameter>();
+  parameter->name = name;
+  parameter->address = field;
+  parameter->kind = kind;
+  parameters.push_back(std::move(parameter));
+  return *parameters.back();
+}
+
+void ofFFGLApp::addFloatParameter(const std::string& name, float* field, float min, float max) {
+  AppParameter& parameter = add(name, field, PARAM_FLOAT);
+  parameter.min = min;
+  parameter.max = max;
+}
+
+void ofFFGLApp::addBoolParameter(const std::string& name, bool* field) {
+  add(name, field, PARAM_BOOL);
+}
+
+void ofFFGLApp::addEventParameter(const std::string& name, bool* field) {
+  add(name, field, PARAM_EVENT);
+}
+
+void ofFFGLApp::addStringParameter(const std::string& name, std::string* field) {
+  add(name, field, PARAM_STRING);
+}
+
+void ofFFGLApp::addCharArrayParameter(const std::string& name, char* array, size_t capacity) {
+  add(name, array, PARAM_CHAR_ARRAY).capacity = capacity;
+}

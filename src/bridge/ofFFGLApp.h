@@ -1,0 +1,49 @@
+// Base of an app that runs inside a plugin instance: parameters bound to the app's own fields,
+// declared in the derived app's constructor, and three slots describing host input textures.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bridge/AppParameter.h"
+#include "platform/of/ofBaseApp.h"
+
+class ofTexture;
+
+class ofFFGLApp : public ofBaseApp {
+ public:
+  static constexpr int kInputTextureSlots = 3;
+
+  ofFFGLApp();
+  ~ofFFGLApp() override;
+
+  // Called after the host adapter has written a parameter's field.
+  virtual void parameterChanged(AppParameter& parameter);
+
+  int getNumParameters() const { return static_cast<int>(parameters.size()); }
+  // The record at an index, or null when the index (taken as unsigned) is not below the count.
+  AppParameter* getParameterAt(int index);
+
+  // Input texture slot i (0..2): a description of a host texture, or null.
+  ofTexture* getInputTexture(int slot) const;
+  void setInputTexture(int slot, std::unique_ptr<ofTexture> texture);
+
+ protected:
+  void addFloatParameter(const std::string& name, float* field, float min, float max);
+  void addBoolParameter(const std::string& name, bool* field);
+  void addEventParameter(const std::string& name, bool* field);
+  void addStringParameter(const std::string& name, std::string* field);
+  void addCharArrayParameter(const std::string& name, char* array, size_t capacity);
+  template <size_t N>
+  void addCharArrayParameter(const std::string& name, char (&array)[N]) {
+    addCharArrayParameter(name, array, N);
+  }
+
+ private:
+  AppParameter& add(const std::string& name, void* field, int kind);
+
+  std::vector<std::unique_ptr<AppParameter>> parameters;
+  std::unique_ptr<ofTexture> inputTextureSlots[kInputTextureSlots];
+};

@@ -1,0 +1,48 @@
+#include "bridge/ofFFGLWindow.h"
+
+#include "platform/of/ofAppRunner.h"
+#include "platform/of/ofBaseApp.h"
+
+void ofFFGLWindow::setupGL(int width, int height, int mode) {
+  windowMode = mode;
+  windowSize = ofPoint(static_cast<float>(width), static_cast<float>(height), 0.0f);
+}
+
+void ofFFGLWindow::runApp(ofBaseApp* app) {
+  if (!app) return;
+  app->setup();
+  app->update();
+}
+
+void ofFFGLWindow::setWindowPosition(int x, int y) {
+  windowPosition = ofPoint(static_cast<float>(x), static_cast<float>(y), 0.0f);
+}
+
+void ofFFGLWindow::setWindowSize(int width, int height) {
+  windowSize = ofPoint(static_cast<float>(width), static_cast<float>(height), 0.0f);
+}
+
+void ofFFGLWindow::updateApp() {
+  if (ofBaseApp* app = ofGetAppPtr()) app->update();
+}
+
+void ofFFGLWindow::drawApp() {
+  if (ofBaseApp* app = ofGetAppPtr()) app->draw();
+  advanceFrameClock();
+}
+
+// The frame time the app sees is the interval between the ends of the last two draws.
+void ofFFGLWindow::advanceFrameClock() {
+  currentDrawTime = ofGetElapsedTimef();
+  const double delta = static_cast<double>(currentDrawTime) - previousDrawTime;
+  if (delta > 0.00001) {
+    // Smoothing works in double on the single-precision factors, rounding each result to float.
+    instantFrameRate = static_cast<float>(1.0 / delta);
+    frameRate = static_cast<float>(static_cast<double>(frameRate) * static_cast<double>(0.9f));
+    frameRate = static_cast<float>(static_cast<double>(instantFrameRate) * static_cast<double>(0.1f) +
+                                   frameRate);
+  }
+  lastFrameTime = delta;
+  previousDrawTime = currentDrawTime;
+  ++frameCount;
+}

@@ -1,0 +1,40 @@
+// The window that stands where the framework expects an operating-system window inside a plugin
+// instance: it holds the host viewport's size, runs the app's setup when asked to run the app,
+// and keeps the frame clock behind the framework's frame-time query.
+#pragma once
+
+#include "platform/of/ofAppBaseWindow.h"
+
+class ofFFGLWindow : public ofAppBaseWindow {
+ public:
+  void setupGL(int width, int height, int mode) override;
+  void initializeWindow() override {}
+  void runApp(ofBaseApp* app) override;  // the app's setup, then one update; never draws
+  void setWindowPosition(int x, int y) override;
+  void setWindowSize(int width, int height) override;
+  int getFrameNumber() override { return frameCount; }
+  float getFrameRate() override { return frameRate; }
+  double getLastFrameTime() override { return lastFrameTime; }
+  ofPoint getWindowPosition() override { return windowPosition; }
+  ofPoint getWindowSize() override { return windowSize; }
+  ofPoint getScreenSize() override { return screenSize; }
+  void setTargetFrameRate(float) override {}
+  int getWindowMode() override { return windowMode; }
+
+  void updateApp();  // the current app's update
+  void drawApp();    // the current app's draw, then the frame-clock advance
+
+ private:
+  void advanceFrameClock();
+
+  int windowMode = 0;
+  ofPoint screenSize;
+  ofPoint windowSize;      // (width, height, 0) in pixels
+  ofPoint windowPosition;
+  float currentDrawTime = 0.0f;   // clock reading (s) after the latest draw
+  float previousDrawTime = 0.0f;  // clock reading (s) after the draw before that
+  float instantFrameRate = 0.0f;  // 1 / latest frame interval
+  int frameCount = 0;             // finished draws
+  float frameRate = 0.0f;         // smoothed frame rate
+  double lastFrameTime = 0.0;     // latest frame interval in seconds
+};

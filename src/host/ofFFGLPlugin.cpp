@@ -1,0 +1,270 @@
+#include "host/ofFFGLPlugin.h"
+
+#include <cstdio>
+#include <new>
+
+#include "bridge/ofFFGLApp.h"
+#include "bridge/ofFFGLWindow.h"
+#include "platform/gl/GL.h"
+#include "platform/gl/GLExtensions.h"
+#include "platform/of/ofTexture.h"
+
+namespace {
+
+constexpr GLbitfield kAllAttributeGroups = 0x000FFFFF;
+
+// Runs an operation for the host; whatever escapes it becomes the operation's failure answer.
+template <typename Result, typename Operation>
+Result guarded(Result failure, Operation&& operation) {
+  try {
+    return operation();
+  } catch (...) {
+    return failure;
+  }
+}
+
+// Saves one matrix stack's top for the length of a frame. It pushes as the host expects, but
+// when the host has filled the stack it keeps a copy instead of overflowing it.
+class SavedMatrix {
+ public:
+  SavedMatrix(GLenum mode, GLenum depthQuery, GLenum maxDepthQuery, GLenum matrixQuery)
+      : mode_(mode), matrixQuery_(matrixQuery) {
+    GLint depth = 0, maxDepth = 0;
+    glGetIntegerv(depthQuery, &depth);
+    glGetIntegerv(maxDepthQuery, &maxDepth);
+    pushed_ = depth < maxDepth;
+    glMatrixMode(mode_);
+    if (pushed_)
+      glPushMatrix();
+    else
+      glGetDoublev(matrixQuery_, copy_);
+  }
+
+  void restore() {
+    glMatrixMode(mode_);
+    if (pushed_)
+      glPopMatrix();
+    else
+      glLoadMatrixd(copy_);
+  }
+
+ private:
+  GLenum mode_;
+  GLenum matrixQuery_;
+  bool pushed_ = false;
+  GLdouble copy_[16] = {};
+};
+
+}  // namespace
+
+ofFFGLPlugin::ofFFGLPlugin(std::unique_ptr<ofFFGLApp> hostedApp, int minInputs, int maxInputs)
+    : app(std::move(hostedApp)) {
+  SetMinInputs(minInputs);
+  SetMaxInputs(maxInputs);
+  exportParameters();
+  glReady = false;
+}
+
+ofFFGLPlugin::~ofFFGLPlugin() {
+  glReady = false;
+  // The framework's current pointers must never outlive what they point at.
+  if (&ofGetCurrentContext() == &framework) ofSetCurrentContext(nullptr);
+  app.reset();
+  window.reset();
+}
+
+void ofFFGLPlugin::exportParameters() {
+  for (int i = 0; i < app->getNumParameters(); ++i) {
+    const AppParameter& parameter = *app->getParameterAt(i);
+    const FFUInt32 index = static_cast<FFUInt32>(i);
+    const char* name = parameter.getName().c_str();
+    switch (parameter.getKind()) {
+      case PARAM_FLOAT:
+        SetParamInfo(index, name, FF_TYPE_STANDARD, parameter.getNormalizedValue());
+        break;
+      case PARAM_BOOL:
+        SetParamInfo(index, name, FF_TYPE_BOOLEAN, parameter.getBool() ? 1.0f : 0.0f);
+        break;
+      case PARAM_EVENT:
+        SetParamInfo(index, name, FF_TYPE_EVENT, parameter.getBool() ? 1.0f : 0.0f);
+        break;
+      case PARAM_STRING:
+      case PARAM_CHAR_ARRAY:
+        SetParamInfo(index, name, FF_TYPE_TEXT, parameter.getString());
+        break;
+      default:
+        break;  // an unknown kind is not shown to the host
+    }
+  }
+}
+
+void ofFFGLPlugin::makeCurrent() { ofSetCurrentContext(&framework); }
+
+FFResult ofFFGLPlugin::startGL(const FFGLViewportStruct* viewport) {
+  if (!viewport) return FF_FAIL;
+  return guarded(FF_FAIL, [&] {
+    makeCurrent();
+    window = std::make_unique<ofFFGLWindow>();
+    ofSetupOpenGL(window.get(), static_cast<int>(viewport->width),
+                  static_cast<int>(viewport->height), 0);
+    ofRunApp(app.get());
+    glReady = true;
+    return FF_SUCCESS;
+  });
+}
+
+FFResult ofFFGLPlugin::stopGL() {
+  return guarded(FF_FAIL, [&] {
+    makeCurrent();
+    app->exit();
+    glReady = false;
+    return FF_SUCCESS;
+  });
+}
+
+char* ofFFGLPlugin::getParameterDisplay(FFUInt32 index) {
+  return guarded<char*>(nullptr, [&]() -> char* {
+    AppParameter* parameter = app->getParameterAt(static_cast<int>(index));
+    if (!parameter) {
+      std::fputs("No param!", stdout);
+      std::fflush(stdout);
+      return nullptr;
+    }
+    switch (parameter->getKind()) {
+      case PARAM_FLOAT:
+        std::snprintf(displayText, sizeof displayText, "%0.2f", parameter->getFloat());
+        return displayText;
+      case PARAM_BOOL:
+      case PARAM_EVENT:
+        std::snprintf(displayText, sizeof displayText, "%d", parameter->getBool() ? 1 : 0);
+        return displayText;
+      case PARAM_STRING:
+      case PARAM_CHAR_ARRAY:
+        return const_cast<char*>(parameter->getString());
+      default:
+        return nullptr;
+    }
+  });
+}
+
+FFResult ofFFGLPlugin::setParameter(const SetParameterStruct* value) {
+  if (!value) return FF_FAIL;
+  return guarded(FF_FAIL, [&] {
+    AppParameter* parameter = app->getParameterAt(static_cast<int>(value->ParameterNumber));
+    if (!parameter) return FF_FAIL;
+    const float hostValue = ffBitsToFloat(value->NewParameterValue.UIntValue);
+    switch (parameter->getKind()) {
+      case PARAM_FLOAT: {
+        const double min = parameter->getMin(), max = parameter->getMax();
+        parameter->setFloat(static_cast<float>(min + (max - min) * hostValue));
+        break;
+      }
+      case PARAM_BOOL:
+      case PARAM_EVENT:
+        parameter->setBool(hostValue != 0.0f);  // NaN compares unequal, so it switches on
+        break;
+      case PARAM_STRING:
+      case PARAM_CHAR_ARRAY: {
+        const char* text = static_cast<const char*>(value->NewParameterValue.PointerValue);
+        if (!text) return FF_FAIL;
+        parameter->setString(text);
+        break;
+      }
+      default:
+        return FF_FAIL;
+    }
+    makeCurrent();
+    app->parameterChanged(*parameter);
+    return FF_SUCCESS;
+  });
+}
+
+FFMixed ofFFGLPlugin::getParameter(FFUInt32 index) {
+  return guarded(ffNumber(FF_FAIL), [&] {
+    AppParameter* parameter = app->getParameterAt(static_cast<int>(index));
+    if (!parameter) return ffNumber(FF_FAIL);
+    switch (parameter->getKind()) {
+      case PARAM_FLOAT:
+        return ffNumber(ffFloatToBits(parameter->getNormalizedValue()));
+      case PARAM_BOOL:
+      case PARAM_EVENT:
+        return ffNumber(ffFloatToBits(parameter->getBool() ? 1.0f : 0.0f));
+      case PARAM_STRING:
+      case PARAM_CHAR_ARRAY:
+        return ffPointer(parameter->getString());
+      default:
+        return ffNumber(FF_FAIL);
+    }
+  });
+}
+
+FFResult ofFFGLPlugin::setTime(double) { return FF_SUCCESS; }
+
+void ofFFGLPlugin::mirrorInputTextures(const ProcessOpenGLStruct& frame) {
+  if (!frame.inputTextures) return;
+  // Textures beyond the app's slots are ignored.
+  FFUInt32 count = frame.numInputTextures;
+  if (count > static_cast<FFUInt32>(ofFFGLApp::kInputTextureSlots))
+    count = ofFFGLApp::kInputTextureSlots;
+  for (FFUInt32 i = 0; i < count; ++i) {
+    const FFGLTextureStruct* hostTexture = frame.inputTextures[i];
+    if (!hostTexture) continue;
+    const int slot = static_cast<int>(i);
+    if (!app->getInputTexture(slot)) app->setInputTexture(slot, std::make_unique<ofTexture>());
+    ofTextureData& data = app->getInputTexture(slot)->texData;
+    data.textureID = hostTexture->Handle;
+    data.textureTarget = GL_TEXTURE_2D;
+    data.width = static_cast<float>(hostTexture->Width);
+    data.height = static_cast<float>(hostTexture->Height);
+    data.tex_w = static_cast<float>(hostTexture->HardwareWidth);
+    data.tex_h = static_cast<float>(hostTexture->HardwareHeight);
+    data.tex_t = hostTexture->HardwareWidth ? data.width / data.tex_w : 0.0f;
+    data.tex_u = hostTexture->HardwareHeight ? data.height / data.tex_h : 0.0f;
+    data.glTypeInternal = GL_RGBA;
+    data.glType = GL_RGBA;
+    data.bFlipTexture = true;
+    data.bAllocated = true;
+  }
+}
+
+// The app draws with y growing downward from the top-left corner, in pixels, inside a saved GL
+// state that the host gets back unchanged.
+void ofFFGLPlugin::drawInPixelSpace() {
+  GLint matrixMode = GL_MODELVIEW;
+  glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+
+  SavedMatrix texture(GL_TEXTURE, GL_TEXTURE_STACK_DEPTH, GL_MAX_TEXTURE_STACK_DEPTH,
+                      GL_TEXTURE_MATRIX);
+  glLoadIdentity();
+  SavedMatrix projection(GL_PROJECTION, GL_PROJECTION_STACK_DEPTH, GL_MAX_PROJECTION_STACK_DEPTH,
+                         GL_PROJECTION_MATRIX);
+  glLoadIdentity();
+  const ofPoint size = window->getWindowSize();
+  // A zero-width or zero-height viewport has no pixel space; glOrtho would raise an error.
+  if (size.x != 0.0f && size.y != 0.0f) glOrtho(0, size.x, size.y, 0, -1, 1);
+  SavedMatrix modelview(GL_MODELVIEW, GL_MODELVIEW_STACK_DEPTH, GL_MAX_MODELVIEW_STACK_DEPTH,
+                        GL_MODELVIEW_MATRIX);
+  glLoadIdentity();
+
+  glPushAttrib(kAllAttributeGroups);
+  window->drawApp();
+  glPopAttrib();
+
+  texture.restore();
+  projection.restore();
+  modelview.restore();
+  glMatrixMode(static_cast<GLenum>(matrixMode));
+}
+
+FFResult ofFFGLPlugin::processOpenGL(ProcessOpenGLStruct* frame) {
+  if (!frame) return FF_FAIL;
+  if (!glReady) return FF_SUCCESS;
+  return guarded(FF_FAIL, [&] {
+    makeCurrent();
+    window->updateApp();
+    mirrorInputTextures(*frame);
+    drawInPixelSpace();
+    glext::bindFramebufferEXT(GL_FRAMEBUFFER_EXT, frame->HostFBO);
+    return FF_SUCCESS;
+  });
+}

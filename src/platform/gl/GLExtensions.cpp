@@ -1,0 +1,55 @@
+#include "platform/gl/GLExtensions.h"
+
+#if defined(_WIN32)
+
+#include "platform/gl/GL.h"
+
+namespace glext {
+namespace {
+
+typedef void(APIENTRY* PointParameterfvProc)(GLenum, const GLfloat*);
+typedef void(APIENTRY* BindFramebufferProc)(GLenum, GLuint);
+
+// wglGetProcAddress answers per context; some drivers return small integers instead of null.
+template <typename Proc>
+Proc resolve(const char* name) {
+  PROC address = wglGetProcAddress(name);
+  const INT_PTR value = reinterpret_cast<INT_PTR>(address);
+  if (value >= -1 && value <= 3) return nullptr;
+  return reinterpret_cast<Proc>(reinterpret_cast<void*>(address));
+}
+
+}  // namespace
+
+void pointParameterfv(unsigned int pname, const float* params) {
+  static PointParameterfvProc proc = resolve<PointParameterfvProc>("glPointParameterfv");
+  if (proc) proc(pname, params);
+}
+
+void bindFramebufferEXT(unsigned int target, unsigned int framebuffer) {
+  static BindFramebufferProc proc = resolve<BindFramebufferProc>("glBindFramebufferEXT");
+  if (proc) proc(target, framebuffer);
+}
+
+}  // namespace glext
+
+#else
+
+#include <epoxy/gl.h>
+
+namespace glext {
+
+void pointParameterfv(unsigned int pname, const float* params) {
+  if (epoxy_gl_version() >= 14) glPointParameterfv(pname, params);
+}
+
+void bindFramebufferEXT(unsigned int target, unsigned int framebuffer) {
+  if (epoxy_has_gl_extension("GL_EXT_framebuffer_object"))
+    glBindFramebufferEXT(target, framebuffer);
+  else if (epoxy_gl_version() >= 30)
+    glBindFramebuffer(target, framebuffer);
+}
+
+}  // namespace glext
+
+#endif

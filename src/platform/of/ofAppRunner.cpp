@@ -1,0 +1,63 @@
+#include "platform/of/ofAppRunner.h"
+
+#include "platform/of/ofAppBaseWindow.h"
+#include "platform/of/ofBaseApp.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Random.h"
+
+namespace {
+
+ofFrameworkContext& defaultContext() {
+  static ofFrameworkContext context{nullptr, nullptr, runtime::milliseconds()};
+  return context;
+}
+
+ofFrameworkContext* currentContext = nullptr;
+
+}  // namespace
+
+void ofSetCurrentContext(ofFrameworkContext* context) { currentContext = context; }
+
+ofFrameworkContext& ofGetCurrentContext() {
+  return currentContext ? *currentContext : defaultContext();
+}
+
+void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int mode) {
+  ofGetCurrentContext().window = window;
+  if (window) window->setupGL(width, height, mode);
+}
+
+void ofRunApp(ofBaseApp* app) {
+  ofFrameworkContext& context = ofGetCurrentContext();
+  context.app = app;
+  if (context.window) context.window->initializeWindow();
+  runtime::randomSeed(runtime::tickCount());
+  ofResetElapsedTimeCounter();
+  if (context.window) context.window->runApp(app);
+}
+
+ofBaseApp* ofGetAppPtr() { return ofGetCurrentContext().app; }
+
+ofAppBaseWindow* ofGetWindowPtr() { return ofGetCurrentContext().window; }
+
+float ofGetElapsedTimef() {
+  const uint32_t elapsed = runtime::milliseconds() - ofGetCurrentContext().clockBase;
+  return static_cast<float>(static_cast<int32_t>(elapsed) / 1000.0);
+}
+
+void ofResetElapsedTimeCounter() { ofGetCurrentContext().clockBase = runtime::milliseconds(); }
+
+double ofGetLastFrameTime() {
+  ofAppBaseWindow* window = ofGetWindowPtr();
+  return window ? window->getLastFrameTime() : 0.0;
+}
+
+int ofGetWidth() {
+  ofAppBaseWindow* window = ofGetWindowPtr();
+  return window ? static_cast<int>(window->getWindowSize().x) : 0;
+}
+
+int ofGetHeight() {
+  ofAppBaseWindow* window = ofGetWindowPtr();
+  return window ? static_cast<int>(window->getWindowSize().y) : 0;
+}

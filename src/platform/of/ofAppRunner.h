@@ -1,0 +1,38 @@
+// The framework's GL-setup and run entries, its current app and window, its elapsed-time clock
+// and the global window queries.
+//
+// The framework normally keeps one current app, window and clock base for the whole process.
+// Here they live in an ofFrameworkContext so that several plugin instances in one host can each
+// make their own current for the length of a call; the process-wide default context serves code
+// that never sets one.
+#pragma once
+
+#include <cstdint>
+
+class ofBaseApp;
+class ofAppBaseWindow;
+
+struct ofFrameworkContext {
+  ofBaseApp* app = nullptr;           // current app: the one the window's per-frame steps drive
+  ofAppBaseWindow* window = nullptr;  // current window: answers size and frame-time queries
+  uint32_t clockBase = 0;             // millisecond clock reading at which elapsed time is 0
+};
+
+// Makes a context current; null makes the process-wide default context current again.
+void ofSetCurrentContext(ofFrameworkContext* context);
+ofFrameworkContext& ofGetCurrentContext();
+
+// Makes the window current and passes it the size and mode.
+void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int mode);
+// Makes the app current, seeds the random generator from the tick count, restarts the clock and
+// lets the current window run the app (its setup and first update).
+void ofRunApp(ofBaseApp* app);
+
+ofBaseApp* ofGetAppPtr();            // current app, or null
+ofAppBaseWindow* ofGetWindowPtr();   // current window, or null
+
+float ofGetElapsedTimef();           // seconds since the clock was last restarted
+void ofResetElapsedTimeCounter();    // restarts the current context's clock
+double ofGetLastFrameTime();         // seconds of the last frame, from the current window
+int ofGetWidth();                    // current window's width in pixels
+int ofGetHeight();                   // current window's height in pixels

@@ -1,0 +1,93 @@
+#include "platform/of/ofTexture.h"
+
+#include <cstring>
+
+namespace {
+
+bool usingArbTex = true;
+
+int nextPowerOfTwo(int value) {
+  int power = 1;
+  while (power < value && power < (1 << 30)) power <<= 1;
+  return power;
+}
+
+bool rectangleTexturesOffered() {
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  return extensions && std::strstr(extensions, "GL_ARB_texture_rectangle") != nullptr;
+}
+
+// Keeps the caller's texture binding: textures are made during the host's calls, and the host's
+// state must come back as it was.
+class ScopedTextureBinding {
+ public:
+  explicit ScopedTextureBinding(GLenum target) : target_(target) {
+    glGetIntegerv(target == GL_TEXTURE_2D ? GL_TEXTURE_BINDING_2D : 0x84F6 /* RECTANGLE binding */,
+                  &previous_);
+  }
+  ~ScopedTextureBinding() { glBindTexture(target_, static_cast<GLuint>(previous_)); }
+
+ private:
+  GLenum target_;
+  GLint previous_ = 0;
+};
+
+}  // namespace
+
+void ofEnableArbTex() { usingArbTex = true; }
+void ofDisableArbTex() { usingArbTex = false; }
+bool ofGetUsingArbTex() { return usingArbTex; }
+
+ofTexture::~ofTexture() { clear(); }
+
+void ofTexture::clear() {
+  if (texData.textureID != 0) glDeleteTextures(1, &texData.textureID);
+  texData = ofTextureData();
+}
+
+void ofTexture::allocate(int width, int height, GLint internalFormat) {
+  clear();
+  const bool rectangle = ofGetUsingArbTex() && rectangleTexturesOffered();
+  texData.textureTarget = rectangle ? GL_TEXTURE_RECTANGLE_ARB : GL_TEXTURE_2D;
+  texData.glTypeInternal = internalFormat;
+  texData.width = static_cast<float>(width);
+  texData.height = static_cast<float>(height);
+  texData.tex_w = static_cast<float>(rectangle ? width : nextPowerOfTwo(width));
+  texData.tex_h = static_cast<float>(rectangle ? height : nextPowerOfTwo(height));
+  // Rectangle textures address texels; 2D textures address the storage from 0 to 1.
+  texData.tex_t = rectangle ? texData.width : texData.width / texData.tex_w;
+  texData.tex_u = rectangle ? texData.height : texData.height / texData.tex_h;
+
+  glGenTextures(1, &texData.textureID);
+  ScopedTextureBinding keep(texData.textureTarget);
+  glBindTexture(texData.textureTarget, texData.textureID);
+  glTexImage2D(texData.textureTarget, 0, internalFormat, static_cast<GLsizei>(texData.tex_w),
+               static_cast<GLsizei>(texData.tex_h), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(texData.textureTarget, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(texData.textureTarget, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(texData.textureTarget, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(texData.textureTarget, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // Drawing multiplies texels by the vertex colour. GL_MODULATE is also GL's default, so setting
+  // it here leaves a conforming host's state as it was.
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  texData.bAllocated = true;
+}
+
+void ofTexture::loadData(const unsigned char* pixels, int width, int height, GLenum format) {
+  if (!texData.bAllocated || !pixels) return;
+  texData.glType = format;
+  ScopedTextureBinding keep(texData.textureTarget);
+  glBindTexture(texData.textureTarget, texData.textureID);
+  GLint previousAlignment = 4;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(texData.textureTarget, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
+}
+
+void ofTexture::bind() {
+  glEnable(texData.textureTarget);
+  glBindTexture(texData.textureTarget, texData.textureID);
+}
+
+void ofTexture::unbind() { glDisable(texData.textureTarget); }
