@@ -4,6 +4,14 @@
 # Quiet when everything is already there; needs root (or sudo) only when something is missing.
 set -euo pipefail
 
+wine_libs() {
+  local lib
+  for lib in libgl1 libgl1-mesa-dri libxrandr2 libxrender1 libxi6 libxcursor1 libxcomposite1 \
+             libxinerama1 libxxf86vm1 libxfixes3; do
+    echo -n "$lib${1:-} "
+  done
+}
+
 packages_for() {
   case "$1" in
     build) echo "build-essential cmake pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev \
@@ -11,16 +19,32 @@ packages_for() {
     host) echo "libglfw3-dev libimgui-dev xvfb xauth" ;;
     show) echo "ffmpeg" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
-    windows) echo "g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest xvfb xauth" ;;
+    # Wine's 32-bit half pulls in about 1.8 GB: only this group. Wine merely recommends the GL and
+    # X extension libraries its WGL and display driver load, so they are named here for both halves.
+    windows) echo "g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest xvfb xauth wine wine64 wine32:i386 \
+                   $(wine_libs) $(wine_libs :i386)" ;;
     *) echo "install-deps: unknown group '$1'" >&2; exit 2 ;;
   esac
 }
 
+native=$(dpkg --print-architecture)
+
+# installed NAME[:ARCH]: whether the package is installed for ARCH (default the machine's own, or
+# "all"). dpkg-query lists one line per installed architecture of a multi-arch library, so each
+# line is matched on its own.
+installed() {
+  local name=${1%%:*} arch=$native
+  [[ "$1" == *:* ]] && arch=${1##*:}
+  dpkg-query -W -f='${Architecture} ${Status}\n' "$name" 2>/dev/null |
+    grep -E "^($arch|all) install ok installed$" >/dev/null
+}
+
 missing=()
+foreign=()
 for group in "$@"; do
   for pkg in $(packages_for "$group"); do
-    status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-    [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
+    installed "$pkg" || missing+=("$pkg")
+    [[ "$pkg" == *:* ]] && foreign+=("${pkg##*:}")
   done
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
@@ -29,6 +53,10 @@ echo "Installing missing packages: ${missing[*]}"
 sudo_cmd=()
 [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
+for arch in $(printf '%s\n' "${foreign[@]}" | sort -u); do
+  [[ "$arch" == "$native" ]] && continue
+  dpkg --print-foreign-architectures | grep -qx "$arch" || "${sudo_cmd[@]}" dpkg --add-architecture "$arch"
+done
 # A stale package list is the usual cause of "unable to locate package" on a new machine.
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
