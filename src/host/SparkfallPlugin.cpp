@@ -1,0 +1,27 @@
+// The module's identity and the factory that builds a show instance.
+#include <memory>
+
+#include "host/ofFFGLPlugin.h"
+#include "platform/ffgl/FFGLPluginInfo.h"
+#include "scene/App.h"
+
+namespace {
+
+FFResult makeInstance(CFreeFrameGLPlugin** instance) {
+  if (!instance) return FF_FAIL;
+  try {
+    *instance = new ofFFGLPlugin(std::make_unique<App>(), 0, 0);
+    return FF_SUCCESS;
+  } catch (...) {
+    *instance = nullptr;
+    return FF_FAIL;
+  }
+}
+
+const CFFGLPluginInfo pluginInfo(makeInstance, "SKYB", "Skyblooms", 1, 500, 1, 0, FF_SOURCE,
+                                 "Firework Particles Plugin (Made with OpenFrameworks)",
+                                 "by Tavrin for Vantorel", 0, nullptr);
+
+}  // namespace
+
+const CFFGLPluginInfo* ffglPluginInfo() { return &pluginInfo; }

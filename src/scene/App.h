@@ -1,0 +1,63 @@
+// The firework show: fifteen firework slots, the eleven parameters the host sees, launches on the
+// "shoot" event and on a random timer, and the reactions to the slots' events.
+//
+// Everything that paces the show (launch timer, orbit angle, blink switch) belongs to the
+// instance, so two instances in one host keep separate shows.
+#pragma once
+
+#include "bridge/ofFFGLApp.h"
+#include "particles/Firework.h"
+#include "particles/ParticleListener.h"
+#include "platform/of/ofImage.h"
+#include "scene/Trigger.h"
+
+class App : public ofFFGLApp, public ParticleListener<Particle> {
+ public:
+  static constexpr int kSlotCount = 15;            // firework slots, launched in turn
+  static constexpr int kSparksPerSlot = 5000;       // each slot also keeps twice as many trail dots
+  static constexpr int kSecondStageSparks = 70;     // sparks of each second-stage burst
+  static constexpr float kSkyFlashStep = 0.3f;      // flash level added per single-stage burst
+
+  App();  // declares the parameters; allocates no particles and makes no GL call
+
+  void setup() override;   // allocates the slots' pools, subscribes to them, uploads the sprite
+  void update() override;  // launches, then advances every slot by the last frame time
+  void draw() override;    // sky, camera and every particle as an additive point sprite
+
+  void shoot();        // launches one rocket in the next slot
+  void updateSlots();  // hands the settings to every slot and advances it
+  void drawSlots();    // draws the points of all slots
+  void drawFirework(Firework& slot, float pointSize);  // trail dots, then rocket and sparks
+
+  void particleDied(Particle& particle, Emitter<Particle>& emitter) override;
+  void particleSpawned(Particle& particle, Emitter<Particle>& emitter) override;
+  void emitterEmpty(Emitter<Particle>& emitter) override;
+  void rocketBurst(Particle& particle, Emitter<Particle>& emitter, bool twoStage) override;
+
+  Trigger shootTrigger;        // "shoot": its flag and the last value acted on
+  float cameraZ = -65.0f;      // camera translation along z, scene units
+  Firework slots[kSlotCount];  // the firework slots
+  bool skyFlash = false;       // "sky flash"
+  bool autoShoot = true;       // "auto shoot"
+  int nextSlot = 0;            // slot of the next launch, 0..14
+  float rotation = 0.0f;       // "rotation": tilt about the x axis, degrees
+  float orbitSpeed = 0.0f;     // "orbit speed": turn about the y axis, degrees per second
+  float particleSize = 35.0f;  // "particle size": point size
+  float spawnRadius = 8.0f;    // "spawn radius", handed to every slot
+  float damping = 4.0f;        // acceleration decay per second, handed to every slot
+  float power = 36.0f;         // "power", handed to every slot
+  float randomness = 0.1f;     // "randomness", handed to every slot
+  float duration = 3.1f;       // "duration", handed to every slot, seconds
+  float flashLevel = 0.0f;     // brightness of the sky flash
+  ofImage sprite;              // the glow drawn at every particle
+
+  double shootTimer = 0.0;           // seconds of frame time since the last automatic launch
+  double shootInterval = 0.0;        // seconds the timer must exceed before the next launch
+  bool shootIntervalDrawn = false;   // the interval is drawn on the first update
+  float orbitAngle = 0.0f;           // current orbit angle, degrees
+  bool blink = true;                 // "blink": sparks flicker, handed to every slot
+
+ private:
+  void launchOnTimer();
+  void advanceOrbit(double frameTime);
+};
