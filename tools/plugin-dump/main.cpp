@@ -1,0 +1,106 @@
+// plugin-dump: prints the canonical text dump of an FFGL module (see PluginDump.h).
+//
+//   plugin-dump [--instance] [--size WIDTHxHEIGHT] [-o FILE] MODULE
+//
+// Without --instance only what a module answers without OpenGL is asked. With it (Linux only:
+// a headless EGL context and framebuffer stand where a host's would) one instance is made at the
+// given size (640x480 by default), its parameter values and display texts are written, and it is
+// destroyed again. Exit status: 0 when every call succeeded, 1 when one failed, 2 for bad usage
+// or a module that does not load.
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "Module.h"
+#include "PluginDump.h"
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#else
+#include "platform/egl/HeadlessGL.h"
+#endif
+
+namespace {
+
+int usage() {
+  std::cerr << "usage: plugin-dump [--instance] [--size WIDTHxHEIGHT] [-o FILE] MODULE\n";
+  return 2;
+}
+
+#if !defined(_WIN32)
+bool dumpWithInstance(FF_Main_FuncPtr plugMain, FFUInt32 count, int width, int height,
+                      std::ostream& out) {
+  headless::GLContext context;
+  headless::Framebuffer framebuffer(width, height);
+  FFInstanceID instance = plugindump::instantiate(plugMain, width, height, out);
+  if (!instance) return false;
+  plugindump::dumpInstance(plugMain, instance, count, out);
+  return plugindump::deinstantiate(plugMain, instance, out);
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool withInstance = false;
+  int width = 640, height = 480;
+  std::string outputPath, modulePath;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--instance") {
+      withInstance = true;
+    } else if (arg == "--size" && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)
+        return usage();
+    } else if (arg == "-o" && i + 1 < argc) {
+      outputPath = argv[++i];
+    } else if (!arg.empty() && arg[0] != '-' && modulePath.empty()) {
+      modulePath = arg;
+    } else {
+      return usage();
+    }
+  }
+  if (modulePath.empty()) return usage();
+#if defined(_WIN32)
+  if (withInstance) {
+    std::cerr << "plugin-dump: --instance needs a GL context; on Windows win-render makes one\n";
+    return 2;
+  }
+  // The dump must read the same on every platform: no CR before each LF.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+
+  plugindump::Module module(modulePath);
+  if (!module.loaded()) {
+    std::cerr << "plugin-dump: cannot load " << modulePath << ": " << module.error() << '\n';
+    return 2;
+  }
+  std::ofstream file;
+  if (!outputPath.empty()) {
+    file.open(outputPath, std::ios::binary);
+    if (!file) {
+      std::cerr << "plugin-dump: cannot write " << outputPath << '\n';
+      return 2;
+    }
+  }
+  std::ostream& out = outputPath.empty() ? std::cout : file;
+
+  bool ok = true;
+  [[maybe_unused]] const FFUInt32 count = plugindump::dumpRecords(module.entry(), out);
+#if !defined(_WIN32)
+  if (withInstance) {
+    try {
+      ok = dumpWithInstance(module.entry(), count, width, height, out);
+    } catch (const std::exception& error) {
+      std::cerr << "plugin-dump: " << error.what() << '\n';
+      ok = false;
+    }
+  }
+#endif
+  plugindump::dumpDeinitialise(module.entry(), out);
+  out.flush();
+  return ok && out ? 0 : 1;
+}

@@ -1,0 +1,173 @@
+#include "WglContext.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace winrender {
+namespace {
+
+const char WINDOW_CLASS[] = "SparkfallWinRender";
+
+[[noreturn]] void fail(const std::string& what) {
+  throw std::runtime_error("WGL: " + what + " failed (error " + std::to_string(GetLastError()) + ")");
+}
+
+// The EXT_framebuffer_object entry points; wglGetProcAddress answers them only with a context
+// current, so they are looked up when the first framebuffer is made.
+struct FramebufferCalls {
+  PFNGLGENFRAMEBUFFERSEXTPROC genFramebuffers;
+  PFNGLDELETEFRAMEBUFFERSEXTPROC deleteFramebuffers;
+  PFNGLBINDFRAMEBUFFEREXTPROC bindFramebuffer;
+  PFNGLGENRENDERBUFFERSEXTPROC genRenderbuffers;
+  PFNGLDELETERENDERBUFFERSEXTPROC deleteRenderbuffers;
+  PFNGLBINDRENDERBUFFEREXTPROC bindRenderbuffer;
+  PFNGLRENDERBUFFERSTORAGEEXTPROC renderbufferStorage;
+  PFNGLFRAMEBUFFERRENDERBUFFEREXTPROC framebufferRenderbuffer;
+  PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC checkFramebufferStatus;
+};
+
+template <typename Function>
+void resolve(Function& function, const char* name) {
+  PROC address = wglGetProcAddress(name);
+  // Some drivers answer small integers instead of null for a name they do not know.
+  const auto value = reinterpret_cast<uintptr_t>(reinterpret_cast<void*>(address));
+  if (value <= 3 || value == static_cast<uintptr_t>(-1))
+    throw std::runtime_error(std::string("WGL: the context offers no ") + name);
+  function = reinterpret_cast<Function>(reinterpret_cast<void*>(address));
+}
+
+const FramebufferCalls& framebufferCalls() {
+  static FramebufferCalls calls = [] {
+    FramebufferCalls c{};
+    resolve(c.genFramebuffers, "glGenFramebuffersEXT");
+    resolve(c.deleteFramebuffers, "glDeleteFramebuffersEXT");
+    resolve(c.bindFramebuffer, "glBindFramebufferEXT");
+    resolve(c.genRenderbuffers, "glGenRenderbuffersEXT");
+    resolve(c.deleteRenderbuffers, "glDeleteRenderbuffersEXT");
+    resolve(c.bindRenderbuffer, "glBindRenderbufferEXT");
+    resolve(c.renderbufferStorage, "glRenderbufferStorageEXT");
+    resolve(c.framebufferRenderbuffer, "glFramebufferRenderbufferEXT");
+    resolve(c.checkFramebufferStatus, "glCheckFramebufferStatusEXT");
+    return c;
+  }();
+  return calls;
+}
+
+}  // namespace
+
+WglContext::WglContext() {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSA windowClass = {};
+  windowClass.style = CS_OWNDC;  // the device context, and so its pixel format, stays the window's
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.hInstance = instance;
+  windowClass.lpszClassName = WINDOW_CLASS;
+  if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    fail("RegisterClass");
+
+  // Never shown: the frames go to a framebuffer object, as a host's output does.
+  HWND window = CreateWindowExA(0, WINDOW_CLASS, "win-render", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64,
+                                nullptr, nullptr, instance, nullptr);
+  if (!window) fail("CreateWindowEx");
+  window_ = window;
+  HDC deviceContext = GetDC(window);
+  if (!deviceContext) fail("GetDC");
+  deviceContext_ = deviceContext;
+
+  PIXELFORMATDESCRIPTOR format = {};
+  format.nSize = sizeof format;
+  format.nVersion = 1;
+  format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  format.iPixelType = PFD_TYPE_RGBA;
+  format.cColorBits = 32;
+  format.cAlphaBits = 8;
+  format.cDepthBits = 24;
+  format.cStencilBits = 8;
+  format.iLayerType = PFD_MAIN_PLANE;
+  const int index = ChoosePixelFormat(deviceContext, &format);
+  if (index == 0) fail("ChoosePixelFormat");
+  if (!SetPixelFormat(deviceContext, index, &format)) fail("SetPixelFormat");
+
+  HGLRC context = wglCreateContext(deviceContext);
+  if (!context) fail("wglCreateContext");
+  context_ = context;
+  if (!wglMakeCurrent(deviceContext, context)) fail("wglMakeCurrent");
+}
+
+WglContext::~WglContext() {
+  wglMakeCurrent(nullptr, nullptr);
+  if (context_) wglDeleteContext(static_cast<HGLRC>(context_));
+  if (deviceContext_) ReleaseDC(static_cast<HWND>(window_), static_cast<HDC>(deviceContext_));
+  if (window_) DestroyWindow(static_cast<HWND>(window_));
+  UnregisterClassA(WINDOW_CLASS, GetModuleHandleA(nullptr));
+}
+
+std::string WglContext::renderer() const {
+  const auto text = [](GLenum name) {
+    const GLubyte* value = glGetString(name);
+    return value ? std::string(reinterpret_cast<const char*>(value)) : std::string("unknown");
+  };
+  return text(GL_RENDERER) + ", OpenGL " + text(GL_VERSION);
+}
+
+HostFramebuffer::HostFramebuffer(int width, int height) : width_(width), height_(height) {
+  const FramebufferCalls& gl = framebufferCalls();
+  gl.genRenderbuffers(1, &colour_);
+  gl.bindRenderbuffer(GL_RENDERBUFFER_EXT, colour_);
+  gl.renderbufferStorage(GL_RENDERBUFFER_EXT, GL_RGBA8, width, height);
+  gl.genRenderbuffers(1, &depth_);
+  gl.bindRenderbuffer(GL_RENDERBUFFER_EXT, depth_);
+  gl.renderbufferStorage(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, width, height);
+  gl.bindRenderbuffer(GL_RENDERBUFFER_EXT, 0);
+
+  gl.genFramebuffers(1, &fbo_);
+  gl.bindFramebuffer(GL_FRAMEBUFFER_EXT, fbo_);
+  gl.framebufferRenderbuffer(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT,
+                             colour_);
+  gl.framebufferRenderbuffer(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
+                             depth_);
+  const GLenum status = gl.checkFramebufferStatus(GL_FRAMEBUFFER_EXT);
+  if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
+    char text[64];
+    std::snprintf(text, sizeof text, "framebuffer incomplete (status 0x%04X)", status);
+    throw std::runtime_error(text);
+  }
+  bind();
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+HostFramebuffer::~HostFramebuffer() {
+  const FramebufferCalls& gl = framebufferCalls();
+  gl.bindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
+  gl.deleteFramebuffers(1, &fbo_);
+  gl.deleteRenderbuffers(1, &colour_);
+  gl.deleteRenderbuffers(1, &depth_);
+}
+
+void HostFramebuffer::bind() {
+  framebufferCalls().bindFramebuffer(GL_FRAMEBUFFER_EXT, fbo_);
+  glViewport(0, 0, width_, height_);
+}
+
+uint32_t HostFramebuffer::boundName() const {
+  GLint name = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &name);
+  return static_cast<uint32_t>(name);
+}
+
+std::vector<uint8_t> HostFramebuffer::readPixels() {
+  std::vector<uint8_t> pixels(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+  framebufferCalls().bindFramebuffer(GL_FRAMEBUFFER_EXT, fbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  return pixels;
+}
+
+}  // namespace winrender
