@@ -1,0 +1,189 @@
+#include "particles/Firework.h"
+
+#include "particles/NumericHelpers.h"
+#include "particles/PackedColor.h"
+#include "platform/of/ofMath.h"
+
+namespace {
+
+// The physics step with its per-frame factors computed once: dtf is dt rounded to float, k is
+// 1 - damping * dt rounded to float (not clamped: a long frame reverses the acceleration).
+// The order of the operations is part of the result.
+inline void advance(Particle& p, double dt, float dtf, float k) {
+  // 1. remember where the particle was
+  p.previousPosition = p.position;
+  // 2. velocity from the acceleration net of gravity
+  p.velocity.x = p.velocity.x + (p.acceleration.x - gravity.x) * dtf;
+  p.velocity.y = p.velocity.y + (p.acceleration.y - gravity.y) * dtf;
+  p.velocity.z = p.velocity.z + (p.acceleration.z - gravity.z) * dtf;
+  // 3. position from the new velocity
+  p.position.x = p.position.x + p.velocity.x * dtf;
+  p.position.y = p.position.y + p.velocity.y * dtf;
+  p.position.z = p.position.z + p.velocity.z * dtf;
+  // 4. decay the thrust, never the velocity
+  p.acceleration.x *= k;
+  p.acceleration.y *= k;
+  p.acceleration.z *= k;
+  // 5. grow older
+  p.age += dt;
+}
+
+inline float decayFactor(double damping, double dt) {
+  return static_cast<float>(1.0 - damping * dt);
+}
+
+// Colour of a dot of a trail: white and opaque when new, its full hue as it turns transparent.
+// f = 1 - age / life; saturation 1 - f is taken in double, where it is exact.
+inline void fadeTrailDot(Particle& q) {
+  const float f = static_cast<float>(1.0 - q.age / q.life);
+  q.color = hsvaToColor(q.hue, 1.0 - static_cast<double>(f), 1.0, f);
+}
+
+}  // namespace
+
+void Firework::setMaxParticles(int n) {
+  particles.allocate(n);
+  trails.allocate(2 * n);
+}
+
+Particle* Firework::addParticle(Vector3f position, Vector3f velocity, Vector3f acceleration,
+                                float life) {
+  Particle* p = particles.add(Particle());
+  if (p == nullptr) return nullptr;
+  p->previousPosition = position;
+  p->position = position;
+  p->acceleration = acceleration;
+  p->velocity = velocity;
+  p->life = life;
+  p->age = 0.0;
+  return p;
+}
+
+void Firework::spawn(float x, float y, float z) {
+  // 1. the last show of this firework vanishes; its trail dots fade out on their own
+  particles.clear();
+  // 2.-5. draws in this order: burst kind, direction, upward thrust, life
+  twoStage = ofRandom(0.0f, 100.0f) > 50.0f;
+  const float theta = ofRandom(0.0f, 6.2831855f);
+  const float thrustX = spawnRadius * floatCos(theta);
+  const float thrustY = ofRandom(20.0f, 30.0f);
+  const float thrustZ = spawnRadius * floatSin(theta);
+  const float life = ofRandom(1.0f, 1.5f);
+  // 6. the rocket, at rest
+  Particle* rocket = addParticle(Vector3f(x, y, z), Vector3f(0.0f, 0.0f, 0.0f),
+                                 Vector3f(thrustX, thrustY, thrustZ), life);
+  if (rocket == nullptr) return;
+  rocket->isSpark = false;
+  rocket->hasTrail = true;
+  // 7. about 70 % warm hues (311..431, wrapped to 311..360 and 0..71), else blues and violets
+  float hue;
+  if (ofRandom(0.0f, 100.0f) > 30.0f) {
+    hue = wrapAngle(ofRandom(311.0f, 431.0f), 360.0f);
+  } else {
+    hue = wrapAngle(ofRandom(200.0f, 270.0f), 360.0f);
+  }
+  rocket->hue = hue;
+  rocket->color = hsvaToColor(hue, 1.0, 1.0, 1.0);
+  exploded = false;
+}
+
+void Firework::stepParticle(Particle& p, double dt, double damping) {
+  advance(p, dt, static_cast<float>(dt), decayFactor(damping, dt));
+}
+
+void Firework::explode(Particle& source, int count, float power) {
+  // The source may be a record of this pool: take what the sparks inherit first.
+  const Vector3f origin = source.position;
+  const Vector3f inherited = source.velocity * 0.5f;
+  const int hue = static_cast<int>(source.hue);
+  const uint32_t color = hsvaToColor(hue, 1.0, 1.0, 1.0);
+  exploded = true;
+
+  const int begin = particles.getCount();
+  const int room = particles.getCapacity() - begin;
+  const int end = begin + (count < 0 ? 0 : count > room ? room : count);
+  for (int i = begin; i < end; ++i) {
+    Particle& spark = *particles.getParticle(i);
+    spark.position = origin;
+    spark.previousPosition = origin;
+    // A direction in the cube, drawn z first, then y, then x.
+    const float dz = ofRandom(-1.0f, 1.0f);
+    const float dy = ofRandom(-1.0f, 1.0f);
+    const float dx = ofRandom(-1.0f, 1.0f);
+    const float strength = (ofRandom(0.5f, 2.0f) * randomness + 1.0f) * power;
+    spark.acceleration = Vector3f(dx, dy, dz).normalize() * strength;
+    spark.hasTrail = twoStage;
+    spark.isSpark = true;
+    spark.velocity = inherited;
+    spark.life = ofRandom(0.5f, 2.0f) * duration;
+    spark.age = 0.0;
+    spark.hue = static_cast<float>(hue);
+    spark.color = color;
+  }
+  particles.setCount(end);
+}
+
+void Firework::emitTrail(Particle& source) {
+  Particle* dot = trails.add(source);
+  if (dot == nullptr) return;
+  dot->acceleration = Vector3f(0.0f, 0.0f, 0.0f);
+  dot->velocity = source.velocity * 0.3f;
+  dot->age = 0.0;
+  dot->life = 0.2;
+  dot->isSpark = false;
+  dot->hasTrail = false;
+}
+
+void Firework::update(double dtMs) {
+  const double dt = dtMs * 0.001;
+  const float dtf = static_cast<float>(dt);
+  const float k = decayFactor(damping, dt);
+
+  if (!exploded && particles.getCount() > 0) {
+    // Rocket phase: climb under the slower-decaying thrust, one trail dot per update, and
+    // burst on the way down or at the end of life. The rocket's colour stays as launched.
+    Particle& rocket = *particles.getParticle(0);
+    advance(rocket, dt, dtf, decayFactor(damping * 0.1, dt));
+    emitTrail(rocket);
+    if (rocket.velocity.y < 0.0f || rocket.life < rocket.age) {
+      const bool twoStageBurst = twoStage;
+      explode(rocket, twoStageBurst ? 10 : 2000, power);
+      notifyRocketBurst(rocket, twoStageBurst);
+    }
+  } else {
+    // Burst phase. The count is read on every pass and a filled hole is visited again, so
+    // sparks a listener appends from particleDied are stepped in this same update.
+    for (int i = 0; i < particles.getCount(); ++i) {
+      Particle& p = *particles.getParticle(i);
+      advance(p, dt, dtf, k);
+      // fade = 1 - (age / life)^7: near 1 for most of a life, steep at the end
+      const float t = static_cast<float>(p.age / p.life);
+      const float fade = 1.0f - floatPow(t, 7);
+      // blink draws one factor per particle per update, in pool order
+      const float alpha = blink ? ofRandom(0.1f, 1.0f) * fade : fade;
+      p.color = hsvaToColor(p.hue, 1.0 - fade * 0.5, 1.0, alpha);
+      const double limit = p.hasTrail ? p.life * 0.5 : p.life;
+      if (limit < p.age) {
+        notifyParticleDied(p);
+        if (particles.remove(i)) --i;
+      }
+    }
+    if (particles.getCount() > 0) {
+      const int live = particles.getCount();
+      for (int i = 0; i < live; ++i) {
+        Particle& p = *particles.getParticle(i);
+        if (p.hasTrail) emitTrail(p);
+      }
+    }
+  }
+
+  // Trail dots, in both phases; they fire no events.
+  for (int j = 0; j < trails.getCount(); ++j) {
+    Particle& q = *trails.getParticle(j);
+    advance(q, dt, dtf, k);
+    fadeTrailDot(q);
+    if (q.life < q.age && trails.remove(j)) --j;
+  }
+
+  if (particles.getCount() == 0 && trails.getCount() == 0) notifyEmitterEmpty();
+}

@@ -1,0 +1,65 @@
+// One rocket and everything that comes of it: climb, burst, sparks, trail dots.
+#pragma once
+
+#include "particles/Emitter.h"
+#include "particles/Particle.h"
+#include "particles/ParticlePool.h"
+#include "particles/Vector3f.h"
+
+// Subtracted from every particle's acceleration in each physics step: a pull of 6.05 scene
+// units per second squared towards -y.
+inline constexpr Vector3f gravity{0.0f, 6.05f, 0.0f};
+
+// The rocket and its sparks live in `particles` (the rocket always in record 0 until it dies);
+// the trail dots in a second pool of twice the capacity. Random numbers are drawn with
+// ofRandom in the order the steps below name them, so a seeded show replays exactly.
+//
+// States: idle (no particles), climbing (not exploded, rocket in record 0), burst (exploded,
+// sparks live). The trail pool drains on its own in every state.
+class Firework : public Emitter<Particle> {
+ public:
+  Firework() = default;
+  ~Firework() override = default;
+
+  // Room for n sparks and 2n trail dots; both pools lose their live records.
+  void setMaxParticles(int n) override;
+
+  // Launches a rocket at (x, y, z), discarding live sparks (trail dots fade out as usual).
+  // Without capacity the firework stays idle.
+  void spawn(float x, float y, float z) override;
+
+  // Advances everything by dtMs milliseconds: the rocket climbs and bursts, sparks fade and
+  // die (particleDied before each leaves its slot), trail dots age; emitterEmpty when both
+  // pools are empty afterwards.
+  void update(double dtMs) override;
+
+  // Writes up to count sparks (cut to the free room) at source's position, inheriting half its
+  // velocity and its hue truncated to whole degrees; they trail when twoStage is set.
+  void explode(Particle& source, int count, float power);
+
+  // Appends a particle of age 0 and the given life in seconds; colour, hue and flags are left
+  // to the caller. Null when the pool is full.
+  Particle* addParticle(Vector3f position, Vector3f velocity, Vector3f acceleration, float life);
+
+  // Adds one trail dot copied from source: 0.2 s life, 0.3 of its velocity, no acceleration.
+  // Not made when the trail pool is full.
+  void emitTrail(Particle& source);
+
+  // One semi-implicit Euler step of dt seconds; acceleration decays by damping per second.
+  void stepParticle(Particle& p, double dt, double damping);
+
+  Particle* getTrailData() { return trails.getData(); }    // live trail dots, for the renderer
+  int getTrailCount() const { return trails.getCount(); }  // number of live trail dots
+
+  float spawnRadius = 3.0f;  // horizontal size of a rocket's initial acceleration, units/s^2
+  float damping = 0.1f;      // acceleration decay per second; rockets use a tenth of it
+  float power = 70.0f;       // strength of a rocket's burst, units/s^2
+  float randomness = 1.0f;   // spread of spark strengths
+  float duration = 3.0f;     // scale of spark lifetimes, seconds
+  bool exploded = false;     // the rocket has burst; set by explode, cleared by spawn
+  bool twoStage = true;      // the coming burst is two-stage; drawn by spawn
+  bool blink = true;         // sparks flicker; set by the owner
+
+ protected:
+  ParticlePool<Particle> trails;  // trail dots; capacity twice that of particles
+};

@@ -1,0 +1,3 @@
+#include "particles/PackedColor.h"
+
+const double hueScale = 1.0 / 360.0;
