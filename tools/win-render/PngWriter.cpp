@@ -63,22 +63,23 @@ uint32_t adler32(const uint8_t* data, size_t size) {
   return (b << 16) | a;
 }
 
-std::vector<uint8_t> encodePng(int width, int height, const uint8_t* rgbaBottomUp) {
-  const size_t rowBytes = static_cast<size_t>(width) * 4;
+std::vector<uint8_t> encodePng(int width, int height, const uint8_t* rgbaBottomUp, bool keepAlpha) {
+  const size_t channels = keepAlpha ? 4 : 3;
+  const size_t pixelsPerRow = static_cast<size_t>(width);
   // Each row is preceded by its filter type, 0 (none).
   std::vector<uint8_t> raw;
-  raw.reserve((rowBytes + 1) * static_cast<size_t>(height));
+  raw.reserve((pixelsPerRow * channels + 1) * static_cast<size_t>(height));
   for (int row = height - 1; row >= 0; --row) {
     raw.push_back(0);
-    const uint8_t* pixels = rgbaBottomUp + rowBytes * static_cast<size_t>(row);
-    raw.insert(raw.end(), pixels, pixels + rowBytes);
+    const uint8_t* pixel = rgbaBottomUp + pixelsPerRow * 4 * static_cast<size_t>(row);
+    for (size_t x = 0; x < pixelsPerRow; ++x, pixel += 4) raw.insert(raw.end(), pixel, pixel + channels);
   }
 
   std::vector<uint8_t> header;
   putBigEndian(header, static_cast<uint32_t>(width));
   putBigEndian(header, static_cast<uint32_t>(height));
-  // 8 bits a channel, colour type 6 (RGBA), deflate, adaptive filtering, no interlace.
-  header.insert(header.end(), {8, 6, 0, 0, 0});
+  // 8 bits a channel, colour type 6 (RGBA) or 2 (RGB), deflate, adaptive filtering, no interlace.
+  header.insert(header.end(), {8, static_cast<uint8_t>(keepAlpha ? 6 : 2), 0, 0, 0});
 
   std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   putChunk(png, "IHDR", header);
@@ -87,8 +88,9 @@ std::vector<uint8_t> encodePng(int width, int height, const uint8_t* rgbaBottomU
   return png;
 }
 
-bool writePng(const std::string& path, int width, int height, const uint8_t* rgbaBottomUp) {
-  const std::vector<uint8_t> png = encodePng(width, height, rgbaBottomUp);
+bool writePng(const std::string& path, int width, int height, const uint8_t* rgbaBottomUp,
+              bool keepAlpha) {
+  const std::vector<uint8_t> png = encodePng(width, height, rgbaBottomUp, keepAlpha);
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();

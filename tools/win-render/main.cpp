@@ -1,6 +1,7 @@
 // win-render: drives an FFGL module as a Windows host does and saves its last frame.
 //
-//   win-render [--seconds S] [--size WIDTHxHEIGHT] [--frame FILE.png] [--dump FILE] MODULE.dll
+//   win-render [--seconds S] [--size WIDTHxHEIGHT] [--frame FILE.png [--alpha]] [--dump FILE]
+//              MODULE.dll
 //
 // The module is loaded before any GL context exists, its records and parameter table are read
 // (FF_GETINFO, FF_GETEXTENDEDINFO, FF_INITIALISE, the parameter and capability queries), then a
@@ -10,7 +11,8 @@
 //
 // The records, the parameter table and the new instance's parameter values and display texts are
 // written as plugin-dump writes them (to --dump FILE, or the standard output), so the dump of a
-// Windows build can be compared with `plugin-dump --instance` of the Linux build. After every
+// Windows build can be compared with `plugin-dump --instance` of the Linux build. The last frame
+// is saved as an RGB PNG, or RGBA with --alpha. After every
 // frame the host's GL state is checked; a change the module left behind fails the run.
 // Exit status: 0 when all went well, 1 when a call or a check failed, 2 for bad usage or a module
 // that does not load.
@@ -39,7 +41,7 @@ namespace {
 constexpr double FRAME_RATE = 60.0;
 
 int usage() {
-  std::cerr << "usage: win-render [--seconds S] [--size WIDTHxHEIGHT] [--frame FILE.png] "
+  std::cerr << "usage: win-render [--seconds S] [--size WIDTHxHEIGHT] [--frame FILE.png [--alpha]] "
                "[--dump FILE] MODULE.dll\n";
   return 2;
 }
@@ -49,6 +51,7 @@ struct Options {
   int width = 640;
   int height = 480;
   std::string framePath;
+  bool keepAlpha = false;
   std::string dumpPath;
   std::string modulePath;
 };
@@ -66,6 +69,8 @@ bool parse(int argc, char** argv, Options& options) {
         return false;
     } else if (arg == "--frame" && hasValue) {
       options.framePath = argv[++i];
+    } else if (arg == "--alpha") {
+      options.keepAlpha = true;
     } else if (arg == "--dump" && hasValue) {
       options.dumpPath = argv[++i];
     } else if (!arg.empty() && arg[0] != '-' && options.modulePath.empty()) {
@@ -198,7 +203,8 @@ int renderShow(const Options& options, FF_Main_FuncPtr plugMain, FFUInt32 parame
   std::fprintf(stderr, "win-render: %d frames in %.2f s (%.1f a second), %.2f%% of the last frame lit\n",
                frames, elapsed, frames / elapsed, litPercent(pixels));
   if (!options.framePath.empty() &&
-      !winrender::writePng(options.framePath, options.width, options.height, pixels.data())) {
+      !winrender::writePng(options.framePath, options.width, options.height, pixels.data(),
+                           options.keepAlpha)) {
     std::cerr << "win-render: cannot write " << options.framePath << '\n';
     status = 1;
   }
