@@ -1,0 +1,207 @@
+// The plugin window as the framework's current window: the size it reports, how it runs the app,
+// and its frame clock driven by a hand-set millisecond clock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bridge/ofFFGLWindow.h"
+#include "platform/of/ofAppRunner.h"
+#include "platform/of/ofBaseApp.h"
+#include "support/ManualClock.h"
+
+namespace {
+
+// Records each hook and the frame time the framework reports inside it.
+class RecordingApp : public ofBaseApp {
+ public:
+  void setup() override { log.push_back("setup"); }
+  void update() override {
+    log.push_back("update");
+    updateFrameTimes.push_back(ofGetLastFrameTime());
+  }
+  void draw() override {
+    log.push_back("draw");
+    drawFrameTimes.push_back(ofGetLastFrameTime());
+  }
+
+  std::vector<std::string> log;
+  std::vector<double> updateFrameTimes;
+  std::vector<double> drawFrameTimes;
+};
+
+class FrameClock : public ::testing::Test {
+ protected:
+  static constexpr uint32_t kStart = 50000;  // the clock runs before GL start; the base moves
+
+  void SetUp() override { ofSetCurrentContext(&context); }
+  void TearDown() override { ofSetCurrentContext(nullptr); }
+
+  // What the adapter's GL start does: install the window with the viewport, then run the app.
+  void glStart(ofFFGLWindow& w, uint32_t at) {
+    clock.set(at);
+    ofSetupOpenGL(&w, 640, 480, 0);
+    ofRunApp(&app);
+  }
+
+  // One host frame ending `milliseconds` after the clock base of the latest GL start.
+  void frameEndingAt(int32_t milliseconds) {
+    clock.set(base + static_cast<uint32_t>(milliseconds));
+    window.updateApp();
+    window.drawApp();
+  }
+
+  static double interval(int32_t fromMs, int32_t toMs) {
+    return static_cast<double>(ManualClock::seconds(toMs)) - ManualClock::seconds(fromMs);
+  }
+
+  ManualClock clock{0};  // restores the system clock when the test ends
+  ofFrameworkContext context;
+  RecordingApp app;
+  ofFFGLWindow window;
+  uint32_t base = kStart;
+};
+
+TEST_F(FrameClock, RunAppRunsOneSetupAndOneUpdateAndNeverDraws) {
+  glStart(window, kStart);
+  EXPECT_EQ(app.log, (std::vector<std::string>{"setup", "update"}));
+  EXPECT_EQ(ofGetAppPtr(), &app);
+  EXPECT_EQ(ofGetWindowPtr(), &window);
+  EXPECT_EQ(window.getFrameNumber(), 0);
+}
+
+TEST_F(FrameClock, OnlyTheViewportSizeReachesTheWindow) {
+  glStart(window, kStart);
+  EXPECT_EQ(ofGetWidth(), 640);
+  EXPECT_EQ(ofGetHeight(), 480);
+  const ofPoint size = window.getWindowSize();
+  EXPECT_EQ(size.x, 640.0f);
+  EXPECT_EQ(size.y, 480.0f);
+  EXPECT_EQ(size.z, 0.0f);
+  for (const ofPoint& p : {window.getWindowPosition(), window.getScreenSize()}) {
+    EXPECT_EQ(p.x, 0.0f);
+    EXPECT_EQ(p.y, 0.0f);
+    EXPECT_EQ(p.z, 0.0f);
+  }
+  EXPECT_EQ(window.getWindowMode(), 0);
+}
+
+TEST_F(FrameClock, FrameTimeIsZeroUntilTheFirstDrawHasFinished) {
+  glStart(window, kStart);
+  frameEndingAt(16);
+  // The update during GL start and the first frame's update and draw all see 0.
+  EXPECT_EQ(app.updateFrameTimes, (std::vector<double>{0.0, 0.0}));
+  EXPECT_EQ(app.drawFrameTimes, (std::vector<double>{0.0}));
+  // The first finished draw measures from the clock reset at GL start.
+  EXPECT_EQ(window.getLastFrameTime(), interval(0, 16));
+  EXPECT_EQ(ofGetLastFrameTime(), interval(0, 16));
+}
+
+TEST_F(FrameClock, AFrameSeesTheIntervalBetweenTheEndsOfTheTwoDrawsBeforeIt) {
+  glStart(window, kStart);
+  frameEndingAt(16);
+  frameEndingAt(36);
+  frameEndingAt(1036);
+  EXPECT_EQ(app.drawFrameTimes, (std::vector<double>{0.0, interval(0, 16), interval(16, 36)}));
+  EXPECT_EQ(app.updateFrameTimes.back(), interval(16, 36));
+  EXPECT_EQ(window.getLastFrameTime(), interval(36, 1036));
+}
+
+TEST_F(FrameClock, FrameRateIsSmoothedInSinglePrecisionSteps) {
+  glStart(window, kStart);
+  frameEndingAt(16);
+  const float instant1 = static_cast<float>(1.0 / interval(0, 16));
+  const float rate1 = static_cast<float>(static_cast<double>(instant1) * 0.10000000149011612);
+  EXPECT_EQ(window.getFrameRate(), rate1);
+
+  frameEndingAt(36);
+  const float instant2 = static_cast<float>(1.0 / interval(16, 36));
+  const float decayed = static_cast<float>(static_cast<double>(rate1) * 0.8999999761581421);
+  const float rate2 =
+      static_cast<float>(static_cast<double>(instant2) * 0.10000000149011612 + decayed);
+  EXPECT_EQ(window.getFrameRate(), rate2);
+}
+
+TEST_F(FrameClock, DrawsEndingInTheSameMillisecondGiveZeroAndKeepTheRates) {
+  glStart(window, kStart);
+  frameEndingAt(16);
+  frameEndingAt(40);
+  const float rate = window.getFrameRate();
+  ASSERT_GT(rate, 0.0f);
+
+  frameEndingAt(40);
+  EXPECT_EQ(window.getLastFrameTime(), 0.0);
+  EXPECT_EQ(window.getFrameRate(), rate);
+  EXPECT_EQ(window.getFrameNumber(), 3);
+
+  // The next real interval is measured from the latest draw.
+  frameEndingAt(50);
+  EXPECT_EQ(window.getLastFrameTime(), interval(40, 50));
+  EXPECT_NE(window.getFrameRate(), rate);
+}
+
+TEST_F(FrameClock, FrameNumberCountsFinishedDrawsOnly) {
+  glStart(window, kStart);
+  for (int i = 1; i <= 3; ++i) {
+    frameEndingAt(10 * i);
+    EXPECT_EQ(window.getFrameNumber(), i);
+  }
+  // An update alone neither counts nor moves the clock.
+  clock.set(base + 500);
+  window.updateApp();
+  EXPECT_EQ(window.getFrameNumber(), 3);
+  EXPECT_EQ(window.getLastFrameTime(), interval(20, 30));
+}
+
+TEST_F(FrameClock, ANewGLStartBeginsAgainFromZero) {
+  glStart(window, kStart);
+  frameEndingAt(16);
+  frameEndingAt(5000);
+
+  ofFFGLWindow second;
+  base = kStart + 9000;
+  glStart(second, base);
+  EXPECT_EQ(ofGetWindowPtr(), &second);
+  EXPECT_EQ(second.getFrameNumber(), 0);
+  EXPECT_EQ(second.getLastFrameTime(), 0.0);
+  EXPECT_EQ(ofGetElapsedTimef(), 0.0f);
+  EXPECT_EQ(app.log, (std::vector<std::string>{"setup", "update", "update", "draw", "update",
+                                               "draw", "setup", "update"}));
+
+  clock.set(base + 30);
+  second.updateApp();
+  second.drawApp();
+  EXPECT_EQ(second.getLastFrameTime(), interval(0, 30));
+  EXPECT_EQ(second.getFrameNumber(), 1);
+}
+
+TEST_F(FrameClock, ElapsedTimeTakesTheDifferenceAcrossTheClockWrap) {
+  base = 0xFFFFFFF0u;  // 16 ms before the millisecond clock wraps
+  glStart(window, base);
+  frameEndingAt(20);  // reads 4 on the wrapped clock
+  EXPECT_EQ(window.getLastFrameTime(), interval(0, 20));
+}
+
+// From 16384 s on, a float second has a step of 2^-9 s (about 1.95 ms); frame times are
+// differences of such readings.
+TEST_F(FrameClock, LongRunningReadingsAreFloatSeconds) {
+  glStart(window, kStart);
+  const double step = std::ldexp(1.0, -9);
+  const int32_t late = 16384 * 1000;
+  const struct {
+    int32_t offset;
+    double reading;
+  } cases[] = {
+      {0, 16384.0}, {1, 16384.0 + step}, {3, 16384.0 + 2 * step}, {16, 16384.0 + 8 * step}};
+  for (const auto& c : cases) {
+    clock.set(base + static_cast<uint32_t>(late + c.offset));
+    EXPECT_EQ(static_cast<double>(ofGetElapsedTimef()), c.reading) << c.offset;
+  }
+
+  frameEndingAt(late);
+  frameEndingAt(late + 16);
+  EXPECT_EQ(window.getLastFrameTime(), 8 * step);  // 15.625 ms, not 16
+}
+
+}  // namespace
