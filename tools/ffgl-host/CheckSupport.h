@@ -1,0 +1,60 @@
+// What the check groups share: loading the module in the child, a GL context with a framebuffer
+// standing as the host's, and the ways an answer is judged.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Checker.h"
+#include "Module.h"
+#include "ParameterTable.h"
+#include "platform/egl/HeadlessGL.h"
+
+namespace ffglhost {
+
+// One group's hold on the plugin, inside its child process.
+class CheckSession {
+ public:
+  CheckSession(Checker& checker, std::string path) : checker_(checker), path_(std::move(path)) {}
+
+  // Setup steps; a module that cannot be loaded or a missing GL context ends the whole run.
+  bool load();
+  bool initialise();
+  bool readParameters();
+  bool openGL(int width, int height);
+  void deinitialise();
+
+  const Module& module() const { return *module_; }
+  const ParameterTable& table() const { return table_; }
+  headless::Framebuffer& framebuffer() { return *framebuffer_; }
+
+  // FF_INSTANTIATEGL at {0, 0, width, height}; the raw answer.
+  FFMixed instantiate(int width, int height);
+  // FF_PROCESSOPENGL with the host framebuffer bound and the viewport at width x height.
+  FFMixed frame(FFInstanceID instance, int width, int height);
+  // FF_SETPARAMETER of a float (or a text's address).
+  FFMixed setFloat(FFInstanceID instance, FFUInt32 index, float value);
+  FFMixed setText(FFInstanceID instance, FFUInt32 index, const char* text);
+
+ private:
+  Checker& checker_;
+  std::string path_;
+  std::unique_ptr<Module> module_;
+  ParameterTable table_;
+  std::unique_ptr<headless::GLContext> context_;
+  std::unique_ptr<headless::Framebuffer> framebuffer_;
+};
+
+// Judging answers. FF_FAIL is the whole value 0xFFFFFFFF: its upper half must be zero on 64-bit.
+Outcome expectFail(FFMixed answer);
+Outcome expectSuccess(FFMixed answer);
+Outcome expectNoAddress(FFMixed answer);  // null, or FF_FAIL
+// A number answer with a zero upper half; fills `value`, else says why not.
+bool readNumber(FFMixed answer, FFUInt32& value, std::string& reason);
+
+// Is every byte a printable ASCII or UTF-8 byte (no control characters)?
+bool printable(const std::string& text);
+// "\"name\"" for messages, with the index: parameter 3 "duration".
+std::string parameterLabel(const ParameterInfo& parameter);
+
+}  // namespace ffglhost

@@ -1,0 +1,52 @@
+// The child-process side of `check`: runs the checks of one group in order and reports each
+// one on a pipe to the parent as it starts and ends, so that a crash or a hang of the plugin is
+// pinned on the check that was running. The parent may run a group again, resuming after the
+// check that crashed; setup steps run again each time, checks already reported do not.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace ffglhost {
+
+// The result of one check: a pass, or a failure with the reason.
+struct Outcome {
+  bool passed = true;
+  std::string reason;  // why it failed, or a note on a pass
+};
+
+inline Outcome pass(std::string note = "") { return {true, std::move(note)}; }
+inline Outcome failure(std::string reason) { return {false, std::move(reason)}; }
+
+class Checker {
+ public:
+  // `resumeAfter`: the steps up to that number (1-based) were reported by an earlier run and are
+  // not reported again; when `blockAtResume`, that step was a setup that crashed, so it is not
+  // run again and the rest of the group is skipped.
+  Checker(int reportFd, int resumeAfter, bool blockAtResume);
+
+  // One check, reported as PASS or FAIL. An exception out of `body` is a failure.
+  void check(const std::string& name, const std::function<Outcome()>& body);
+  // A step the rest of the group needs, run on every resume. Reported like a check; once one
+  // fails, the remaining checks of the group are reported as skipped.
+  bool require(const std::string& name, const std::function<Outcome()>& body);
+  // Like require, but reported only when it fails (loading, initialising, a GL context).
+  bool setup(const std::string& name, const std::function<Outcome()>& body);
+  // Ends the whole run with exit status 2 and this message: the module cannot be used at all.
+  [[noreturn]] void abortRun(const std::string& message);
+
+  bool blocked() const { return !blockedBy_.empty(); }
+
+ private:
+  enum class Kind { Check, Require, Setup };
+  bool step(Kind kind, const std::string& name, const std::function<Outcome()>& body);
+  void send(const std::string& line);
+
+  int fd_;
+  int resumeAfter_;
+  bool blockAtResume_;
+  int index_ = 0;
+  std::string blockedBy_;
+};
+
+}  // namespace ffglhost

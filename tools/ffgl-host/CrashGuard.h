@@ -1,0 +1,26 @@
+// Turns a crash inside a plugin call into one clear line and exit status 2, naming the call.
+// Crashes outside plugin calls (the host's own faults) keep their default behaviour.
+#pragma once
+
+#include "platform/ffgl/FFGL.h"
+
+namespace ffglhost {
+
+// Installs the handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT (on an alternate stack,
+// so a stack overflow in the plugin is reported too). Call once, early, in commands that drive
+// the plugin directly.
+void installCrashGuard();
+
+// Marks the span of one plugin call, so a signal inside it is blamed on the plugin.
+class PluginCallMark {
+ public:
+  explicit PluginCallMark(FFUInt32 code);
+  ~PluginCallMark();
+  PluginCallMark(const PluginCallMark&) = delete;
+  PluginCallMark& operator=(const PluginCallMark&) = delete;
+
+ private:
+  long previous_;
+};
+
+}  // namespace ffglhost

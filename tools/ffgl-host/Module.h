@@ -1,0 +1,60 @@
+// A plugin module loaded with dlopen, and its one entry point called the 64-bit way.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/ffgl/FFGL.h"
+
+namespace ffglhost {
+
+class Module {
+ public:
+  // Loads the module and finds plugMain; throws HostError naming the file and the reason.
+  explicit Module(const std::string& path);
+  ~Module();  // dlclose
+  Module(const Module&) = delete;
+  Module& operator=(const Module&) = delete;
+
+  // One raw plugMain call, marked so that a crash inside it is blamed on the plugin.
+  FFMixed call(FFUInt32 code, FFMixed input, FFInstanceID instance = nullptr) const;
+  FFMixed call(FFUInt32 code, FFUInt32 number, FFInstanceID instance = nullptr) const {
+    return call(code, ffNumber(number), instance);
+  }
+  FFMixed call(FFUInt32 code, const void* address, FFInstanceID instance = nullptr) const {
+    return call(code, ffPointer(address), instance);
+  }
+
+  const std::string& path() const { return path_; }
+
+  // Unloads now instead of at destruction; reports dlclose's complaint, if any.
+  std::string unload();
+
+ private:
+  std::string path_;
+  void* handle_ = nullptr;
+  FF_Main_FuncPtr main_ = nullptr;
+};
+
+// Reading answers. Numbers are the low 32 bits; an address answer is "none" when it is null or
+// carries FF_FAIL.
+inline bool isFail(FFMixed answer) { return answer.UIntValue == FF_FAIL; }
+inline uint64_t wholeBits(FFMixed answer) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &answer, sizeof answer < sizeof bits ? sizeof answer : sizeof bits);
+  return bits;
+}
+inline bool upperBitsZero(FFMixed answer) { return (wholeBits(answer) >> 32) == 0; }
+inline const void* addressOf(FFMixed answer) {
+  if (answer.PointerValue == nullptr) return nullptr;
+  if (wholeBits(answer) == FF_FAIL) return nullptr;
+  return answer.PointerValue;
+}
+
+// The plugin's answer as text that a user can read: "0x0", "FF_FAIL", ...
+std::string describeAnswer(FFMixed answer);
+
+// Reads a zero-terminated text from the plugin, at most `limit` bytes.
+std::string readText(const void* address, size_t limit = 4096);
+
+}  // namespace ffglhost

@@ -1,0 +1,160 @@
+#include "Options.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+#include "Errors.h"
+
+namespace ffglhost {
+namespace {
+
+// Which options each command takes.
+const std::set<std::string>& optionsOf(const std::string& command) {
+  static const std::set<std::string> info = {};
+  static const std::set<std::string> render = {"--size", "--seconds", "--fps",  "--set",
+                                               "--at",   "--out",     "--alpha"};
+  static const std::set<std::string> play = {"--size", "--set", "--at", "--frames", "--screenshot"};
+  static const std::set<std::string> check = {"--timeout"};
+  if (command == "render") return render;
+  if (command == "play") return play;
+  if (command == "check") return check;
+  return info;
+}
+
+double parseNumber(const std::string& option, const std::string& text, double low, double high) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(value))
+    throw UsageError(option + " takes a number, not \"" + text + "\"");
+  if (value < low || value > high)
+    throw UsageError(option + " " + text + " is out of range (" + std::to_string(low).substr(0, 5) +
+                     " to " + std::to_string(static_cast<long>(high)) + ")");
+  return value;
+}
+
+void parseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  const std::string hint =
+      "--size takes WIDTHxHEIGHT in pixels, e.g. 1280x720, not \"" + text + "\"";
+  if (x == std::string::npos) throw UsageError(hint);
+  char* end = nullptr;
+  const std::string w = text.substr(0, x), h = text.substr(x + 1);
+  const long wide = std::strtol(w.c_str(), &end, 10);
+  if (w.empty() || *end != '\0') throw UsageError(hint);
+  const long high = std::strtol(h.c_str(), &end, 10);
+  if (h.empty() || *end != '\0') throw UsageError(hint);
+  if (wide < 1 || high < 1 || wide > 8192 || high > 8192)
+    throw UsageError("--size " + text + " is out of range: 1x1 to 8192x8192");
+  width = static_cast<int>(wide);
+  height = static_cast<int>(high);
+}
+
+}  // namespace
+
+const char* usageText() {
+  return "usage: ffgl-host COMMAND [MODULE] [OPTIONS]\n"
+         "Loads an FFGL 1.5 plugin module (default: ffglSparkfall.so beside ffgl-host).\n"
+         "commands:\n"
+         "  info    identity, capabilities and parameter table\n"
+         "  render  headless frames into an off-screen framebuffer, paced in real time\n"
+         "          --size WxH (1280x720) --seconds S (10) --fps F (60)\n"
+         "          --set NAME=VALUE  --at SECONDS:NAME[=VALUE]  --out DIR  --alpha\n"
+         "  play    a window with the plugin live and a control panel\n"
+         "          --size WxH (1280x720) --set NAME=VALUE --at SECONDS:NAME[=VALUE]\n"
+         "          --frames N --screenshot FILE\n"
+         "  check   conformance checks, one line each; exit status 0 when all pass\n"
+         "          --timeout SECONDS (10) per check\n"
+         "values: floats 0..1, switches on/off, events press (or 1/0), texts as they are\n";
+}
+
+std::string defaultModulePath() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "ffglSparkfall.so";
+  std::string executable(path, static_cast<size_t>(length));
+  const size_t slash = executable.rfind('/');
+  return executable.substr(0, slash + 1) + "ffglSparkfall.so";
+}
+
+CommandLine parseCommandLine(int argc, char** argv) {
+  CommandLine line;
+  if (argc < 2) throw UsageError("no command given");
+  line.command = argv[1];
+  if (line.command != "info" && line.command != "render" && line.command != "play" &&
+      line.command != "check")
+    throw UsageError("unknown command \"" + line.command +
+                     "\"; the commands are info, render, "
+                     "play and check");
+  const auto& allowed = optionsOf(line.command);
+
+  for (int i = 2; i < argc; ++i) {
+    std::string argument = argv[i];
+    if (argument.rfind("--", 0) != 0) {
+      if (!line.module.empty())
+        throw UsageError("more than one module given (\"" + line.module + "\" and \"" + argument +
+                         "\")");
+      line.module = argument;
+      continue;
+    }
+    std::string value;
+    bool hasValue = false;
+    const size_t equals = argument.find('=');
+    if (equals != std::string::npos) {
+      value = argument.substr(equals + 1);
+      argument = argument.substr(0, equals);
+      hasValue = true;
+    }
+    if (!allowed.count(argument)) {
+      static const std::set<std::string> known = {
+          "--size", "--seconds", "--fps",    "--set",        "--at",
+          "--out",  "--alpha",   "--frames", "--screenshot", "--timeout"};
+      if (known.count(argument))
+        throw UsageError("option " + argument + " is not used by " + line.command);
+      throw UsageError("unknown option " + argument);
+    }
+    if (argument == "--alpha") {
+      if (hasValue) throw UsageError("--alpha takes no value");
+      line.keepAlpha = true;
+      continue;
+    }
+    if (!hasValue) {
+      if (i + 1 >= argc) throw UsageError(argument + " needs a value");
+      value = argv[++i];
+    }
+    if (argument == "--size") {
+      parseSize(value, line.width, line.height);
+    } else if (argument == "--seconds") {
+      line.seconds = parseNumber(argument, value, 0.001, 86400);
+    } else if (argument == "--fps") {
+      line.fps = parseNumber(argument, value, 0.1, 1000);
+    } else if (argument == "--set") {
+      line.sets.push_back(value);
+    } else if (argument == "--at") {
+      const size_t colon = value.find(':');
+      if (colon == std::string::npos || colon + 1 >= value.size())
+        throw UsageError("--at takes SECONDS:NAME[=VALUE], e.g. 2.5:shoot, not \"" + value + "\"");
+      TimedAssignment at;
+      at.time = parseNumber("--at time", value.substr(0, colon), 0.0, 86400);
+      at.assignment = value.substr(colon + 1);
+      line.ats.push_back(at);
+    } else if (argument == "--out") {
+      if (value.empty()) throw UsageError("--out needs a folder");
+      line.outDir = value;
+    } else if (argument == "--frames") {
+      line.frames = static_cast<long>(parseNumber(argument, value, 1, 1e9));
+    } else if (argument == "--screenshot") {
+      if (value.empty()) throw UsageError("--screenshot needs a file name");
+      line.screenshot = value;
+    } else if (argument == "--timeout") {
+      line.timeout = parseNumber(argument, value, 0.1, 3600);
+    }
+  }
+  if (line.module.empty()) line.module = defaultModulePath();
+  return line;
+}
+
+}  // namespace ffglhost

@@ -1,0 +1,40 @@
+// The command line: a command, an optional module path and the options the command takes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ffglhost {
+
+// A raw `--at SECONDS:ASSIGNMENT`, resolved against the plugin's parameters later.
+struct TimedAssignment {
+  double time = 0.0;       // seconds from the first frame
+  std::string assignment;  // NAME=VALUE, or NAME alone for an event press
+};
+
+struct CommandLine {
+  std::string command;  // info, render, play or check
+  std::string module;   // plugin path; defaults to ffglSparkfall.so beside the tool
+  int width = 1280;     // --size, pixels
+  int height = 720;
+  double seconds = 10.0;             // --seconds: length of a render, show time
+  double fps = 60.0;                 // --fps: frames per second of a render
+  std::vector<std::string> sets;     // --set NAME=VALUE, sent after instantiation
+  std::vector<TimedAssignment> ats;  // --at SECONDS:NAME[=VALUE]
+  std::string outDir;                // --out DIR: frames, contact sheet and video of a render
+  bool keepAlpha = false;            // --alpha: PNG frames keep the plugin's alpha channel
+  long frames = -1;                  // --frames N: play quits after N frames (-1: until closed)
+  std::string screenshot;            // --screenshot FILE: play saves its last frame's window
+  double timeout = 10.0;             // --timeout SECONDS: check's limit for one check
+};
+
+// Parses argv; throws UsageError with a one-line reason for anything it cannot use.
+CommandLine parseCommandLine(int argc, char** argv);
+
+// The usage text printed by `ffgl-host help` and after usage errors.
+const char* usageText();
+
+// ffglSparkfall.so in the folder of the running executable.
+std::string defaultModulePath();
+
+}  // namespace ffglhost

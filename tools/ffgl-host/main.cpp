@@ -1,0 +1,35 @@
+// ffgl-host: loads any FFGL 1.5 plugin module and shows, renders or checks it.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "Commands.h"
+#include "Errors.h"
+#include "Options.h"
+
+int main(int argc, char** argv) {
+  using namespace ffglhost;
+  if (argc >= 2 && (!std::strcmp(argv[1], "help") || !std::strcmp(argv[1], "--help") ||
+                    !std::strcmp(argv[1], "-h"))) {
+    std::fputs(usageText(), stdout);
+    return 0;
+  }
+  try {
+    const CommandLine line = parseCommandLine(argc, argv);
+    if (line.command == "info") return runInfo(line);
+    if (line.command == "render") return runRender(line);
+    if (line.command == "play") return runPlay(line);
+    return runCheck(line);
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "ffgl-host: %s\n%s", error.what(), usageText());
+    return 2;
+  } catch (const HostError& error) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "ffgl-host: %s\n", error.what());
+    return 2;
+  } catch (const std::exception& error) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "ffgl-host: %s\n", error.what());
+    return 2;
+  }
+}
