@@ -75,8 +75,10 @@ TEST_F(AdapterFrame, BeforeStartGLAFrameSucceedsWithoutTouchingGL) {
   EXPECT_EQ(pixelFromTop(0, 0), (std::array<uint8_t, 4>{0, 0, 255, 255}));
 }
 
-TEST_F(AdapterFrame, NullFrameFailsBeforeAndAfterStartGL) {
+TEST_F(AdapterFrame, NullRecordsFail) {
   ProbedPlugin probe;
+  EXPECT_EQ(probe->startGL(nullptr), FF_FAIL);
+  EXPECT_TRUE(probe.app->log.empty());
   EXPECT_EQ(probe->processOpenGL(nullptr), FF_FAIL);
   ASSERT_EQ(start(*probe.plugin), FF_SUCCESS);
   EXPECT_EQ(probe->processOpenGL(nullptr), FF_FAIL);
