@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build test show bench clean
+.PHONY: all build test show bench clean windows test-windows
 
 all: build
 
@@ -23,6 +23,26 @@ test: build
 show: build
 	@scripts/install-deps.sh show
 	@scripts/show.sh $(BUILD_DIR)
+
+# Windows modules and tests, cross-built with MinGW-w64: build-win32 (PE32, i386) and
+# build-win64 (PE32+, x86-64). `make test-windows` runs them under Wine against the Linux build.
+build-win32/CMakeCache.txt:
+	@cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
+	  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSPARKFALL_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+
+build-win64/CMakeCache.txt:
+	@cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSPARKFALL_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+
+windows:
+	@scripts/install-deps.sh mingw
+	@$(MAKE) --no-print-directory build-win32/CMakeCache.txt build-win64/CMakeCache.txt
+	@cmake --build build-win32 -j $(JOBS)
+	@cmake --build build-win64 -j $(JOBS)
+
+test-windows: build windows
+	@scripts/install-deps.sh windows
+	@BUILD_DIR=$(BUILD_DIR) scripts/test-windows.sh
 
 clean:
 	rm -rf $(BUILD_DIR)

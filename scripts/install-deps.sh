@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build target needs, only those that are missing.
-# Usage: scripts/install-deps.sh GROUP...   (groups: build, host, show, fuzz, windows)
+# Usage: scripts/install-deps.sh GROUP...   (groups: build, host, show, fuzz, mingw, windows)
 # Quiet when everything is already there; needs root (or sudo) only when something is missing.
 set -euo pipefail
 
@@ -19,10 +19,10 @@ packages_for() {
     host) echo "libglfw3-dev libimgui-dev xvfb xauth" ;;
     show) echo "ffmpeg" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
+    mingw) echo "g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest" ;;
     # Wine's 32-bit half pulls in about 1.8 GB: only this group. Wine merely recommends the GL and
     # X extension libraries its WGL and display driver load, so they are named here for both halves.
-    windows) echo "g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest xvfb xauth wine wine64 wine32:i386 \
-                   $(wine_libs) $(wine_libs :i386)" ;;
+    windows) echo "$(packages_for mingw) python3 xvfb xauth wine wine64 wine32:i386 $(wine_libs) $(wine_libs :i386)" ;;
     *) echo "install-deps: unknown group '$1'" >&2; exit 2 ;;
   esac
 }

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Proves the Windows builds (build-win32, build-win64) under Wine, against the Linux build:
+#  1. each module DLL is PE32/i386 or PE32+/x86-64, exports plugMain alone and imports only DLLs
+#     that every Windows machine has; the 32-bit objects are compiled for SSE2 arithmetic;
+#  2. every cross-built test program passes under Wine (ctest runs them through `wine`);
+#  3. plugin-dump of each DLL under Wine prints what plugin-dump prints for the Linux module;
+#  4. under Xvfb, win-render drives each DLL through a WGL context for a few seconds: its dump,
+#     the instance's display texts included, equals the Linux `plugin-dump --instance`, and the
+#     saved last frame is not black.
+# Usage: scripts/test-windows.sh   (after the Linux and Windows builds; `make test-windows`)
+# Environment: BUILD_DIR (the Linux build, default build), WINEPREFIX (default ~/.wine-sparkfall),
+# WIN_RENDER_SECONDS (default 6).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+LINUX_BUILD=${BUILD_DIR:-build}
+SHOW_SECONDS=${WIN_RENDER_SECONDS:-6}
+MODULES=(ffglSparkfall ffglStandIn)        # the product, and the stand-in the tools are tested on
+declare -A MIN_LIT=([ffglSparkfall]=0.05 [ffglStandIn]=99)  # percent of lit pixels in the last frame
+ALLOWED_IMPORTS="kernel32.dll user32.dll gdi32.dll advapi32.dll msvcrt.dll winmm.dll opengl32.dll glu32.dll"
+
+export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-sparkfall}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml="  # no offers to install Mono or Gecko into the prefix
+
+triple_of() { [[ $1 == build-win32 ]] && echo i686-w64-mingw32 || echo x86_64-w64-mingw32; }
+results() { echo "$1/test-windows/results"; }
+
+# check BUILD_DIR NAME COMMAND...: runs one check quietly, records PASS or FAIL with its output.
+check() {
+  local dir=$1 name=$2 log
+  shift 2
+  log=$(mktemp)
+  if "$@" >"$log" 2>&1; then
+    echo "PASS $name" | tee -a "$(results "$dir")"
+    [[ -s $log ]] && tail -n 1 "$log" | sed 's/^/    /'
+  else
+    echo "FAIL $name" | tee -a "$(results "$dir")"
+    sed 's/^/    /' "$log"
+  fi
+  rm -f "$log"
+}
+
+pe_format() {  # pe_format DLL TRIPLE: the architecture the file is built for
+  local expected=pei-x86-64
+  [[ $2 == i686-* ]] && expected=pei-i386
+  "$2-objdump" -f "$1" | grep -q "file format $expected" || { "$2-objdump" -f "$1"; return 1; }
+}
+
+only_plugmain_exported() {  # only_plugmain_exported DLL TRIPLE
+  local names
+  names=$("$2-objdump" -p "$1" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
+    sed -n 's/^\s\+\[ *[0-9]*\] //p')
+  echo "exports: ${names//$'\n'/ }"
+  [[ "$names" == plugMain ]]
+}
+
+only_system_imports() {  # only_system_imports DLL TRIPLE
+  local name ok=0
+  for name in $("$2-objdump" -p "$1" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z'); do
+    echo "imports $name"
+    [[ " $ALLOWED_IMPORTS " == *" $name "* ]] || { echo "  not a system DLL"; ok=1; }
+  done
+  return $ok
+}
+
+sse2_everywhere() {  # sse2_everywhere BUILD_DIR: every compile command asks for SSE2 arithmetic
+  local commands sse
+  commands=$(grep -c '"command"' "$1/compile_commands.json")
+  sse=$(grep '"command"' "$1/compile_commands.json" | grep -c -- '-msse2 -mfpmath=sse' || true)
+  echo "$sse of $commands compile commands use -msse2 -mfpmath=sse"
+  [[ $commands -gt 0 && $sse -eq $commands ]]
+}
+
+same_dump() {  # same_dump LINUX_DUMP WINDOWS_DUMP
+  diff -u --label linux "$1" --label windows "$2"
+}
+
+dump_under_wine() {  # dump_under_wine BUILD_DIR MODULE OUT
+  (cd "$1" && wine plugin-dump.exe "$2.dll") >"$3"
+}
+
+render_under_wine() {  # render_under_wine BUILD_DIR MODULE: win-render's dump and last frame
+  local out="test-windows/$2"
+  (cd "$1" && wine win-render.exe --seconds "$SHOW_SECONDS" --frame "$out-frame.png" \
+                                  --dump "$out-render.txt" "$2.dll")
+}
+
+# The part that needs an X server; run by xvfb-run below.
+render_all() {
+  local dir module
+  for dir in build-win32 build-win64; do
+    for module in "${MODULES[@]}"; do
+      check "$dir" "$dir $module: win-render drives it through WGL" render_under_wine "$dir" "$module"
+      check "$dir" "$dir $module: win-render's dump equals the Linux instance dump" \
+        same_dump "$dir/test-windows/linux-$module-instance.txt" "$dir/test-windows/$module-render.txt"
+      check "$dir" "$dir $module: the last frame is not black" \
+        python3 scripts/check-frame.py "$dir/test-windows/$module-frame.png" "${MIN_LIT[$module]}"
+    done
+  done
+  # Wine's helper processes keep the X connection open; let them end before Xvfb does.
+  wineserver -w
+}
+
+if [[ ${1:-} == --render ]]; then
+  render_all
+  exit 0
+fi
+
+start=$SECONDS
+for module in "${MODULES[@]}"; do
+  for file in "$LINUX_BUILD/$module.so" "$LINUX_BUILD/plugin-dump"; do
+    [[ -e $file ]] || { echo "test-windows: $file is missing; build Linux first (make build)" >&2; exit 2; }
+  done
+done
+for dir in build-win32 build-win64; do
+  [[ -e $dir/win-render.exe ]] || { echo "test-windows: $dir is not built; run make windows" >&2; exit 2; }
+  rm -rf "$dir/test-windows"
+  mkdir -p "$dir/test-windows"
+done
+
+if [[ ! -f $WINEPREFIX/system.reg ]]; then
+  echo "Creating the Wine prefix $WINEPREFIX"
+  prefix_start=$SECONDS
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+  echo "  took $((SECONDS - prefix_start)) s"
+fi
+
+for dir in build-win32 build-win64; do
+  triple=$(triple_of "$dir")
+  for module in "${MODULES[@]}"; do
+    dll=$dir/$module.dll
+    check "$dir" "$dir $module: PE format" pe_format "$dll" "$triple"
+    check "$dir" "$dir $module: plugMain is the only export" only_plugmain_exported "$dll" "$triple"
+    check "$dir" "$dir $module: imports only system DLLs" only_system_imports "$dll" "$triple"
+  done
+done
+check build-win32 "build-win32: compiled for SSE2 arithmetic" sse2_everywhere build-win32
+
+for dir in build-win32 build-win64; do
+  echo "== $dir: test programs under Wine"
+  if ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"; then
+    echo "PASS $dir: test programs" >>"$(results "$dir")"
+  else
+    echo "FAIL $dir: test programs" >>"$(results "$dir")"
+  fi
+done
+
+for dir in build-win32 build-win64; do
+  for module in "${MODULES[@]}"; do
+    "$LINUX_BUILD/plugin-dump" "$LINUX_BUILD/$module.so" >"$dir/test-windows/linux-$module.txt"
+    "$LINUX_BUILD/plugin-dump" --instance "$LINUX_BUILD/$module.so" \
+      >"$dir/test-windows/linux-$module-instance.txt"
+    check "$dir" "$dir $module: plugin-dump under Wine" \
+      dump_under_wine "$dir" "$module" "$dir/test-windows/$module.txt"
+    check "$dir" "$dir $module: its dump equals the Linux dump" \
+      same_dump "$dir/test-windows/linux-$module.txt" "$dir/test-windows/$module.txt"
+  done
+done
+
+echo "== win-render under Xvfb"
+# A wineserver still running from the console programs has a desktop without an X display, on
+# which no window can be made: let it end first.
+wineserver -w
+xvfb-run -a -s "-screen 0 1024x768x24" "$0" --render
+
+passed=$(cat build-win32/test-windows/results build-win64/test-windows/results | grep -c '^PASS' || true)
+failed=$(cat build-win32/test-windows/results build-win64/test-windows/results | grep -c '^FAIL' || true)
+echo "test-windows took $((SECONDS - start)) s; frames in build-win*/test-windows/"
+echo "test-windows: $passed passed, $failed failed"
+[[ $failed -eq 0 ]]
