@@ -1,0 +1,131 @@
+// ffgl-host's refusals: every error is one line on standard error starting "ffgl-host: " and
+// exit status 2; usage errors add the usage text.
+#include <gtest/gtest.h>
+
+#include "HostProcess.h"
+
+namespace {
+
+struct ErrorCase {
+  const char* label;
+  std::vector<std::string> arguments;
+  const char* message;                   // part of the first line
+  bool usage;                            // followed by the usage text
+  std::vector<std::string> environment;  // extra NAME=VALUE entries
+
+  ErrorCase(const char* label, std::vector<std::string> arguments, const char* message, bool usage,
+            std::vector<std::string> environment = {})
+      : label(label),
+        arguments(std::move(arguments)),
+        message(message),
+        usage(usage),
+        environment(std::move(environment)) {}
+};
+
+// Names the case by its label in test listings.
+void PrintTo(const ErrorCase& error, std::ostream* out) { *out << error.label; }
+
+class HostErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(HostErrors, SayWhatIsWrongInOneLineAndExitWithTwo) {
+  const ErrorCase& error = GetParam();
+  const auto result = hosttest::host(error.arguments, error.environment);
+  EXPECT_EQ(result.exitStatus, 2) << result.out << result.err;
+  const auto lines = hosttest::lines(result.err);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].rfind("ffgl-host: ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(error.message), std::string::npos) << lines[0];
+  if (error.usage)
+    EXPECT_NE(result.err.find("commands:"), std::string::npos) << result.err;
+  else
+    EXPECT_EQ(lines.size(), 1u) << result.err;
+}
+
+const std::string kText =
+    std::string(kHost).substr(0, std::string(kHost).rfind('/')) + "/CMakeCache.txt";
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, HostErrors,
+    ::testing::Values(
+        ErrorCase{"MissingModule",
+                  {"info", "/nonexistent/ffglNothing.so"},
+                  "no plugin module at /nonexistent/ffglNothing.so",
+                  false},
+        ErrorCase{"NotAModule", {"info", kText}, "cannot load", false},
+        ErrorCase{"NoPlugMain",
+                  {"info", kNoEntryModule},
+                  "is not an FFGL plugin: it exports no plugMain",
+                  false},
+        ErrorCase{"PluginFailsACall",
+                  {"info", kRefusingPlugin},
+                  "the plugin failed FF_INITIALISE",
+                  false},
+        ErrorCase{
+            "CheckMissingModule", {"check", "/nonexistent/x.so"}, "no plugin module at", false},
+        ErrorCase{"CheckNoPlugMain", {"check", kNoEntryModule}, "exports no plugMain", false},
+        ErrorCase{"RenderRefusingPlugin", {"render", kRefusingPlugin}, "the plugin failed", false},
+        ErrorCase{"UnknownParameter",
+                  {"render", kTestPlugin, "--set", "nosuch=1"},
+                  "no parameter named \"nosuch\"; its parameters are \"red\", \"green\", \"blue\", "
+                  "\"invert\", \"flash\", \"label\"",
+                  false},
+        ErrorCase{"UnknownTimedParameter",
+                  {"play", kTestPlugin, "--at", "1:nosuch"},
+                  "no parameter named \"nosuch\"",
+                  false},
+        ErrorCase{"FloatOutOfRange",
+                  {"render", kTestPlugin, "--set", "red=1.5"},
+                  "value 1.5 for \"red\" is out of range: float parameters take 0..1",
+                  false},
+        ErrorCase{"FloatNotANumber",
+                  {"render", kTestPlugin, "--set", "red=lots"},
+                  "is not a number",
+                  false},
+        ErrorCase{"BadSwitchValue",
+                  {"render", kTestPlugin, "--set", "invert=maybe"},
+                  "is not a switch value",
+                  false},
+        ErrorCase{"SwitchWithoutValue",
+                  {"render", kTestPlugin, "--at", "0.1:invert"},
+                  "no value given for \"invert\"",
+                  false},
+        ErrorCase{"TimedChangeAfterTheEnd",
+                  {"render", kTestPlugin, "--seconds", "1", "--at", "5:flash"},
+                  "comes after the end of the run",
+                  false},
+        ErrorCase{"PlayWithoutDisplay",
+                  {"play", kTestPlugin, "--frames", "1"},
+                  "cannot open a window",
+                  false,
+                  {"DISPLAY=", "WAYLAND_DISPLAY="}},
+        ErrorCase{"ZeroSize", {"render", kTestPlugin, "--size", "0x10"}, "out of range", true},
+        ErrorCase{"MalformedSize",
+                  {"render", kTestPlugin, "--size", "big"},
+                  "--size takes WIDTHxHEIGHT",
+                  true},
+        ErrorCase{"NegativeFps", {"render", kTestPlugin, "--fps", "-5"}, "out of range", true},
+        ErrorCase{"MissingValue", {"render", kTestPlugin, "--fps"}, "--fps needs a value", true},
+        ErrorCase{"MalformedAt",
+                  {"render", kTestPlugin, "--at", "soon"},
+                  "--at takes SECONDS:NAME",
+                  true},
+        ErrorCase{"UnknownCommand", {"dance"}, "unknown command \"dance\"", true},
+        ErrorCase{"NoCommand", {}, "no command given", true},
+        ErrorCase{
+            "UnknownOption", {"info", kTestPlugin, "--colour"}, "unknown option --colour", true},
+        ErrorCase{"OptionOfAnotherCommand",
+                  {"info", kTestPlugin, "--out", "x"},
+                  "option --out is not used by info",
+                  true},
+        ErrorCase{
+            "TwoModules", {"info", kTestPlugin, kFaultyPlugin}, "more than one module", true}),
+    [](const auto& info) { return info.param.label; });
+
+TEST(HostHelp, ListsTheCommandsAndExitsWithZero) {
+  const auto result = hosttest::host({"help"});
+  EXPECT_EQ(result.exitStatus, 0);
+  for (const char* command : {"info", "render", "play", "check", "--screenshot", "--timeout"})
+    EXPECT_NE(result.out.find(command), std::string::npos) << command;
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// Runs build/ffgl-host as a child process and captures what it says, for the tools' tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hosttest {
+
+struct ProcessResult {
+  int exitStatus = -1;  // -1 when killed by a signal
+  int signal = 0;       // the signal that ended it, 0 when it exited
+  bool timedOut = false;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Runs `program` with `arguments`, extra environment `NAME=VALUE` entries and a time limit in
+// seconds (the child is killed past it).
+ProcessResult run(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& environment = {}, double timeout = 60.0);
+
+// Runs ffgl-host.
+ProcessResult host(const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment = {}, double timeout = 60.0);
+
+bool fileExists(const std::string& path);
+std::string findOnPath(const std::string& program);  // "" when missing
+std::string makeTempFolder();                        // a new empty folder under TMPDIR or /tmp
+std::vector<std::string> lines(const std::string& text);
+
+// An RGBA image read from a PNG, top row first.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+  const uint8_t* at(int x, int y) const {
+    return &pixels[(static_cast<size_t>(y) * width + x) * 4];
+  }
+};
+Image readPng(const std::string& path);  // width 0 when unreadable
+
+}  // namespace hosttest
+
+// Paths given by the build.
+constexpr const char* kHost = FFGL_HOST_PATH;
+constexpr const char* kTestPlugin = TEST_PLUGIN_PATH;
+constexpr const char* kFaultyPlugin = FAULTY_PLUGIN_PATH;
+constexpr const char* kNoEntryModule = NO_ENTRY_MODULE_PATH;
+constexpr const char* kRefusingPlugin = REFUSING_PLUGIN_PATH;
+constexpr const char* kSparkfallPlugin = SPARKFALL_PLUGIN_PATH;
+
+// Skips a test that needs our module while it has not been built.
+#define SKIP_WITHOUT_SPARKFALL()               \
+  if (!hosttest::fileExists(kSparkfallPlugin)) \
+  GTEST_SKIP() << kSparkfallPlugin << " is not built yet; this test runs once it exists"

@@ -1,0 +1,41 @@
+// `ffgl-host play` run under Xvfb for a few frames: the window shows the plugin's frame with
+// the control panel over its top-left corner.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "HostProcess.h"
+
+namespace {
+
+TEST(HostPlay, ShowsThePluginAndItsPanelInAWindow) {
+  if (hosttest::findOnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string folder = hosttest::makeTempFolder();
+  const std::string screenshot = folder + "/play.png";
+  const auto result =
+      hosttest::run("xvfb-run", {"-a", kHost, "play", kTestPlugin, "--size", "640x360", "--frames",
+                                 "10", "--set", "invert=on", "--screenshot", screenshot});
+  ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("played 10 frames"), std::string::npos) << result.out;
+  const hosttest::Image image = hosttest::readPng(screenshot);
+  ASSERT_EQ(image.width, 640);
+  ASSERT_EQ(image.height, 360);
+
+  // Right of the panel: the plugin's inverted background, loosely.
+  const uint8_t* right = image.at(620, 100);
+  EXPECT_NEAR(right[0], 64, 8);
+  EXPECT_NEAR(right[1], 191, 8);
+  EXPECT_NEAR(right[2], 128, 8);
+  // Under the panel most pixels are the panel's, not the plugin's.
+  int covered = 0, total = 0;
+  for (int y = 40; y < 120; ++y)
+    for (int x = 20; x < 200; ++x, ++total) {
+      const uint8_t* p = image.at(x, y);
+      if (std::abs(p[0] - 64) + std::abs(p[1] - 191) + std::abs(p[2] - 128) > 40) ++covered;
+    }
+  EXPECT_GT(covered, total / 2);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
