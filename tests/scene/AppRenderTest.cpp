@@ -1,0 +1,399 @@
+// The show's picture, drawn by the plugin through plugMain into the host's framebuffer of a real
+// GL context and read back: burst colours, point sizes, the sky flash, the sprite's halo and a
+// golden image of one seeded frame.
+//
+// Tests that need exact points hold the show still: the clock does not move, so every update
+// steps the particles by zero and the points stay where the test put them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "particles/PackedColor.h"
+#include "scene/App.h"
+#include "scene/PngImage.h"
+#include "scene/ShowHarness.h"
+#include "support/GLFixture.h"
+#include "support/GLState.h"
+
+namespace {
+
+using show_test::Show;
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+// A frame read back from a framebuffer: RGBA bytes, bottom row first.
+class Picture {
+ public:
+  Picture(int width, int height, std::vector<uint8_t> bytes)
+      : width_(width), height_(height), bytes_(std::move(bytes)) {}
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // x from the left, y from the bottom.
+  Rgba at(int x, int y) const {
+    const uint8_t* p = &bytes_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+  // Sum of one channel (0 red .. 3 alpha) over the whole frame.
+  double channelSum(int channel) const {
+    double sum = 0;
+    for (size_t i = static_cast<size_t>(channel); i < bytes_.size(); i += 4) sum += bytes_[i];
+    return sum;
+  }
+  bool allEqual(Rgba expected, int tolerance) const {
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
+        const Rgba p = at(x, y);
+        if (std::abs(p.r - expected.r) > tolerance || std::abs(p.g - expected.g) > tolerance ||
+            std::abs(p.b - expected.b) > tolerance || std::abs(p.a - expected.a) > tolerance)
+          return false;
+      }
+    }
+    return true;
+  }
+  // Top row first, as image files store rows.
+  golden_png::Image toImage() const {
+    golden_png::Image image;
+    image.width = width_;
+    image.height = height_;
+    image.rgba.resize(bytes_.size());
+    const size_t row = static_cast<size_t>(width_) * 4;
+    for (int y = 0; y < height_; ++y)
+      std::copy_n(&bytes_[y * row], row, &image.rgba[(height_ - 1 - y) * row]);
+    return image;
+  }
+
+ private:
+  int width_;
+  int height_;
+  std::vector<uint8_t> bytes_;
+};
+
+::testing::AssertionResult rgbaNear(Rgba actual, Rgba expected, int tolerance) {
+  if (std::abs(actual.r - expected.r) <= tolerance &&
+      std::abs(actual.g - expected.g) <= tolerance &&
+      std::abs(actual.b - expected.b) <= tolerance && std::abs(actual.a - expected.a) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "(" << actual.r << ", " << actual.g << ", " << actual.b << ", " << actual.a
+         << ") is not within " << tolerance << " of (" << expected.r << ", " << expected.g << ", "
+         << expected.b << ", " << expected.a << ")";
+}
+
+class ShowPicture : public GLFixture {
+ protected:
+  void SetUp() override {
+    GLFixture::SetUp();
+    glstate::resetToDefaults();
+    show_ = std::make_unique<Show>(kWidth, kHeight, hostFramebuffer().name());
+    show_->set(show_test::kAutoShoot, 0.0f);
+    show_->set(show_test::kBlink, 0.0f);
+  }
+  void TearDown() override {
+    show_.reset();
+    GLFixture::TearDown();
+  }
+
+  Show& show() { return *show_; }
+  App& app() { return show_->app(); }
+  Picture picture() { return Picture(kWidth, kHeight, hostFramebuffer().readPixels()); }
+
+  // One frame in which time stands still.
+  Picture heldFrame() {
+    EXPECT_TRUE(show().frame(0));
+    return picture();
+  }
+
+  // Makes the slot hold points the test places. Its record 0, the rocket while the slot has not
+  // burst, is put behind the eye with no thrust, so it neither shows nor bursts; so are the trail
+  // dots it leaves.
+  void holdSlot(Firework& slot, bool exploded, bool twoStage) {
+    slot.spawn(0.0f, 0.0f, 0.0f);
+    Particle& rocket = *slot.getParticleData();
+    rocket.position = rocket.previousPosition = Vector3f(0.0f, 0.0f, kBehindTheEye);
+    rocket.velocity = rocket.acceleration = Vector3f(0.0f, 0.0f, 0.0f);
+    rocket.life = 100.0;
+    slot.exploded = exploded;
+    slot.twoStage = twoStage;
+  }
+
+  // A spark at rest at (0, 0, z) on the view axis; it shows at the middle of the frame. Its
+  // colour is the one a spark of this hue gets at the start of its life, so it is the same
+  // whether or not the update recolours it.
+  Particle& placePoint(Firework& slot, float z, float hue) {
+    Particle& p = *slot.addParticle(Vector3f(0.0f, 0.0f, z), Vector3f(0.0f, 0.0f, 0.0f),
+                                    Vector3f(0.0f, 0.0f, 0.0f), 100.0f);
+    p.hue = hue;
+    p.isSpark = true;
+    p.hasTrail = false;
+    p.color = hsvaToColor(hue, 0.5, 1.0, 1.0);
+    return p;
+  }
+
+  static constexpr float kBehindTheEye = 100.0f;  // the eye sits at z = 65
+
+ private:
+  std::unique_ptr<Show> show_;
+};
+
+// The point-size rule: size x sqrt(1 / (1 + 0.01 d^2)) pixels at distance d from the eye.
+float zForPixelSize(float particleSize, float pixels) {
+  const float ratio = particleSize / pixels;
+  return 65.0f - std::sqrt(ratio * ratio - 1.0f) * 10.0f;
+}
+
+// ---- colours of a burst ------------------------------------------------------------------------
+
+struct HueCase {
+  float hue;
+  int dominant;  // 0 red, 1 green, 2 blue
+};
+
+class BurstColour : public ShowPicture, public ::testing::WithParamInterface<HueCase> {};
+
+// A real launch and burst; the rocket's hue is chosen before the burst so that each channel is
+// the dominant one in some case. Small points, so that most of the burst is not saturated white.
+TEST_P(BurstColour, BurstDrawsBrightAdditivePointsOfTheRocketsHue) {
+  show().set(show_test::kParticleSize, 0.1f);  // 17.5, doubled to 35 for the burst
+  show().set(show_test::kShoot, 1.0f);
+  ASSERT_TRUE(show().frame(16));
+  Firework& slot = app().slots[0];
+  ASSERT_EQ(slot.getParticleCount(), 1);
+  slot.getParticleData()->hue = GetParam().hue;
+  slot.twoStage = false;
+  for (int i = 0; i < 200 && !slot.exploded; ++i) show().frames(1);
+  ASSERT_TRUE(slot.exploded);
+  show().frames(40);
+  ASSERT_GT(slot.getParticleCount(), 1000);
+  const float sparkHue = slot.getParticleData()[1].hue;
+  EXPECT_EQ(sparkHue, GetParam().hue);
+
+  const Picture frame = picture();
+  int lit = 0, unsaturated = 0, ofTheHue = 0, brightest = 0;
+  for (int y = 0; y < frame.height(); ++y) {
+    for (int x = 0; x < frame.width(); ++x) {
+      const Rgba p = frame.at(x, y);
+      const int channels[3] = {p.r, p.g, p.b};
+      const int peak = std::max({p.r, p.g, p.b});
+      brightest = std::max(brightest, peak);
+      if (peak < 32) continue;
+      ++lit;
+      if (peak >= 250) continue;
+      ++unsaturated;
+      const int dominant = GetParam().dominant;
+      bool leads = true;
+      for (int c = 0; c < 3; ++c)
+        leads = leads && (c == dominant || channels[dominant] > channels[c]);
+      ofTheHue += leads;
+    }
+  }
+  EXPECT_GT(lit, 3000) << "the burst covers part of the sky";
+  EXPECT_GE(brightest, 250) << "overlapping sparks add up to full brightness";
+  ASSERT_GT(unsaturated, 1000);
+  EXPECT_GT(ofTheHue, 0.95 * unsaturated) << "pixels led by channel " << GetParam().dominant << ": "
+                                          << ofTheHue << " of " << unsaturated;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hues, BurstColour,
+                         ::testing::Values(HueCase{0.0f, 0}, HueCase{120.0f, 1}, HueCase{240.0f, 2},
+                                           HueCase{330.0f, 0}));
+
+// ---- point size --------------------------------------------------------------------------------
+
+struct SizeCase {
+  const char* state;
+  bool exploded;
+  bool twoStage;
+  double scale;  // of the point's width, against a slot that has not burst
+};
+
+class PointSize : public ShowPicture, public ::testing::WithParamInterface<SizeCase> {
+ protected:
+  // Width of one red point in pixels, from the light it adds: the red sum grows with the area.
+  double pointWidth(bool exploded, bool twoStage) {
+    for (Firework& slot : app().slots) holdSlot(slot, false, false);
+    Firework& slot = app().slots[7];
+    holdSlot(slot, exploded, twoStage);
+    placePoint(slot, 0.0f, 0.0f);
+    const Picture frame = heldFrame();
+    EXPECT_EQ(frame.at(0, 0).r, 0) << "the point stays clear of the frame's corner";
+    return std::sqrt(frame.channelSum(0) / 255.0);
+  }
+};
+
+TEST_P(PointSize, BurstSlotsOfASingleStageDrawAtTwiceTheParticleSize) {
+  show().set(show_test::kParticleSize, 1.0f);  // 130, about 20 pixels at the scene's centre
+  const double reference = pointWidth(false, false);
+  ASSERT_GT(reference, 3.0);
+  const double width = pointWidth(GetParam().exploded, GetParam().twoStage);
+  EXPECT_NEAR(width / reference, GetParam().scale, 0.05 * GetParam().scale) << GetParam().state;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SlotStates, PointSize,
+    ::testing::Values(SizeCase{"climbing two-stage rocket", false, true, 1.0},
+                      SizeCase{"two-stage burst before its second stage", true, true, 1.0},
+                      SizeCase{"single-stage burst, or a second stage", true, false, 2.0}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) {
+      return std::string(info.param.exploded ? "Burst" : "Climbing") +
+             (info.param.twoStage ? "TwoStage" : "SingleStage");
+    });
+
+// ---- sky flash ---------------------------------------------------------------------------------
+
+struct FlashCase {
+  const char* name;
+  bool skyFlash;
+  float level;
+  Rgba sky;
+};
+
+class SkyFlash : public ShowPicture, public ::testing::WithParamInterface<FlashCase> {};
+
+TEST_P(SkyFlash, ClearsTheSkyToTheGreyOfTheFlashLevel) {
+  show().set(show_test::kSkyFlash, GetParam().skyFlash ? 1.0f : 0.0f);
+  app().flashLevel = GetParam().level;
+  EXPECT_TRUE(heldFrame().allEqual(GetParam().sky, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, SkyFlash,
+    ::testing::Values(FlashCase{"HalfGrey", true, 0.5f, {128, 128, 128, 128}},
+                      FlashCase{"Dim", true, 0.1f, {26, 26, 26, 26}},
+                      FlashCase{"AboveOneIsWhite", true, 1.7f, {255, 255, 255, 255}},
+                      FlashCase{"NegativeIsBlack", true, -0.4f, {0, 0, 0, 0}},
+                      FlashCase{"OffIgnoresTheLevel", false, 0.9f, {0, 0, 0, 0}}),
+    [](const ::testing::TestParamInfo<FlashCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ShowPicture, SkyFlashFadesFrameByFrame) {
+  show().set(show_test::kSkyFlash, 1.0f);
+  app().flashLevel = 0.5f;
+  // Each frame clears with the level left by the one before, which decays it by 1 - 10 x (the
+  // frame time it sees); the first frame sees a frame time of 0.
+  const int expected[] = {128, 128, 107, 90, 75};
+  for (int grey : expected) {
+    ASSERT_TRUE(show().frame(16));
+    EXPECT_TRUE(rgbaNear(picture().at(5, 5), {grey, grey, grey, grey}, 1));
+  }
+}
+
+// ---- the sprite on screen ----------------------------------------------------------------------
+
+class SpriteOnScreen : public ShowPicture {
+ protected:
+  static constexpr int kSize = 64;  // the sprite's own size: one texel per pixel
+
+  // `points` white points on top of each other at the middle of the frame, 64 pixels wide.
+  Picture whitePoints(int points) {
+    app().particleSize = 130.0f;
+    for (Firework& slot : app().slots) holdSlot(slot, false, false);
+    const float z = zForPixelSize(130.0f, static_cast<float>(kSize));
+    for (int i = 0; i < points; ++i) placePoint(app().slots[3], z, 0.0f).color = 0xFFFFFFFFu;
+    return heldFrame();
+  }
+  // The pixel r to the left of the point's centre, along its middle row.
+  Rgba leftOfCentre(const Picture& frame, int r) {
+    return frame.at(kWidth / 2 - 1 - r, kHeight / 2);
+  }
+};
+
+TEST_F(SpriteOnScreen, WhitePointShowsAWhiteCoreInsideAPaleYellowHalo) {
+  const Picture frame = whitePoints(1);
+  EXPECT_TRUE(rgbaNear(leftOfCentre(frame, 0), {255, 255, 255, 255}, 2)) << "core";
+  // From the core outwards the glow dims; red and green stay level and blue stays below them.
+  int previous = 256;
+  for (int r = 8; r <= 16; r += 2) {
+    const Rgba p = leftOfCentre(frame, r);
+    SCOPED_TRACE("radius " + std::to_string(r));
+    EXPECT_GE(p.r, p.g);
+    EXPECT_LE(p.r - p.g, 3);
+    EXPECT_LT(p.b, 0.9 * p.g) << "the halo is yellow, not blue: red and blue are not swapped";
+    EXPECT_LT(p.r, previous);
+    EXPECT_GT(p.r, 10);
+    previous = p.r;
+  }
+  // The square's corners are the sprite's transparent corners.
+  EXPECT_TRUE(rgbaNear(frame.at(kWidth / 2 - 31, kHeight / 2 - 31), {0, 0, 0, 0}, 1));
+  EXPECT_TRUE(rgbaNear(frame.at(kWidth / 2 + 30, kHeight / 2 + 30), {0, 0, 0, 0}, 1));
+  EXPECT_TRUE(rgbaNear(leftOfCentre(frame, 40), {0, 0, 0, 0}, 0)) << "outside the point";
+}
+
+TEST_F(SpriteOnScreen, PointsOnTopOfEachOtherAddUp) {
+  std::vector<Rgba> single, doubled;
+  const Picture one = whitePoints(1);
+  for (int r = 10; r <= 20; r += 2) single.push_back(leftOfCentre(one, r));
+  const Picture two = whitePoints(2);
+  for (int r = 10; r <= 20; r += 2) doubled.push_back(leftOfCentre(two, r));
+  for (size_t i = 0; i < single.size(); ++i) {
+    const Rgba s = single[i];
+    EXPECT_TRUE(rgbaNear(doubled[i], {2 * s.r, 2 * s.g, 2 * s.b, 2 * s.a}, 2)) << "sample " << i;
+  }
+}
+
+// ---- golden image ------------------------------------------------------------------------------
+
+class GoldenFrame : public GLFixture {
+ protected:
+  void SetUp() override {
+    GLFixture::SetUp();
+    glstate::resetToDefaults();
+  }
+};
+
+// One frame of a seeded show, 5 s after a manual launch with automatic launches on, the camera
+// tilted and orbiting. Rewrite the file with SPARKFALL_UPDATE_GOLDEN=1 when the picture changes
+// on purpose, and look at it before committing.
+TEST_F(GoldenFrame, SeededShowMatchesTheGoldenImage) {
+  constexpr int kGoldenWidth = 320, kGoldenHeight = 240;
+  headless::Framebuffer target(kGoldenWidth, kGoldenHeight);
+  Picture frame(0, 0, {});
+  {
+    Show show(kGoldenWidth, kGoldenHeight, target.name(), 4711u);
+    show.set(show_test::kRotation, 0.45f);    // -9 degrees
+    show.set(show_test::kOrbitSpeed, 0.55f);  // 18 degrees per second
+    show.set(show_test::kShoot, 1.0f);
+    show.frames(300);
+    frame = Picture(kGoldenWidth, kGoldenHeight, target.readPixels());
+  }
+  hostFramebuffer().bind();
+
+  const std::string path = std::string(SPARKFALL_SCENE_GOLDEN_DIR) + "/seeded-show.png";
+  std::string error;
+  const char* update = std::getenv("SPARKFALL_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    ASSERT_TRUE(golden_png::write(path, frame.toImage(), error)) << error;
+    GTEST_SKIP() << "rewrote " << path;
+  }
+  golden_png::Image golden;
+  ASSERT_TRUE(golden_png::read(path, golden, error))
+      << error << " (make it with SPARKFALL_UPDATE_GOLDEN=1)";
+  ASSERT_EQ(golden.width, kGoldenWidth);
+  ASSERT_EQ(golden.height, kGoldenHeight);
+
+  const golden_png::Image actual = frame.toImage();
+  size_t differing = 0, lit = 0;
+  for (size_t i = 0; i < actual.rgba.size(); i += 4) {
+    int worst = 0;
+    for (int c = 0; c < 4; ++c)
+      worst = std::max(worst, std::abs(actual.rgba[i + c] - golden.rgba[i + c]));
+    if (worst > 8) ++differing;
+    if (std::max({golden.rgba[i], golden.rgba[i + 1], golden.rgba[i + 2]}) > 32) ++lit;
+  }
+  const size_t pixels = actual.rgba.size() / 4;
+  EXPECT_GT(lit, pixels / 50) << "the golden frame shows fireworks";
+  if (differing * 1000 > pixels * 5) {
+    golden_png::write("seeded-show.actual.png", actual, error);
+    ADD_FAILURE() << differing << " of " << pixels
+                  << " pixels differ by more than 8; the frame drawn is in "
+                     "seeded-show.actual.png of the build directory";
+  }
+}
+
+}  // namespace
