@@ -1,5 +1,6 @@
 #include "particles/Firework.h"
 
+#include "particles/FullValueHue.h"
 #include "particles/NumericHelpers.h"
 #include "particles/PackedColor.h"
 #include "platform/of/ofMath.h"
@@ -32,12 +33,23 @@ inline float decayFactor(double damping, double dt) {
   return static_cast<float>(1.0 - damping * dt);
 }
 
-// Colour of a dot of a trail: white and opaque when new, its full hue as it turns transparent.
-// f = 1 - age / life; saturation 1 - f is taken in double, where it is exact.
-inline void fadeTrailDot(Particle& q) {
-  const float f = static_cast<float>(1.0 - q.age / q.life);
-  q.color = hsvaToColor(q.hue, 1.0 - static_cast<double>(f), 1.0, f);
-}
+// The colours of the hue last asked for: the records of a pool mostly share a handful of hues
+// (a burst's sparks all have their rocket's), so the hue's own work is rarely repeated.
+class HueCache {
+ public:
+  const FullValueHue& of(float hue) {
+    // A NaN hue never compares equal and is simply prepared again each time.
+    if (!(hue == cachedHue)) {
+      cachedHue = hue;
+      colors.set(hue);
+    }
+    return colors;
+  }
+
+ private:
+  float cachedHue = NAN;
+  FullValueHue colors;
+};
 
 }  // namespace
 
@@ -151,37 +163,42 @@ void Firework::update(double dtMs) {
       notifyRocketBurst(rocket, twoStageBurst);
     }
   } else {
+    HueCache hues;
     // Burst phase. The count is read on every pass and a filled hole is visited again, so
     // sparks a listener appends from particleDied are stepped in this same update.
     for (int i = 0; i < particles.getCount(); ++i) {
+      // blink draws one factor per particle per update, in pool order. Drawing it before the
+      // step changes nothing (no other draw can come between) and leaves little for the call
+      // to save; without blink the factor 1 keeps alpha exactly the fade.
+      const float flicker = blink ? ofRandom(0.1f, 1.0f) : 1.0f;
       Particle& p = *particles.getParticle(i);
       advance(p, dt, dtf, k);
       // fade = 1 - (age / life)^7: near 1 for most of a life, steep at the end
       const float t = static_cast<float>(p.age / p.life);
       const float fade = 1.0f - floatPow(t, 7);
-      // blink draws one factor per particle per update, in pool order
-      const float alpha = blink ? ofRandom(0.1f, 1.0f) * fade : fade;
-      p.color = hsvaToColor(p.hue, 1.0 - fade * 0.5, 1.0, alpha);
+      const float alpha = flicker * fade;
+      p.color = hues.of(p.hue).color(1.0 - fade * 0.5, alpha);
       const double limit = p.hasTrail ? p.life * 0.5 : p.life;
       if (limit < p.age) {
         notifyParticleDied(p);
         if (particles.remove(i)) --i;
-      }
-    }
-    if (particles.getCount() > 0) {
-      const int live = particles.getCount();
-      for (int i = 0; i < live; ++i) {
-        Particle& p = *particles.getParticle(i);
-        if (p.hasTrail) emitTrail(p);
+      } else if (p.hasTrail) {
+        // A record that stays is in its final slot (only later slots are refilled), so its
+        // dot comes in the same order and with the same contents as in a pass after the loop.
+        emitTrail(p);
       }
     }
   }
 
-  // Trail dots, in both phases; they fire no events.
+  // Trail dots, in both phases; they fire no events. A dot starts white and opaque and turns
+  // to its full hue as it becomes transparent: f = 1 - age / life; saturation 1 - f is taken in
+  // double, where it is exact.
+  HueCache dotHues;
   for (int j = 0; j < trails.getCount(); ++j) {
     Particle& q = *trails.getParticle(j);
     advance(q, dt, dtf, k);
-    fadeTrailDot(q);
+    const float f = static_cast<float>(1.0 - q.age / q.life);
+    q.color = dotHues.of(q.hue).color(1.0 - static_cast<double>(f), f);
     if (q.life < q.age && trails.remove(j)) --j;
   }
 

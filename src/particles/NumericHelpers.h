@@ -28,10 +28,11 @@ inline float floatPow(float x, int n) {
   unsigned int e = n < 0 ? 0u - static_cast<unsigned int>(n) : static_cast<unsigned int>(n);
   float result = 1.0f;
   float square = x;
-  while (e != 0u) {
+  // Unrolled, a constant exponent becomes the bare chain of products (x^7: four of them).
+#pragma GCC unroll 32
+  for (; e != 0u; e >>= 1) {
     if (e & 1u) result *= square;
-    e >>= 1;
-    if (e != 0u) square *= square;
+    square *= square;
   }
   return n < 0 ? 1.0f / result : result;
 }

@@ -2,12 +2,16 @@
 //
 // Channels: bits 0-7 red, 8-15 green, 16-23 blue, 24-31 alpha, so a little-endian machine
 // stores the bytes R, G, B, A, which is what OpenGL reads as four unsigned bytes per vertex.
-// These run for every live particle on every frame, so they are inline and branch only where
-// the conversion itself does.
+// These run for every live particle on every frame, so they are inline; FullValueHue.h makes
+// the same words faster for many colours of one hue.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#endif
 
 // 1/360: turns a hue in degrees into the 0..1 hue that hsvToRgb takes. Set at load.
 extern const double hueScale;
@@ -23,13 +27,20 @@ inline double floorExact(double x) {
   return std::floor(x);
 }
 
-// One channel byte: value * 255 truncated toward zero, low 8 bits kept. Products the int
-// cannot hold (drawn particles never make them) give 0, as the x86 conversion would.
+// One channel byte: value * 255 truncated toward zero, low 8 bits kept. Products an int cannot
+// hold (drawn particles never make them) give 0, which is what the x86 conversion answers.
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+inline uint32_t channel(double value) {
+  // cvttsd2si answers 0x80000000 for a value out of range, whose low byte is 0.
+  return static_cast<uint32_t>(_mm_cvttsd_si32(_mm_set_sd(value * 255.0))) & 0xFFu;
+}
+#else
 inline uint32_t channel(double value) {
   const double scaled = value * 255.0;
   if (!(scaled > -2147483649.0 && scaled < 2147483648.0)) return 0u;
   return static_cast<uint32_t>(static_cast<int32_t>(scaled)) & 0xFFu;
 }
+#endif
 
 }  // namespace packed_color_detail
 

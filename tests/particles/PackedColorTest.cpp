@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "particles/FullValueHue.h"
 #include "particles/PackedColor.h"
 
 TEST(HsvaToColor, PacksRedGreenBlueAlphaFromTheLowByteUp) {
@@ -22,6 +25,8 @@ TEST(HsvaToColor, PacksRedGreenBlueAlphaFromTheLowByteUp) {
       {30, 0.5, 1, 1, 0xFF7FBFFFu},     // R 255, G 191, B 127
       {0, 1, 1, 0, 0x000000FFu},        // transparent
       {90, 1, 0, 1, 0xFF000000u},       // black
+      {0, 1, 1, -0.07, 0xEF0000FFu},    // below 0: -17 kept to its low byte
+      {0, 1, 1, 1e10, 0x000000FFu},     // beyond an int: 0
   };
   for (const Case& c : cases) {
     EXPECT_EQ(hsvaToColor(c.hue, c.saturation, c.value, c.alpha), c.expected)
@@ -65,4 +70,28 @@ TEST(HsvToRgb, GreyWithoutSaturation) {
   EXPECT_EQ(r, 0.25);
   EXPECT_EQ(g, 0.25);
   EXPECT_EQ(b, 0.25);
+}
+
+TEST(FullValueHue, GivesExactlyTheWordsOfHsvaToColor) {
+  // Every hue the engine meets (whole degrees of sparks, random hues of rockets, the ends of
+  // the turn) and some it never should, against saturations and alphas inside and outside
+  // 0..1, as dying particles make them.
+  std::vector<double> hues;
+  for (int degrees = -10; degrees <= 370; ++degrees) hues.push_back(degrees);
+  for (double h : {0.1, 59.999, 60.001, 71.3, 311.25, 359.99, 360.0 - 1e-9, 1e-30, -0.0, 1e6,
+                   std::nan(""), double(INFINITY), -double(INFINITY)}) {
+    hues.push_back(h);
+  }
+  const double saturations[] = {0.0, -0.0, 0.5, 0.5000001, 0.75, 0.99, 1.0, 1.03, -0.3, 3e9};
+  const double alphas[] = {0.0, 1.0, 0.5, 0.123, -0.07, 1e10, -1e10, std::nan("")};
+  for (double hue : hues) {
+    FullValueHue colors;
+    colors.set(hue);
+    for (double s : saturations) {
+      for (double a : alphas) {
+        ASSERT_EQ(colors.color(s, a), hsvaToColor(hue, s, 1.0, a))
+            << "hue " << hue << " s " << s << " a " << a;
+      }
+    }
+  }
 }
