@@ -23,6 +23,7 @@ void expectAllPass(const hosttest::ProcessResult& result) {
       ++passed;
       continue;
     }
+    if (line.rfind("NOTE  [", 0) == 0) continue;  // what the plugin printed
     EXPECT_NE(line.find(" passed, 0 failed"), std::string::npos) << "not a pass: " << line;
   }
   EXPECT_GT(passed, 60) << result.out;

@@ -105,14 +105,15 @@ class GroupRunner {
   Ending runOnce(int resumeAfter, bool blockAtResume) {
     int fds[2];
     if (pipe(fds) != 0) throw HostError(std::string("cannot make a pipe: ") + strerror(errno));
+    // The plugin's own standard output is kept apart and shown as a note after the group.
+    FILE* pluginOutput = std::tmpfile();
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t child = fork();
     if (child < 0) throw HostError(std::string("cannot fork: ") + strerror(errno));
     if (child == 0) {
       close(fds[0]);
-      // What the plugin prints must not mix with the check lines.
-      dup2(STDERR_FILENO, STDOUT_FILENO);
+      dup2(pluginOutput ? fileno(pluginOutput) : STDERR_FILENO, STDOUT_FILENO);
       Checker checker(fds[1], resumeAfter, blockAtResume);
       group_.run(checker, path_);
       _exit(0);
@@ -120,7 +121,24 @@ class GroupRunner {
     close(fds[1]);
     Ending ending = readReports(fds[0], child);
     close(fds[0]);
+    if (pluginOutput) {
+      noteOutput(pluginOutput);
+      std::fclose(pluginOutput);
+    }
     return ending;
+  }
+
+  void noteOutput(FILE* file) {
+    std::rewind(file);
+    char text[201];
+    const size_t got = std::fread(text, 1, sizeof text - 1, file);
+    if (got == 0) return;
+    std::string shown(text, got);
+    for (char& c : shown)
+      if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    std::printf("NOTE  [%s] the plugin wrote to standard output: \"%s\"%s\n", group_.name,
+                shown.c_str(), std::fgetc(file) == EOF ? "" : "...");
+    std::fflush(stdout);
   }
 
   Ending readReports(int fd, pid_t child) {

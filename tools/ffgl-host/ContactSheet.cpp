@@ -31,7 +31,8 @@ bool ContactSheet::wants(long frame) const {
 }
 
 void ContactSheet::add(long frame, const uint8_t* pixels) {
-  // Box filter: every thumbnail pixel is the mean of the source pixels it covers.
+  // Every thumbnail pixel is halfway between the mean and the brightest of the source pixels it
+  // covers: a plain mean would dim single-pixel sparks on a dark sky to nothing.
   std::vector<uint8_t> thumb(static_cast<size_t>(thumbWidth_) * thumbHeight_ * 4);
   for (int ty = 0; ty < thumbHeight_; ++ty) {
     const int y0 = ty * height_ / thumbHeight_;
@@ -40,15 +41,20 @@ void ContactSheet::add(long frame, const uint8_t* pixels) {
       const int x0 = tx * width_ / thumbWidth_;
       const int x1 = std::max(x0 + 1, (tx + 1) * width_ / thumbWidth_);
       unsigned sum[3] = {0, 0, 0};
+      unsigned brightest[3] = {0, 0, 0};
       for (int y = y0; y < y1; ++y) {
         // Rows arrive bottom first; the sheet is top first.
         const uint8_t* row = pixels + static_cast<size_t>(height_ - 1 - y) * width_ * 4;
         for (int x = x0; x < x1; ++x)
-          for (int c = 0; c < 3; ++c) sum[c] += row[x * 4 + c];
+          for (int c = 0; c < 3; ++c) {
+            sum[c] += row[x * 4 + c];
+            brightest[c] = std::max<unsigned>(brightest[c], row[x * 4 + c]);
+          }
       }
       const unsigned count = static_cast<unsigned>((y1 - y0) * (x1 - x0));
       uint8_t* out = &thumb[(static_cast<size_t>(ty) * thumbWidth_ + tx) * 4];
-      for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>((sum[c] + count / 2) / count);
+      for (int c = 0; c < 3; ++c)
+        out[c] = static_cast<uint8_t>(((sum[c] + count / 2) / count + brightest[c] + 1) / 2);
       out[3] = 255;
     }
   }

@@ -1,6 +1,7 @@
 #include "FrameOutput.h"
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +44,12 @@ void removeOldFrames(const std::string& folder) {
   closedir(listing);
 }
 
+// Frames in flight: enough for the encoder to catch up after a slow stretch, within 512 MiB.
+size_t poolFrames(int width, int height) {
+  const size_t frameBytes = static_cast<size_t>(width) * height * 4;
+  return std::min<size_t>(240, std::max<size_t>(16, (size_t{512} << 20) / frameBytes));
+}
+
 unsigned pngWorkerCount() {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   return std::min(6u, std::max(1u, cores / 2));
@@ -57,32 +64,28 @@ FrameOutput::FrameOutput(const std::string& dir, int width, int height, long fra
       height_(height),
       keepAlpha_(keepAlpha),
       sheet_(frameCount, width, height),
-      pngQueue_(64) {
+      pngQueue_(poolFrames(width, height)) {
   summary_.framesDir = dir + "/frames";
   summary_.sheetPath = dir + "/contact-sheet.png";
   makeFolders(summary_.framesDir);
   removeOldFrames(summary_.framesDir);
 
+  // A video of an earlier run must not pass for this one's.
+  unlink((dir + "/show.mp4").c_str());
   const std::string ffmpeg = findOnPath("ffmpeg");
   if (ffmpeg.empty()) {
     summary_.videoNote = "no video: the ffmpeg program is not on PATH";
   } else {
     const std::string videoPath = dir + "/show.mp4";
-    video_ =
-        std::make_unique<VideoPipe>(ffmpeg, videoPath, dir + "/ffmpeg.log", width, height, fps);
+    video_ = std::make_unique<VideoPipe>(ffmpeg, videoPath, dir + "/ffmpeg.log", width, height, fps,
+                                         poolFrames(width, height));
     summary_.videoPath = videoPath;
   }
 
   const unsigned workers = pngWorkerCount();
-  const size_t poolSize = workers * 2 + 6;
-  for (size_t i = 0; i < poolSize; ++i) {
-    auto frame = std::make_unique<Frame>();
-    frame->width = width;
-    frame->height = height;
-    frame->pixels.resize(static_cast<size_t>(width) * height * 4);
-    free_.push_back(frame.get());
-    buffers_.push_back(std::move(frame));
-  }
+  // Buffers are made as the writers fall behind, up to the pool's size; the queues hold at most
+  // the pool, so only acquire() ever makes the render loop wait.
+  poolLimit_ = poolFrames(width, height);
   for (unsigned i = 0; i < workers; ++i) workers_.emplace_back(&FrameOutput::writePngs, this);
 }
 
@@ -97,6 +100,14 @@ FrameOutput::~FrameOutput() {
 
 SharedFrame FrameOutput::acquire(long index) {
   std::unique_lock<std::mutex> lock(poolMutex_);
+  if (free_.empty() && buffers_.size() < poolLimit_) {
+    auto frame = std::make_unique<Frame>();
+    frame->width = width_;
+    frame->height = height_;
+    frame->pixels.resize(static_cast<size_t>(width_) * height_ * 4);
+    free_.push_back(frame.get());
+    buffers_.push_back(std::move(frame));
+  }
   if (free_.empty()) {
     const auto start = std::chrono::steady_clock::now();
     bufferFreed_.wait(lock, [&] { return !free_.empty(); });
@@ -122,6 +133,8 @@ void FrameOutput::submit(SharedFrame frame) {
 }
 
 void FrameOutput::writePngs() {
+  // The render loop keeps the show's pace; the writers take what CPU is left.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
   SharedFrame frame;
   while (pngQueue_.pop(frame)) {
     {

@@ -53,6 +53,7 @@ class FrameOutput {
   int width_, height_;
   bool keepAlpha_;
   ContactSheet sheet_;
+  size_t poolLimit_ = 0;  // most buffers ever made
   std::vector<std::unique_ptr<Frame>> buffers_;
   std::vector<Frame*> free_;
   std::mutex poolMutex_;

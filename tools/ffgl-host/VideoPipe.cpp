@@ -1,7 +1,7 @@
 #include "VideoPipe.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,8 +38,9 @@ std::string findOnPath(const std::string& program) {
 }
 
 VideoPipe::VideoPipe(const std::string& ffmpeg, const std::string& outputPath,
-                     const std::string& logPath, int width, int height, double fps)
-    : logPath_(logPath), queue_(8) {
+                     const std::string& logPath, int width, int height, double fps,
+                     size_t queueFrames)
+    : logPath_(logPath), queue_(queueFrames) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0)
     throw HostError(std::string("cannot start ffmpeg: ") + std::strerror(errno));
@@ -78,19 +79,29 @@ VideoPipe::VideoPipe(const std::string& ffmpeg, const std::string& outputPath,
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  const int status = posix_spawn(&child_, ffmpeg.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[0]);
-  if (status != 0) {
+  // Opened before the fork: between fork and exec only async-signal-safe calls are allowed.
+  const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (log < 0) {
+    close(fds[0]);
     close(fds[1]);
-    child_ = -1;
-    throw HostError("cannot start " + ffmpeg + ": " + std::strerror(status));
+    throw HostError("cannot write " + logPath + ": " + std::strerror(errno));
+  }
+  child_ = fork();
+  if (child_ == 0) {
+    // The encoder yields to the render loop, whose pace is the show's.
+    setpriority(PRIO_PROCESS, 0, 10);
+    dup2(fds[0], STDIN_FILENO);
+    dup2(log, STDOUT_FILENO);
+    dup2(log, STDERR_FILENO);
+    execve(ffmpeg.c_str(), argv.data(), environ);
+    _exit(127);
+  }
+  const int forkError = errno;
+  close(fds[0]);
+  close(log);
+  if (child_ < 0) {
+    close(fds[1]);
+    throw HostError("cannot start " + ffmpeg + ": " + std::strerror(forkError));
   }
   pipe_ = fds[1];
   writer_ = std::thread(&VideoPipe::writeFrames, this);

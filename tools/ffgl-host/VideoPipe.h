@@ -20,8 +20,9 @@ class VideoPipe {
  public:
   // Starts `ffmpeg` writing an H.264 MP4 at `outputPath`, its messages going to `logPath`.
   // Throws HostError when the process cannot be started.
+  // `queueFrames` bounds the frames waiting for the encoder.
   VideoPipe(const std::string& ffmpeg, const std::string& outputPath, const std::string& logPath,
-            int width, int height, double fps);
+            int width, int height, double fps, size_t queueFrames);
   ~VideoPipe();  // finishes if finish() was not called
   VideoPipe(const VideoPipe&) = delete;
   VideoPipe& operator=(const VideoPipe&) = delete;
