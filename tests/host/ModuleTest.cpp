@@ -1,0 +1,521 @@
+// The built module as a host sees it: loaded with dlopen, driven only through plugMain.
+#include <dlfcn.h>
+#include <elf.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/ffgl/FFGL.h"
+#include "support/GLFixture.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr char kModulePath[] = SPARKFALL_MODULE;
+
+// The module, loaded once per process on first use and never unloaded.
+FF_Main_FuncPtr plugMain() {
+  static FF_Main_FuncPtr entry = [] {
+    void* module = dlopen(kModulePath, RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+      ADD_FAILURE() << "dlopen " << kModulePath << ": " << dlerror();
+      std::abort();
+    }
+    auto found = reinterpret_cast<FF_Main_FuncPtr>(dlsym(module, "plugMain"));
+    if (!found) {
+      ADD_FAILURE() << "no plugMain in " << kModulePath;
+      std::abort();
+    }
+    return found;
+  }();
+  return entry;
+}
+
+FFMixed call(FFUInt32 code, FFMixed input = ffNumber(0), FFInstanceID instance = nullptr) {
+  return plugMain()(code, input, instance);
+}
+
+// The whole width of an answer: a number must leave every bit above its 32 zero, so a host that
+// reads the answer as an address-sized value sees the same number.
+uint64_t wide(FFMixed answer) {
+  return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(answer.PointerValue));
+}
+
+uint64_t callWide(FFUInt32 code, FFMixed input = ffNumber(0), FFInstanceID instance = nullptr) {
+  return wide(call(code, input, instance));
+}
+
+constexpr uint64_t kFail = FF_FAIL;
+constexpr FFUInt32 kOne = 0x3F800000u;   // bits of 1.0f
+constexpr FFUInt32 kZero = 0x00000000u;  // bits of 0.0f
+
+FFMixed floatValue(float value) { return ffNumber(ffFloatToBits(value)); }
+
+// ---------------------------------------------------------------------------------------------
+// Records and parameters as the host reads them.
+
+void expectInfoRecord(const void* address) {
+  ASSERT_NE(address, nullptr);
+  const unsigned char expected[32] = {
+      1,    0,   0,   0,    // API major version 1
+      0xF4, 1,   0,   0,    // API minor version 500
+      'S',  'K', 'Y', 'B',  // unique ID, no terminator
+      'S',  'k', 'y', 'b', 'l', 'o', 'o', 'm', 's', 0, 0, 0, 0, 0, 0, 0,  // name, zero-filled
+      1,    0,   0,   0,                                                  // FF_SOURCE
+  };
+  static_assert(sizeof(PluginInfoStruct) == sizeof expected, "the record is 32 bytes");
+  EXPECT_EQ(std::memcmp(address, expected, sizeof expected), 0)
+      << "bytes: "
+      << ::testing::PrintToString(std::vector<unsigned char>(
+             static_cast<const unsigned char*>(address),
+             static_cast<const unsigned char*>(address) + sizeof expected));
+}
+
+void expectExtendedInfoRecord(const void* address) {
+  ASSERT_NE(address, nullptr);
+  const auto& info = *static_cast<const PluginExtendedInfoStruct*>(address);
+  EXPECT_EQ(info.PluginMajorVersion, 1u);
+  EXPECT_EQ(info.PluginMinorVersion, 0u);
+  ASSERT_NE(info.Description, nullptr);
+  EXPECT_STREQ(info.Description, "Firework Particles Plugin (Made with OpenFrameworks)");
+  ASSERT_NE(info.About, nullptr);
+  EXPECT_STREQ(info.About, "by Tavrin for Vantorel");
+  EXPECT_EQ(info.FreeFrameExtendedDataSize, 0u);
+  EXPECT_EQ(info.FreeFrameExtendedDataBlock, nullptr);
+}
+
+struct ParameterRow {
+  const char* name;
+  FFUInt32 type;
+  FFUInt32 defaultBits;
+  const char* defaultDisplay;  // display text of a fresh instance
+};
+
+const ParameterRow kParameters[] = {
+    {"spawn radius", FF_TYPE_STANDARD, 0x3E8590B2u, "8.00"},    // float nearest 6/23
+    {"power", FF_TYPE_STANDARD, 0x3EDDDDDEu, "36.00"},          // float nearest 13/30
+    {"randomness", FF_TYPE_STANDARD, 0x3DCCCCCDu, "0.10"},      // 0.1f
+    {"duration", FF_TYPE_STANDARD, 0x3F066666u, "3.10"},        // 0.52499998
+    {"particle size", FF_TYPE_STANDARD, 0x3E75C28Fu, "35.00"},  // float nearest 0.24
+    {"auto shoot", FF_TYPE_BOOLEAN, kOne, "1"},
+    {"shoot", FF_TYPE_EVENT, kZero, "0"},
+    {"rotation", FF_TYPE_STANDARD, 0x3F000000u, "0.00"},     // 0.5
+    {"orbit speed", FF_TYPE_STANDARD, 0x3F000000u, "0.00"},  // 0.5
+    {"sky flash", FF_TYPE_BOOLEAN, kZero, "0"},
+    {"blink", FF_TYPE_BOOLEAN, kOne, "1"},
+};
+constexpr FFUInt32 kParameterCount = sizeof kParameters / sizeof kParameters[0];
+
+// ---------------------------------------------------------------------------------------------
+// The module file's dynamic symbol table.
+
+template <typename Header, typename Section, typename Symbol>
+std::vector<std::string> definedDynamicSymbols(const std::vector<char>& image) {
+  std::vector<std::string> names;
+  Header header;
+  if (image.size() < sizeof header) return names;
+  std::memcpy(&header, image.data(), sizeof header);
+  auto section = [&](size_t index) {
+    Section s;
+    std::memcpy(&s, image.data() + header.e_shoff + index * header.e_shentsize, sizeof s);
+    return s;
+  };
+  for (size_t i = 0; i < header.e_shnum; ++i) {
+    const Section symbols = section(i);
+    if (symbols.sh_type != SHT_DYNSYM) continue;
+    const Section strings = section(symbols.sh_link);
+    for (size_t offset = 0; offset + sizeof(Symbol) <= symbols.sh_size; offset += sizeof(Symbol)) {
+      Symbol symbol;
+      std::memcpy(&symbol, image.data() + symbols.sh_offset + offset, sizeof symbol);
+      const unsigned binding = symbol.st_info >> 4;
+      if (symbol.st_shndx == SHN_UNDEF || binding == STB_LOCAL || symbol.st_name == 0) continue;
+      names.emplace_back(image.data() + strings.sh_offset + symbol.st_name);
+    }
+  }
+  return names;
+}
+
+std::vector<std::string> moduleExports() {
+  std::ifstream file(kModulePath, std::ios::binary);
+  const std::vector<char> image{std::istreambuf_iterator<char>(file),
+                                std::istreambuf_iterator<char>()};
+  if (image.size() < EI_NIDENT || std::memcmp(image.data(), ELFMAG, SELFMAG) != 0) {
+    ADD_FAILURE() << kModulePath << " is not an ELF file";
+    return {};
+  }
+  if (image[EI_CLASS] == ELFCLASS64)
+    return definedDynamicSymbols<Elf64_Ehdr, Elf64_Shdr, Elf64_Sym>(image);
+  return definedDynamicSymbols<Elf32_Ehdr, Elf32_Shdr, Elf32_Sym>(image);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the plugin writes to the standard output while a call runs.
+
+class StdoutCapture {
+ public:
+  StdoutCapture() {
+    std::fflush(stdout);
+    saved_ = dup(STDOUT_FILENO);
+    file_ = std::tmpfile();
+    dup2(fileno(file_), STDOUT_FILENO);
+  }
+  ~StdoutCapture() {
+    if (file_) finish();
+  }
+
+  std::string finish() {
+    std::fflush(stdout);
+    dup2(saved_, STDOUT_FILENO);
+    close(saved_);
+    std::rewind(file_);
+    std::string text;
+    for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_))
+      text.push_back(static_cast<char>(c));
+    std::fclose(file_);
+    file_ = nullptr;
+    return text;
+  }
+
+ private:
+  int saved_ = -1;
+  std::FILE* file_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// A host's instance, made through FF_INSTANTIATEGL and removed through FF_DEINSTANTIATEGL.
+
+class HostInstance {
+ public:
+  explicit HostInstance(FFUInt32 width = 640, FFUInt32 height = 480) {
+    FFGLViewportStruct viewport{0, 0, width, height};
+    const FFMixed answer = call(FF_INSTANTIATEGL, ffPointer(&viewport));
+    if (wide(answer) != kFail) id_ = answer.PointerValue;
+  }
+  ~HostInstance() {
+    if (id_) call(FF_DEINSTANTIATEGL, ffNumber(0), id_);
+  }
+  HostInstance(const HostInstance&) = delete;
+  HostInstance& operator=(const HostInstance&) = delete;
+
+  FFInstanceID id() const { return id_; }
+
+  // Removes the instance; the returned handle is stale from now on.
+  FFInstanceID deinstantiate() {
+    EXPECT_EQ(callWide(FF_DEINSTANTIATEGL, ffNumber(0), id_), FF_SUCCESS);
+    FFInstanceID stale = id_;
+    id_ = nullptr;
+    return stale;
+  }
+
+  uint64_t set(FFUInt32 index, float value) {
+    SetParameterStruct record{index, floatValue(value)};
+    return callWide(FF_SETPARAMETER, ffPointer(&record), id_);
+  }
+  uint64_t get(FFUInt32 index) { return callWide(FF_GETPARAMETER, ffNumber(index), id_); }
+  std::string display(FFUInt32 index) {
+    const FFMixed answer = call(FF_GETPARAMETERDISPLAY, ffNumber(index), id_);
+    if (!answer.PointerValue || wide(answer) == kFail) return "<none>";
+    return static_cast<const char*>(answer.PointerValue);
+  }
+  uint64_t frame(GLuint hostFbo) {
+    ProcessOpenGLStruct record{0, nullptr, hostFbo};
+    return callWide(FF_PROCESSOPENGL, ffPointer(&record), id_);
+  }
+
+ private:
+  FFInstanceID id_ = nullptr;
+};
+
+using ModuleGL = GLFixture;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(ModuleFile, ExportsOnlyPlugMain) {
+  EXPECT_EQ(moduleExports(), std::vector<std::string>{"plugMain"});
+  EXPECT_NE(plugMain(), nullptr);
+}
+
+// Runs the checks in a process of its own, so that nothing has called into the module yet:
+// the test binary re-runs just this test with a marker in its environment.
+TEST(ModuleFirstCalls, InfoAnswersBeforeInitialiseAndAQueryMakesThePrototype) {
+  static const char kMarker[] = "SPARKFALL_MODULE_FIRST_CALLS=1";
+  if (std::getenv("SPARKFALL_MODULE_FIRST_CALLS")) {
+    ASSERT_EQ(dlopen(kModulePath, RTLD_NOW | RTLD_NOLOAD), nullptr) << "module already loaded";
+    expectInfoRecord(call(FF_GETINFO).PointerValue);
+    expectExtendedInfoRecord(call(FF_GETEXTENDEDINFO).PointerValue);
+    EXPECT_EQ(callWide(FF_GETNUMPARAMETERS), kParameterCount);  // makes the prototype itself
+    EXPECT_EQ(callWide(FF_INITIALISE), FF_SUCCESS);
+    EXPECT_EQ(callWide(FF_GETNUMPARAMETERS), kParameterCount);
+    return;
+  }
+
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string filter =
+      std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+  std::vector<char*> environment;
+  for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
+  environment.push_back(const_cast<char*>(kMarker));
+  environment.push_back(nullptr);
+  char* arguments[] = {const_cast<char*>("host_module_tests"), const_cast<char*>(filter.c_str()),
+                       nullptr};
+
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    execve("/proc/self/exe", arguments, environment.data());
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks failed in the fresh process (output above)";
+}
+
+TEST(ModuleRecords, InfoRecordsReadAsTabled) {
+  const FFMixed info = call(FF_GETINFO);
+  expectInfoRecord(info.PointerValue);
+  EXPECT_EQ(call(FF_GETINFO).PointerValue, info.PointerValue) << "one record for the module";
+  expectExtendedInfoRecord(call(FF_GETEXTENDEDINFO).PointerValue);
+}
+
+TEST(ModuleQueries, FunctionCodesWithoutAnInstance) {
+  double hostTime = 1.5;
+  ProcessOpenGLStruct frame{0, nullptr, 0};
+  SetParameterStruct record{0, floatValue(0.5f)};
+  struct Row {
+    const char* what;
+    FFUInt32 code;
+    FFMixed input;
+    uint64_t answer;
+  };
+  const Row rows[] = {
+      {"FF_INITIALISE", FF_INITIALISE, ffNumber(0), FF_SUCCESS},
+      {"FF_INITIALISE again", FF_INITIALISE, ffNumber(0), FF_SUCCESS},
+      {"FF_PROCESSFRAME", FF_PROCESSFRAME, ffNumber(0), kFail},
+      {"FF_GETNUMPARAMETERS", FF_GETNUMPARAMETERS, ffNumber(0), kParameterCount},
+      {"FF_INSTANTIATE", FF_INSTANTIATE, ffNumber(0), kFail},
+      {"FF_DEINSTANTIATE", FF_DEINSTANTIATE, ffNumber(0), kFail},
+      {"FF_PROCESSFRAMECOPY", FF_PROCESSFRAMECOPY, ffNumber(0), kFail},
+      {"FF_INSTANTIATEGL without a viewport", FF_INSTANTIATEGL, ffPointer(nullptr), kFail},
+      {"code 21", 21, ffNumber(0), kFail},
+      {"code 22", 22, ffNumber(0), kFail},
+      {"code 255", 255, ffNumber(0), kFail},
+      {"code 0xFFFFFFFF", 0xFFFFFFFFu, ffNumber(0), kFail},
+      // Per-instance codes without an instance.
+      {"FF_GETPARAMETERDISPLAY", FF_GETPARAMETERDISPLAY, ffNumber(0), kFail},
+      {"FF_SETPARAMETER", FF_SETPARAMETER, ffPointer(&record), kFail},
+      {"FF_GETPARAMETER", FF_GETPARAMETER, ffNumber(0), kFail},
+      {"FF_GETINPUTSTATUS", FF_GETINPUTSTATUS, ffNumber(0), kFail},
+      {"FF_PROCESSOPENGL", FF_PROCESSOPENGL, ffPointer(&frame), kFail},
+      {"FF_DEINSTANTIATEGL", FF_DEINSTANTIATEGL, ffNumber(0), kFail},
+      {"FF_SETTIME", FF_SETTIME, ffPointer(&hostTime), kFail},
+  };
+  for (const Row& row : rows) EXPECT_EQ(callWide(row.code, row.input), row.answer) << row.what;
+  EXPECT_DOUBLE_EQ(hostTime, 1.5);
+}
+
+TEST(ModuleQueries, Capabilities) {
+  struct Row {
+    FFUInt32 capability;
+    uint64_t answer;
+  };
+  const Row rows[] = {
+      {FF_CAP_16BITVIDEO, 0},
+      {FF_CAP_24BITVIDEO, 0},
+      {FF_CAP_32BITVIDEO, 0},
+      {FF_CAP_PROCESSFRAMECOPY, 0},
+      {FF_CAP_PROCESSOPENGL, 1},
+      {FF_CAP_SETTIME, 0},
+      {FF_CAP_MINIMUMINPUTFRAMES, 0},
+      {FF_CAP_MAXIMUMINPUTFRAMES, 0},
+      {FF_CAP_COPYORINPLACE, 0},
+      {6, 0},
+      {9, 0},
+      {12, 0},
+      {16, 0},
+      {99, 0},
+      {0xFFFFFFFFu, 0},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(callWide(FF_GETPLUGINCAPS, ffNumber(row.capability)), row.answer)
+        << "capability " << row.capability;
+}
+
+TEST(ModuleQueries, ParameterNamesTypesAndDefaults) {
+  ASSERT_EQ(callWide(FF_GETNUMPARAMETERS), kParameterCount);
+  for (FFUInt32 index = 0; index < kParameterCount; ++index) {
+    const ParameterRow& row = kParameters[index];
+    SCOPED_TRACE(row.name);
+    // The 16-byte name field: the name, then zeros to the end.
+    char expectedName[FF_PARAM_NAME_LENGTH] = {};
+    std::memcpy(expectedName, row.name, std::strlen(row.name));
+    const void* name = call(FF_GETPARAMETERNAME, ffNumber(index)).PointerValue;
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(std::memcmp(name, expectedName, sizeof expectedName), 0);
+    EXPECT_EQ(callWide(FF_GETPARAMETERTYPE, ffNumber(index)), row.type);
+    EXPECT_EQ(callWide(FF_GETPARAMETERDEFAULT, ffNumber(index)), row.defaultBits);
+  }
+  for (FFUInt32 index : {kParameterCount, kParameterCount + 1, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ(callWide(FF_GETPARAMETERNAME, ffNumber(index)), 0u);
+    EXPECT_EQ(callWide(FF_GETPARAMETERTYPE, ffNumber(index)), kFail);
+    EXPECT_EQ(callWide(FF_GETPARAMETERDEFAULT, ffNumber(index)), kFail);
+  }
+}
+
+TEST_F(ModuleGL, FreshInstanceReadsItsDefaultsAndShowsThem) {
+  HostInstance instance;
+  ASSERT_NE(instance.id(), nullptr);
+  for (FFUInt32 index = 0; index < kParameterCount; ++index) {
+    const ParameterRow& row = kParameters[index];
+    SCOPED_TRACE(row.name);
+    const uint64_t value = instance.get(index);
+    ASSERT_LE(value, 0xFFFFFFFFu) << "a float's bits travel as a number";
+    EXPECT_FLOAT_EQ(ffBitsToFloat(static_cast<FFUInt32>(value)), ffBitsToFloat(row.defaultBits));
+    EXPECT_EQ(instance.display(index), row.defaultDisplay);
+  }
+  EXPECT_EQ(instance.get(kParameterCount), kFail);
+}
+
+TEST_F(ModuleGL, DisplayTextsFollowTheFields) {
+  HostInstance instance;
+  ASSERT_NE(instance.id(), nullptr);
+  struct Row {
+    FFUInt32 index;
+    float hostValue;
+    const char* text;
+  };
+  const Row rows[] = {
+      {7, 1.0f, "90.00"}, {7, 0.0f, "-90.00"}, {1, 0.5f, "40.00"}, {5, 0.0f, "0"},
+      {5, 0.25f, "1"},    {6, 1.0f, "1"},      {6, 0.0f, "0"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(instance.set(row.index, row.hostValue), FF_SUCCESS);
+    EXPECT_EQ(instance.display(row.index), row.text) << row.index << " = " << row.hostValue;
+  }
+
+  StdoutCapture capture;
+  const FFMixed answer = call(FF_GETPARAMETERDISPLAY, ffNumber(kParameterCount), instance.id());
+  EXPECT_EQ(capture.finish(), "No param!");
+  EXPECT_EQ(wide(answer), 0u);
+}
+
+TEST_F(ModuleGL, PerInstanceCodesWithAnInstance) {
+  HostInstance instance;
+  ASSERT_NE(instance.id(), nullptr);
+  const FFInstanceID id = instance.id();
+  const GLuint host = hostFramebuffer().name();
+
+  // Parameter writes.
+  SetParameterStruct outOfRange{kParameterCount, floatValue(1.0f)};
+  EXPECT_EQ(callWide(FF_SETPARAMETER, ffPointer(nullptr), id), kFail) << "null record";
+  EXPECT_EQ(callWide(FF_SETPARAMETER, ffPointer(&outOfRange), id), kFail);
+  EXPECT_EQ(instance.set(0, 1.0f), FF_SUCCESS);
+  EXPECT_EQ(instance.get(0), ffFloatToBits(1.0f));
+
+  // No inputs.
+  for (FFUInt32 input : {0u, 1u, 0xFFFFFFFFu})
+    EXPECT_EQ(callWide(FF_GETINPUTSTATUS, ffNumber(input), id), kFail) << input;
+
+  // Host time is taken and ignored; a null address is refused.
+  double time = -3.0;
+  EXPECT_EQ(callWide(FF_SETTIME, ffPointer(&time), id), FF_SUCCESS);
+  EXPECT_EQ(callWide(FF_SETTIME, ffPointer(nullptr), id), kFail);
+
+  // A frame leaves the host's framebuffer bound, its matrix mode current and no GL error.
+  EXPECT_EQ(callWide(FF_PROCESSOPENGL, ffPointer(nullptr), id), kFail);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glMatrixMode(GL_TEXTURE);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(instance.frame(host), FF_SUCCESS);
+  GLint bound = -1, mode = -1;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  glGetIntegerv(GL_MATRIX_MODE, &mode);
+  EXPECT_EQ(bound, static_cast<GLint>(host));
+  EXPECT_EQ(mode, GL_TEXTURE);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  glMatrixMode(GL_MODELVIEW);
+
+  instance.deinstantiate();
+}
+
+// A stale or made-up handle must never reach freed or foreign memory: a double
+// de-instantiation used to delete the instance a second time.
+TEST_F(ModuleGL, UnknownInstanceHandlesAnswerFail) {
+  HostInstance survivor;
+  ASSERT_NE(survivor.id(), nullptr);
+  HostInstance removed;
+  ASSERT_NE(removed.id(), nullptr);
+  const FFInstanceID stale = removed.deinstantiate();
+  int notAnInstance = 0;
+
+  double time = 0.0;
+  ProcessOpenGLStruct frame{0, nullptr, hostFramebuffer().name()};
+  SetParameterStruct record{0, floatValue(0.5f)};
+  for (FFInstanceID handle : {stale, static_cast<FFInstanceID>(&notAnInstance),
+                              reinterpret_cast<FFInstanceID>(uintptr_t{1})}) {
+    SCOPED_TRACE(handle);
+    EXPECT_EQ(callWide(FF_GETPARAMETERDISPLAY, ffNumber(0), handle), kFail);
+    EXPECT_EQ(callWide(FF_SETPARAMETER, ffPointer(&record), handle), kFail);
+    EXPECT_EQ(callWide(FF_GETPARAMETER, ffNumber(0), handle), kFail);
+    EXPECT_EQ(callWide(FF_GETINPUTSTATUS, ffNumber(0), handle), kFail);
+    EXPECT_EQ(callWide(FF_PROCESSOPENGL, ffPointer(&frame), handle), kFail);
+    EXPECT_EQ(callWide(FF_SETTIME, ffPointer(&time), handle), kFail);
+    EXPECT_EQ(callWide(FF_DEINSTANTIATEGL, ffNumber(0), handle), kFail);
+  }
+  EXPECT_EQ(notAnInstance, 0);
+  // The instance that stayed is untouched.
+  EXPECT_EQ(survivor.frame(hostFramebuffer().name()), FF_SUCCESS);
+  EXPECT_EQ(survivor.get(0), kParameters[0].defaultBits);
+}
+
+TEST_F(ModuleGL, DeinitialiseKeepsInstancesAndALaterQueryMakesANewPrototype) {
+  HostInstance instance;
+  ASSERT_NE(instance.id(), nullptr);
+  EXPECT_EQ(callWide(FF_DEINITIALISE), FF_SUCCESS);
+  EXPECT_EQ(callWide(FF_DEINITIALISE), FF_SUCCESS) << "without a prototype too";
+  EXPECT_EQ(instance.frame(hostFramebuffer().name()), FF_SUCCESS);
+  EXPECT_EQ(instance.set(9, 1.0f), FF_SUCCESS);
+  EXPECT_EQ(instance.get(9), kOne);
+  EXPECT_EQ(callWide(FF_GETNUMPARAMETERS), kParameterCount);
+  EXPECT_EQ(callWide(FF_GETPARAMETERDEFAULT, ffNumber(0)), kParameters[0].defaultBits);
+
+  HostInstance later;  // instantiation after a de-initialisation makes its own prototype
+  ASSERT_NE(later.id(), nullptr);
+  EXPECT_EQ(later.get(10), kOne);
+}
+
+// "blink" used to be one switch for the whole process: switching it off in one instance switched
+// it off in all, and every new instance switched it back on everywhere.
+TEST_F(ModuleGL, EachInstanceKeepsItsOwnBlinkSwitch) {
+  HostInstance first;
+  ASSERT_NE(first.id(), nullptr);
+  EXPECT_EQ(first.set(10, 0.0f), FF_SUCCESS);
+
+  HostInstance second;
+  ASSERT_NE(second.id(), nullptr);
+  EXPECT_EQ(first.get(10), kZero) << "a new instance switched blink back on";
+  EXPECT_EQ(second.get(10), kOne);
+  EXPECT_EQ(callWide(FF_GETPARAMETERDEFAULT, ffNumber(10)), kOne);
+
+  EXPECT_EQ(second.set(10, 0.0f), FF_SUCCESS);
+  EXPECT_EQ(first.set(10, 1.0f), FF_SUCCESS);
+  EXPECT_EQ(first.get(10), kOne);
+  EXPECT_EQ(second.get(10), kZero);
+  EXPECT_EQ(first.display(10), "1");
+  EXPECT_EQ(second.display(10), "0");
+}
