@@ -55,7 +55,7 @@ sudo_cmd=()
 export DEBIAN_FRONTEND=noninteractive
 for arch in $(printf '%s\n' "${foreign[@]}" | sort -u); do
   [[ "$arch" == "$native" ]] && continue
-  dpkg --print-foreign-architectures | grep -qx "$arch" || "${sudo_cmd[@]}" dpkg --add-architecture "$arch"
+  dpkg --print-foreign-architectures | grep -x "$arch" >/dev/null || "${sudo_cmd[@]}" dpkg --add-architecture "$arch"
 done
 # A stale package list is the usual cause of "unable to locate package" on a new machine.
 "${sudo_cmd[@]}" apt-get update -qq

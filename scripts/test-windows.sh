@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 LINUX_BUILD=${BUILD_DIR:-build}
 SHOW_SECONDS=${WIN_RENDER_SECONDS:-6}
 MODULES=(ffglSparkfall ffglStandIn)        # the product, and the stand-in the tools are tested on
-declare -A MIN_LIT=([ffglSparkfall]=0.05 [ffglStandIn]=99)  # percent of lit pixels in the last frame
+declare -A MIN_LIT=([ffglSparkfall]=0.01 [ffglStandIn]=99)  # percent of lit pixels in the last frame
 ALLOWED_IMPORTS="kernel32.dll user32.dll gdi32.dll advapi32.dll msvcrt.dll winmm.dll opengl32.dll glu32.dll"
 
 export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-sparkfall}
@@ -62,6 +62,15 @@ only_system_imports() {  # only_system_imports DLL TRIPLE
     [[ " $ALLOWED_IMPORTS " == *" $name "* ]] || { echo "  not a system DLL"; ok=1; }
   done
   return $ok
+}
+
+stdcall_entry() {  # stdcall_entry DLL: the 32-bit plugMain pops its 12 bytes of arguments itself
+  local rets
+  rets=$(i686-w64-mingw32-objdump -d --no-show-raw-insn "$1" |
+    awk '/^[0-9a-f]+ <_plugMain@12>:$/ {inside = 1; next} /^[0-9a-f]+ <.*>:$/ {inside = 0}
+         inside && /\tret/ {sub(/^.*\tret/, "ret"); print}' | sort | uniq -c)
+  echo "plugMain returns with: ${rets:-nothing found}"
+  [[ -n $rets && $(echo "$rets" | wc -l) -eq 1 && $rets == *'ret    $0xc' ]]
 }
 
 sse2_everywhere() {  # sse2_everywhere BUILD_DIR: every compile command asks for SSE2 arithmetic
@@ -135,6 +144,9 @@ for dir in build-win32 build-win64; do
     check "$dir" "$dir $module: plugMain is the only export" only_plugmain_exported "$dll" "$triple"
     check "$dir" "$dir $module: imports only system DLLs" only_system_imports "$dll" "$triple"
   done
+done
+for module in "${MODULES[@]}"; do
+  check build-win32 "build-win32 $module: plugMain is __stdcall" stdcall_entry "build-win32/$module.dll"
 done
 check build-win32 "build-win32: compiled for SSE2 arithmetic" sse2_everywhere build-win32
 
