@@ -23,7 +23,7 @@
 namespace {
 
 constexpr double FRAME_MS = 1000.0 / 60.0;
-constexpr int SLOTS = 15;           // the scene's fireworks
+constexpr int SLOTS = 15;            // the scene's fireworks
 constexpr int SLOT_CAPACITY = 5000;  // the scene's sparks per firework
 
 // Answers deaths as the scene does (a dying two-stage spark bursts again).

@@ -1,5 +1,8 @@
 #include "particles/Firework.h"
 
+#include <climits>
+#include <cmath>
+
 #include "particles/FullValueHue.h"
 #include "particles/NumericHelpers.h"
 #include "particles/PackedColor.h"
@@ -55,7 +58,8 @@ class HueCache {
 
 void Firework::setMaxParticles(int n) {
   particles.allocate(n);
-  trails.allocate(2 * n);
+  // A trail capacity beyond int fails like any request too large for the size type.
+  trails.allocate(n > INT_MAX / 2 ? -1 : 2 * n);
 }
 
 Particle* Firework::addParticle(Vector3f position, Vector3f velocity, Vector3f acceleration,
@@ -168,8 +172,8 @@ void Firework::update(double dtMs) {
     // sparks a listener appends from particleDied are stepped in this same update.
     for (int i = 0; i < particles.getCount(); ++i) {
       // blink draws one factor per particle per update, in pool order. Drawing it before the
-      // step changes nothing (no other draw can come between) and leaves little for the call
-      // to save; without blink the factor 1 keeps alpha exactly the fade.
+      // step changes nothing (no other draw can come between) and leaves the call few values
+      // to keep across it; without blink the factor 1 keeps alpha exactly the fade.
       const float flicker = blink ? ofRandom(0.1f, 1.0f) : 1.0f;
       Particle& p = *particles.getParticle(i);
       advance(p, dt, dtf, k);
