@@ -18,8 +18,8 @@ namespace {
 const uint8_t* bytes(const char* text) { return reinterpret_cast<const uint8_t*>(text); }
 
 uint32_t bigEndian(const std::vector<uint8_t>& data, size_t at) {
-  return (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) | (uint32_t{data[at + 2]} << 8) |
-         uint32_t{data[at + 3]};
+  return (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) |
+         (uint32_t{data[at + 2]} << 8) | uint32_t{data[at + 3]};
 }
 
 // A bottom-up RGBA image whose every byte tells its row, column and channel apart.
@@ -90,14 +90,16 @@ TEST(PngWriter, DecodesToTheSameImageTopRowFirst) {
     ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size())) << image.message;
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> decoded(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr)) << image.message;
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr))
+        << image.message;
     ASSERT_EQ(image.width, static_cast<png_uint_32>(width));
     ASSERT_EQ(image.height, static_cast<png_uint_32>(height));
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         const uint8_t* want = &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
         const uint8_t* got = &decoded[(static_cast<size_t>(y) * width + x) * 4];
-        for (int c = 0; c < 3; ++c) ASSERT_EQ(got[c], want[c]) << x << ", " << y << " channel " << c;
+        for (int c = 0; c < 3; ++c)
+          ASSERT_EQ(got[c], want[c]) << x << ", " << y << " channel " << c;
         ASSERT_EQ(got[3], keepAlpha ? want[3] : 255) << x << ", " << y;
       }
     }

@@ -16,7 +16,7 @@ class Module {
   Module& operator=(const Module&) = delete;
 
   bool loaded() const { return entry_ != nullptr; }
-  FF_Main_FuncPtr entry() const { return entry_; }  // plugMain, null when loading failed
+  FF_Main_FuncPtr entry() const { return entry_; }     // plugMain, null when loading failed
   const std::string& error() const { return error_; }  // why loading failed, as the OS says it
 
  private:

@@ -8,7 +8,8 @@
 namespace plugindump {
 namespace {
 
-FFMixed call(FF_Main_FuncPtr plugMain, FFUInt32 code, FFMixed input, FFInstanceID instance = nullptr) {
+FFMixed call(FF_Main_FuncPtr plugMain, FFUInt32 code, FFMixed input,
+             FFInstanceID instance = nullptr) {
   return plugMain(code, input, instance);
 }
 
@@ -86,8 +87,8 @@ FFUInt32 dumpRecords(FF_Main_FuncPtr plugMain, std::ostream& out) {
     out << "info null\n";
   }
 
-  const auto* extended = static_cast<const PluginExtendedInfoStruct*>(
-      call(plugMain, FF_GETEXTENDEDINFO).PointerValue);
+  const auto* extended =
+      static_cast<const PluginExtendedInfoStruct*>(call(plugMain, FF_GETEXTENDEDINFO).PointerValue);
   if (extended) {
     out << "extendedinfo version=" << extended->PluginMajorVersion << '.'
         << extended->PluginMinorVersion << " description=" << quotedText(extended->Description)
@@ -106,11 +107,12 @@ FFUInt32 dumpRecords(FF_Main_FuncPtr plugMain, std::ostream& out) {
   // is a failure, not a table.
   const FFUInt32 listed = count == FF_FAIL ? 0 : count + 1;
   for (FFUInt32 index = 0; index < listed; ++index) {
-    const char* name = static_cast<const char*>(call(plugMain, FF_GETPARAMETERNAME, index).PointerValue);
+    const char* name =
+        static_cast<const char*>(call(plugMain, FF_GETPARAMETERNAME, index).PointerValue);
     const FFUInt32 type = call(plugMain, FF_GETPARAMETERTYPE, index).UIntValue;
     const FFMixed defaultValue = call(plugMain, FF_GETPARAMETERDEFAULT, index);
-    out << "parameter " << index << " name="
-        << (name ? quotedBytes(name, FF_PARAM_NAME_LENGTH) : std::string("null"))
+    out << "parameter " << index
+        << " name=" << (name ? quotedBytes(name, FF_PARAM_NAME_LENGTH) : std::string("null"))
         << " type=" << number(type) << " default=";
     if (type == FF_TYPE_TEXT)
       out << quotedText(static_cast<const char*>(defaultValue.PointerValue));
@@ -139,8 +141,8 @@ void dumpInstance(FF_Main_FuncPtr plugMain, FFInstanceID instance, FFUInt32 para
                   std::ostream& out) {
   for (FFUInt32 index = 0; index < parameterCount; ++index) {
     const FFUInt32 value = call(plugMain, FF_GETPARAMETER, index, instance).UIntValue;
-    const char* display =
-        static_cast<const char*>(call(plugMain, FF_GETPARAMETERDISPLAY, index, instance).PointerValue);
+    const char* display = static_cast<const char*>(
+        call(plugMain, FF_GETPARAMETERDISPLAY, index, instance).PointerValue);
     out << "instance parameter " << index << " value=" << floatBits(value)
         << " display=" << quotedText(display) << '\n';
   }

@@ -25,7 +25,8 @@ std::vector<uint8_t> storedZlib(const std::vector<uint8_t>& raw) {
   std::vector<uint8_t> out = {0x78, 0x01};  // deflate, 32 KiB window; header check bits fit
   size_t offset = 0;
   do {
-    const size_t length = raw.size() - offset < STORED_BLOCK_MAX ? raw.size() - offset : STORED_BLOCK_MAX;
+    const size_t length =
+        raw.size() - offset < STORED_BLOCK_MAX ? raw.size() - offset : STORED_BLOCK_MAX;
     const bool last = offset + length == raw.size();
     out.push_back(last ? 1 : 0);
     const uint16_t len = static_cast<uint16_t>(length);
@@ -72,7 +73,8 @@ std::vector<uint8_t> encodePng(int width, int height, const uint8_t* rgbaBottomU
   for (int row = height - 1; row >= 0; --row) {
     raw.push_back(0);
     const uint8_t* pixel = rgbaBottomUp + pixelsPerRow * 4 * static_cast<size_t>(row);
-    for (size_t x = 0; x < pixelsPerRow; ++x, pixel += 4) raw.insert(raw.end(), pixel, pixel + channels);
+    for (size_t x = 0; x < pixelsPerRow; ++x, pixel += 4)
+      raw.insert(raw.end(), pixel, pixel + channels);
   }
 
   std::vector<uint8_t> header;

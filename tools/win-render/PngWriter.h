@@ -18,6 +18,6 @@ bool writePng(const std::string& path, int width, int height, const uint8_t* rgb
               bool keepAlpha);
 
 uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc = 0);  // as PNG chunks use it
-uint32_t adler32(const uint8_t* data, size_t size);                   // as zlib streams end with
+uint32_t adler32(const uint8_t* data, size_t size);                  // as zlib streams end with
 
 }  // namespace winrender

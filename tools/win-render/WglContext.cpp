@@ -2,6 +2,7 @@
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+// The GL headers follow windows.h, whose calling-convention macros they use.
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -14,7 +15,8 @@ namespace {
 const char WINDOW_CLASS[] = "SparkfallWinRender";
 
 [[noreturn]] void fail(const std::string& what) {
-  throw std::runtime_error("WGL: " + what + " failed (error " + std::to_string(GetLastError()) + ")");
+  throw std::runtime_error("WGL: " + what + " failed (error " + std::to_string(GetLastError()) +
+                           ")");
 }
 
 // The EXT_framebuffer_object entry points; wglGetProcAddress answers them only with a context

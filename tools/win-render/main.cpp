@@ -18,6 +18,7 @@
 // that does not load.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+// The GL headers follow windows.h, whose calling-convention macros they use.
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <fcntl.h>
@@ -147,7 +148,8 @@ double litPercent(const std::vector<uint8_t>& rgba) {
   size_t lit = 0;
   for (size_t i = 0; i + 3 < rgba.size(); i += 4)
     if (rgba[i] > 16 || rgba[i + 1] > 16 || rgba[i + 2] > 16) ++lit;
-  return rgba.empty() ? 0.0 : 100.0 * static_cast<double>(lit) / static_cast<double>(rgba.size() / 4);
+  return rgba.empty() ? 0.0
+                      : 100.0 * static_cast<double>(lit) / static_cast<double>(rgba.size() / 4);
 }
 
 // Everything from the GL context on; answers the exit status.
@@ -157,9 +159,8 @@ int renderShow(const Options& options, FF_Main_FuncPtr plugMain, FFUInt32 parame
   std::cerr << "win-render: " << context.renderer() << '\n';
   winrender::HostFramebuffer framebuffer(options.width, options.height);
 
-  FFInstanceID instance =
-      plugindump::instantiate(plugMain, static_cast<FFUInt32>(options.width),
-                              static_cast<FFUInt32>(options.height), dump);
+  FFInstanceID instance = plugindump::instantiate(plugMain, static_cast<FFUInt32>(options.width),
+                                                  static_cast<FFUInt32>(options.height), dump);
   if (!instance) {
     std::cerr << "win-render: FF_INSTANTIATEGL failed\n";
     return 1;
@@ -200,7 +201,8 @@ int renderShow(const Options& options, FF_Main_FuncPtr plugMain, FFUInt32 parame
   const double elapsed = secondsNow() - start;
 
   const std::vector<uint8_t> pixels = framebuffer.readPixels();
-  std::fprintf(stderr, "win-render: %d frames in %.2f s (%.1f a second), %.2f%% of the last frame lit\n",
+  std::fprintf(stderr,
+               "win-render: %d frames in %.2f s (%.1f a second), %.2f%% of the last frame lit\n",
                frames, elapsed, frames / elapsed, litPercent(pixels));
   if (!options.framePath.empty() &&
       !winrender::writePng(options.framePath, options.width, options.height, pixels.data(),
