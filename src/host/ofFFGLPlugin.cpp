@@ -116,8 +116,8 @@ FFResult ofFFGLPlugin::startGL(const FFGLViewportStruct* viewport) {
 FFResult ofFFGLPlugin::stopGL() {
   return guarded(FF_FAIL, [&] {
     makeCurrent();
-    app->exit();
     glReady = false;
+    app->exit();
     return FF_SUCCESS;
   });
 }
@@ -228,8 +228,14 @@ void ofFFGLPlugin::mirrorInputTextures(const ProcessOpenGLStruct& frame) {
 }
 
 // The app draws with y growing downward from the top-left corner, in pixels, inside a saved GL
-// state that the host gets back unchanged.
-void ofFFGLPlugin::drawInPixelSpace() {
+// state that the host gets back unchanged, even when the draw fails.
+FFResult ofFFGLPlugin::drawInPixelSpace(FFUInt32 hostFBO) {
+  GLint attributeDepth = 0, maxAttributeDepth = 0;
+  glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &attributeDepth);
+  glGetIntegerv(GL_MAX_ATTRIB_STACK_DEPTH, &maxAttributeDepth);
+  // Without room to save the attributes, drawing would hand the host our state.
+  if (attributeDepth >= maxAttributeDepth) return FF_FAIL;
+
   GLint matrixMode = GL_MODELVIEW;
   glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
 
@@ -247,24 +253,32 @@ void ofFFGLPlugin::drawInPixelSpace() {
   glLoadIdentity();
 
   glPushAttrib(kAllAttributeGroups);
-  window->drawApp();
+  const FFResult result = guarded(FF_FAIL, [&] {
+    window->drawApp();
+    return FF_SUCCESS;
+  });
+  // The host's framebuffer goes back first: popping the colour-buffer group restores draw
+  // buffers that belong to it, and would raise an error on any other framebuffer.
+  glext::bindFramebufferEXT(GL_FRAMEBUFFER_EXT, hostFBO);
   glPopAttrib();
 
   texture.restore();
   projection.restore();
   modelview.restore();
   glMatrixMode(static_cast<GLenum>(matrixMode));
+  return result;
 }
 
 FFResult ofFFGLPlugin::processOpenGL(ProcessOpenGLStruct* frame) {
   if (!frame) return FF_FAIL;
   if (!glReady) return FF_SUCCESS;
-  return guarded(FF_FAIL, [&] {
+  FFResult result = guarded(FF_FAIL, [&] {
     makeCurrent();
     window->updateApp();
     mirrorInputTextures(*frame);
-    drawInPixelSpace();
-    glext::bindFramebufferEXT(GL_FRAMEBUFFER_EXT, frame->HostFBO);
     return FF_SUCCESS;
   });
+  if (result == FF_SUCCESS) result = drawInPixelSpace(frame->HostFBO);
+  glext::bindFramebufferEXT(GL_FRAMEBUFFER_EXT, frame->HostFBO);
+  return result;
 }

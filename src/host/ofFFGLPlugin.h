@@ -38,7 +38,7 @@ class ofFFGLPlugin : public CFreeFrameGLPlugin {
   void exportParameters();
   void makeCurrent();
   void mirrorInputTextures(const ProcessOpenGLStruct& frame);
-  void drawInPixelSpace();
+  FFResult drawInPixelSpace(FFUInt32 hostFBO);
 
   char displayText[128] = {};  // the text getParameterDisplay answers; overwritten by each call
   bool glReady = false;        // true between a finished startGL and stopGL

@@ -100,7 +100,7 @@ TEST_F(AdapterFault, AThrowingDrawFailsTheFrame) {
 // Fault: a draw that throws leaves the saved matrices and attributes on their stacks, the app's
 // state in force, the projection as the matrix mode and the app's framebuffer bound; every
 // failing frame deepens the stacks by one more level.
-TEST_F(AdapterFault, DISABLED_AThrowingDrawStillGivesTheHostItsStateBack) {
+TEST_F(AdapterFault, AThrowingDrawStillGivesTheHostItsStateBack) {
   for (const Thrower& thrower : kThrowers) {
     SCOPED_TRACE(thrower.what);
     glstate::resetToDefaults();

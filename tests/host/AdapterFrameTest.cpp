@@ -127,7 +127,7 @@ TEST_F(AdapterFrame, TheHostsFramebufferIsBoundAgainEvenIfTheAppBindsAnother) {
 // changed anything in the colour-buffer group (here the clear colour), popping it restores the
 // host framebuffer's draw buffer, GL_COLOR_ATTACHMENT0, onto framebuffer 0; GL refuses that with
 // GL_INVALID_OPERATION, and the host is handed a pending GL error.
-TEST_F(AdapterFrame, DISABLED_AnAppThatBindsAnotherFramebufferLeavesNoGLErrorForTheHost) {
+TEST_F(AdapterFrame, AnAppThatBindsAnotherFramebufferLeavesNoGLErrorForTheHost) {
   ProbedPlugin probe;
   ASSERT_EQ(start(*probe.plugin), FF_SUCCESS);
   probe.app->onDraw = [] {
