@@ -25,6 +25,7 @@ class CheckSession {
   void deinitialise();
 
   const Module& module() const { return *module_; }
+  std::string unload() { return module_->unload(); }  // dlclose; its complaint, "" when none
   const ParameterTable& table() const { return table_; }
   headless::Framebuffer& framebuffer() { return *framebuffer_; }
 

@@ -96,6 +96,10 @@ void checkRecords(Checker& c, const std::string& path) {
   });
   c.check("a last FF_DEINITIALISE answers FF_SUCCESS",
           [&] { return expectSuccess(module.call(FF_DEINITIALISE, 0u)); });
+  c.check("the module unloads with dlclose", [&] {
+    const std::string complaint = session.unload();
+    return complaint.empty() ? pass() : failure(complaint);
+  });
 }
 
 void checkCapabilities(Checker& c, const std::string& path) {

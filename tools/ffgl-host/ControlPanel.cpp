@@ -33,6 +33,13 @@ ControlPanel::ControlPanel(const ParameterTable& table, const PluginIdentity& id
   }
 }
 
+void ControlPanel::showTexts(const std::vector<ParameterValue>& current) {
+  for (const auto& parameter : table_.all())
+    if (parameter.isText())
+      std::snprintf(textFields_[parameter.index].data(), textFields_[parameter.index].size(), "%s",
+                    current[parameter.index].text.c_str());
+}
+
 std::vector<Setting> ControlPanel::build(const std::vector<ParameterValue>& current,
                                          const Instance& instance, const PanelStatus& status,
                                          bool& resetDefaults) {

@@ -28,6 +28,9 @@ class ControlPanel {
   // Builds the panel for this ImGui frame from the current values and the plugin's display
   // texts; answers the settings the user made (a button gives a press). `resetDefaults` asks
   // for every default to be sent again.
+  // Shows these texts in the text fields (after --set, a timed change or a reset).
+  void showTexts(const std::vector<ParameterValue>& current);
+
   std::vector<Setting> build(const std::vector<ParameterValue>& current, const Instance& instance,
                              const PanelStatus& status, bool& resetDefaults);
 

@@ -109,6 +109,7 @@ int runPlay(const CommandLine& line) {
 
   Window window(line.width, line.height, "ffgl-host: " + plugin.identity().name);
   ControlPanel panel(table, plugin.identity());
+  panel.showTexts(values);
   Stage stage;
   PanelStatus status;
   bool panelShown = true;
@@ -147,11 +148,13 @@ int runPlay(const CommandLine& line) {
     bool resetDefaults = false;
     std::vector<Setting> changes;
     if (panelShown) changes = panel.build(values, *stage.instance, status, resetDefaults);
-    if (resetDefaults)
+    if (resetDefaults) {
       for (const auto& parameter : table.all()) {
         values[parameter.index] = table.defaultValue(parameter);
         stage.instance->set(parameter, values[parameter.index]);
       }
+      panel.showTexts(values);
+    }
     for (const Setting& change : changes) {
       if (change.press) {
         schedule.pressNow(change);
@@ -165,6 +168,7 @@ int runPlay(const CommandLine& line) {
     for (const Setting& setting : schedule.due(showTime)) {
       remember(values, setting);
       stage.instance->set(*setting.parameter, setting.value);
+      if (setting.parameter->isText()) panel.showTexts(values);
     }
     if (sendTime) stage.instance->setTime(showTime);
 

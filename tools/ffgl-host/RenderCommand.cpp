@@ -98,7 +98,11 @@ int runRender(const CommandLine& line) {
         instance.set(*setting.parameter, setting.value);
       if (sendTime) instance.setTime(showTime);
       framebuffer.bind();
-      instance.processFrame(framebuffer.name());
+      try {
+        instance.processFrame(framebuffer.name());
+      } catch (const HostError& error) {
+        throw HostError(std::string(error.what()) + " at frame " + std::to_string(n + 1));
+      }
       if (output) {
         SharedFrame frame = output->acquire(n);
         readFrame(framebuffer, *frame);
