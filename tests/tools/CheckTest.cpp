@@ -76,11 +76,11 @@ TEST(HostCheck, FindsEveryPlantedFaultAndGoesOnAfterACrash) {
 }
 
 TEST(HostCheck, CutsAHangWithTheTimeoutAndGoesOn) {
-  const auto result = host({"check", kFaultyPlugin, "--timeout", "1"}, {"FFGL_FAULTY_HANG=1"});
+  const auto result = host({"check", kFaultyPlugin, "--timeout", "2"}, {"FFGL_FAULTY_HANG=1"});
   EXPECT_EQ(result.exitStatus, 1) << result.err;
   const std::string hung = lineFor(result.out, "FF_GETINPUTSTATUS beyond the input count");
   EXPECT_EQ(hung.rfind("FAIL", 0), 0u) << hung;
-  EXPECT_NE(hung.find("no answer within 1 s (the plugin hangs)"), std::string::npos) << hung;
+  EXPECT_NE(hung.find("no answer within 2 s (the plugin hangs)"), std::string::npos) << hung;
   const std::string after = lineFor(result.out, "FF_PROCESSFRAME on an OpenGL instance");
   EXPECT_EQ(after.rfind("PASS", 0), 0u) << result.out;
 }
