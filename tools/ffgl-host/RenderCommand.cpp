@@ -108,7 +108,7 @@ int runRender(const CommandLine& line) {
         readFrame(framebuffer, *frame);
         output->submit(std::move(frame));
       }
-      progress.update(n + 1, secondsSince(start));
+      progress.update(n + 1, std::max(secondsSince(start), (n + 1) / line.fps));
     }
     // The last frame owns its whole slot: a run that kept pace reports the target rate.
     elapsed = std::max(secondsSince(start), frameCount / line.fps);
