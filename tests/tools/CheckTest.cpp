@@ -31,6 +31,10 @@ void expectAllPass(const hosttest::ProcessResult& result) {
 
 TEST(HostCheck, PassesEveryCheckOnTheTestPlugin) { expectAllPass(host({"check", kTestPlugin})); }
 
+TEST(HostCheck, PassesEveryCheckOnAnEffectGivenItsInputFrame) {
+  expectAllPass(host({"check", kTestEffect}));
+}
+
 TEST(HostCheck, PassesEveryCheckOnOurModule) {
   SKIP_WITHOUT_SPARKFALL();
   expectAllPass(host({"check", kSparkfallPlugin}));

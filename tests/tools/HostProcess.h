@@ -46,6 +46,7 @@ Image readPng(const std::string& path);  // width 0 when unreadable
 constexpr const char* kHost = FFGL_HOST_PATH;
 constexpr const char* kTestPlugin = TEST_PLUGIN_PATH;
 constexpr const char* kFaultyPlugin = FAULTY_PLUGIN_PATH;
+constexpr const char* kTestEffect = TEST_EFFECT_PATH;
 constexpr const char* kNoEntryModule = NO_ENTRY_MODULE_PATH;
 constexpr const char* kRefusingPlugin = REFUSING_PLUGIN_PATH;
 constexpr const char* kSparkfallPlugin = SPARKFALL_PLUGIN_PATH;

@@ -123,6 +123,17 @@ INSTANTIATE_TEST_SUITE_P(
             "NameCaseForgiven", {"--set", "RED=0", "--set", "Green=0"}, 150, 5, {0, 0, 128}}),
     [](const auto& info) { return info.param.label; });
 
+TEST_F(HostRender, GivesAnEffectTheInputFrameItAsksFor) {
+  // The effect fails a frame without an input; with one, it tints the host's colour bars.
+  const auto result = host({"render", kTestEffect, "--size", "160x90", "--seconds", "0.05", "--fps",
+                            "20", "--out", folder_});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  const Image image = hosttest::readPng(frame(1));
+  EXPECT_TRUE(near(image, 5, 5, {143, 48, 96}));  // light grey bar x (0.75, 0.25, 0.5)
+  EXPECT_TRUE(near(image, 155, 5, {0, 0, 96}));   // blue bar
+  EXPECT_TRUE(near(image, 80, 45, kBar));         // the pattern's bar on top
+}
+
 TEST_F(HostRender, WithoutOutWritesNoFiles) {
   const auto result = host({"render", kTestPlugin, "--size", "64x64", "--seconds", "0.1"});
   ASSERT_EQ(result.exitStatus, 0) << result.err;

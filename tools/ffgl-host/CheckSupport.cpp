@@ -39,6 +39,8 @@ bool CheckSession::openGL(int width, int height) {
     try {
       context_ = std::make_unique<headless::GLContext>();
       framebuffer_ = std::make_unique<headless::Framebuffer>(width, height);
+      const FFUInt32 minimum = module_->call(FF_GETPLUGINCAPS, FF_CAP_MINIMUMINPUTFRAMES).UIntValue;
+      inputs_ = std::make_unique<InputTexture>(width, height, inputFramesFor(minimum));
     } catch (const std::exception& error) {
       checker_.abortRun(std::string("no OpenGL context: ") + error.what());
     }
@@ -59,7 +61,7 @@ FFMixed CheckSession::instantiate(int width, int height) {
 FFMixed CheckSession::frame(FFInstanceID instance, int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_->name());
   glViewport(0, 0, width, height);
-  ProcessOpenGLStruct frame = {0, nullptr, framebuffer_->name()};
+  ProcessOpenGLStruct frame = {inputs_->count(), inputs_->records(), framebuffer_->name()};
   return module_->call(FF_PROCESSOPENGL, &frame, instance);
 }
 

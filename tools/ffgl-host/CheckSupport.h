@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Checker.h"
+#include "InputTexture.h"
 #include "Module.h"
 #include "ParameterTable.h"
 #include "platform/egl/HeadlessGL.h"
@@ -31,7 +32,8 @@ class CheckSession {
 
   // FF_INSTANTIATEGL at {0, 0, width, height}; the raw answer.
   FFMixed instantiate(int width, int height);
-  // FF_PROCESSOPENGL with the host framebuffer bound and the viewport at width x height.
+  // FF_PROCESSOPENGL with the host framebuffer bound and the viewport at width x height, and as
+  // many input textures as the plugin's minimum input count asks for.
   FFMixed frame(FFInstanceID instance, int width, int height);
   // FF_SETPARAMETER of a float (or a text's address).
   FFMixed setFloat(FFInstanceID instance, FFUInt32 index, float value);
@@ -44,6 +46,7 @@ class CheckSession {
   ParameterTable table_;
   std::unique_ptr<headless::GLContext> context_;
   std::unique_ptr<headless::Framebuffer> framebuffer_;
+  std::unique_ptr<InputTexture> inputs_;
 };
 
 // Judging answers. FF_FAIL is the whole value 0xFFFFFFFF: its upper half must be zero on 64-bit.

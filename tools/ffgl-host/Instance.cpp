@@ -39,8 +39,8 @@ std::string Instance::display(FFUInt32 index) const {
 
 void Instance::setTime(double seconds) { module_.call(FF_SETTIME, &seconds, id_); }
 
-void Instance::processFrame(FFUInt32 hostFbo) {
-  ProcessOpenGLStruct frame = {0, nullptr, hostFbo};
+void Instance::processFrame(FFUInt32 hostFbo, FFUInt32 inputCount, FFGLTextureStruct** inputs) {
+  ProcessOpenGLStruct frame = {inputCount, inputs, hostFbo};
   if (isFail(module_.call(FF_PROCESSOPENGL, &frame, id_)))
     throw HostError("the plugin failed FF_PROCESSOPENGL (answered FF_FAIL)");
 }

@@ -26,8 +26,10 @@ class Instance {
   void set(const ParameterInfo& parameter, float value);
   std::string display(FFUInt32 index) const;  // FF_GETPARAMETERDISPLAY, "" for none
   void setTime(double seconds);               // FF_SETTIME
-  // FF_PROCESSOPENGL with no input textures; throws HostError on FF_FAIL.
-  void processFrame(FFUInt32 hostFbo);
+  // FF_PROCESSOPENGL with the given input textures (none for a source); throws HostError on
+  // FF_FAIL.
+  void processFrame(FFUInt32 hostFbo, FFUInt32 inputCount = 0,
+                    FFGLTextureStruct** inputs = nullptr);
 
  private:
   const Module& module_;

@@ -18,6 +18,7 @@
 #include "ControlPanel.h"
 #include "CrashGuard.h"
 #include "Errors.h"
+#include "InputTexture.h"
 #include "Instance.h"
 #include "Plugin.h"
 #include "PngWriter.h"
@@ -74,6 +75,7 @@ class Window {
 // The plugin's instance and the framebuffer it draws into, remade together on a resize.
 struct Stage {
   std::unique_ptr<headless::Framebuffer> framebuffer;
+  std::unique_ptr<InputTexture> inputs;
   std::unique_ptr<Instance> instance;
 };
 
@@ -97,6 +99,7 @@ int runPlay(const CommandLine& line) {
   const std::vector<Setting> sets = resolveSets(table, line);
   Schedule schedule = resolveSchedule(table, line, -1.0);
   const bool sendTime = plugin.supports(FF_CAP_SETTIME);
+  const FFUInt32 inputFrames = inputFramesFor(plugin.capability(FF_CAP_MINIMUMINPUTFRAMES));
 
   std::vector<ParameterValue> values;
   for (const auto& parameter : table.all()) values.push_back(table.defaultValue(parameter));
@@ -118,6 +121,7 @@ int runPlay(const CommandLine& line) {
   auto instantiate = [&](int width, int height) {
     stage.instance.reset();  // FF_DEINSTANTIATEGL first, as 1.x hosts do on a size change
     stage.framebuffer = std::make_unique<headless::Framebuffer>(width, height);
+    stage.inputs = std::make_unique<InputTexture>(width, height, inputFrames);
     stage.instance = std::make_unique<Instance>(plugin.module(), width, height);
     sendAll(*stage.instance, table, values);
     status.width = width;
@@ -174,7 +178,8 @@ int runPlay(const CommandLine& line) {
 
     stage.framebuffer->bind();
     const Clock::time_point before = Clock::now();
-    stage.instance->processFrame(stage.framebuffer->name());
+    stage.instance->processFrame(stage.framebuffer->name(), stage.inputs->count(),
+                                 stage.inputs->records());
     status.pluginMs = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, stage.framebuffer->name());
@@ -201,6 +206,7 @@ int runPlay(const CommandLine& line) {
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
   const int shotWidth = status.width, shotHeight = status.height;
   stage.instance.reset();
+  stage.inputs.reset();
   stage.framebuffer.reset();
 
   std::string summary = "played " + std::to_string(frames) + " frames";

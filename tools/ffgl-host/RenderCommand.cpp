@@ -13,6 +13,7 @@
 #include "CrashGuard.h"
 #include "Errors.h"
 #include "FrameOutput.h"
+#include "InputTexture.h"
 #include "Instance.h"
 #include "Plugin.h"
 #include "Progress.h"
@@ -72,6 +73,8 @@ int runRender(const CommandLine& line) {
     throw HostError(std::string("no OpenGL context: ") + error.what());
   }
   headless::Framebuffer framebuffer(line.width, line.height);
+  InputTexture inputs(line.width, line.height,
+                      inputFramesFor(plugin.capability(FF_CAP_MINIMUMINPUTFRAMES)));
   std::unique_ptr<FrameOutput> output;
   if (!line.outDir.empty())
     output = std::make_unique<FrameOutput>(line.outDir, line.width, line.height, frameCount,
@@ -99,7 +102,7 @@ int runRender(const CommandLine& line) {
       if (sendTime) instance.setTime(showTime);
       framebuffer.bind();
       try {
-        instance.processFrame(framebuffer.name());
+        instance.processFrame(framebuffer.name(), inputs.count(), inputs.records());
       } catch (const HostError& error) {
         throw HostError(std::string(error.what()) + " at frame " + std::to_string(n + 1));
       }

@@ -4,6 +4,10 @@
 // length of its "label" text (16 characters fill the frame), and a yellow square near the bottom
 // edge that crosses the frame every two seconds of host time (FF_SETTIME).
 //
+// Built with TEST_PLUGIN_EFFECT it becomes "Test Effect": an effect that needs one input frame
+// and draws it over the whole frame, tinted by "red", "green" and "blue", instead of the clear;
+// a frame without an input answers FF_FAIL.
+//
 // Built with TEST_PLUGIN_FAULTY it becomes "Faulty Pattern": the same drawing, but it breaks the
 // host's rules on purpose so that a conformance check has something to find:
 // - a frame leaves blending, depth test, matrix mode and matrices, the viewport, a bound texture,
@@ -65,6 +69,9 @@ char kDefaultLabel[] = "test";
 #if defined(TEST_PLUGIN_FAULTY)
 PluginInfoStruct pluginInfo = {1, 500, {'F', 'L', 'T', 'Y'}, "Faulty Pattern", FF_SOURCE};
 char description[] = "Test pattern that breaks the FFGL host rules on purpose";
+#elif defined(TEST_PLUGIN_EFFECT)
+PluginInfoStruct pluginInfo = {1, 500, {'T', 'S', 'T', 'E'}, "Test Effect", FF_EFFECT};
+char description[] = "Test effect that tints its input frame";
 #else
 PluginInfoStruct pluginInfo = {1, 500, {'T', 'S', 'T', 'P'}, "Test Pattern", FF_SOURCE};
 char description[] = "Test pattern whose colours follow its parameters";
@@ -158,8 +165,32 @@ void fillRectangle(float x0, float y0, float x1, float y1) {
   glEnd();
 }
 
-// Draws the pattern in pixel coordinates, origin at the bottom-left corner.
-void drawPattern(const Instance& instance) {
+// Draws the input frame over the viewport, tinted by the colour.
+void drawInput(const Instance& instance, const FFGLTextureStruct& input, const float* colour) {
+  const float s = input.HardwareWidth ? static_cast<float>(input.Width) / input.HardwareWidth : 1;
+  const float t =
+      input.HardwareHeight ? static_cast<float>(input.Height) / input.HardwareHeight : 1;
+  const float w = static_cast<float>(instance.width);
+  const float h = static_cast<float>(instance.height);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, input.Handle);
+  glColor3f(colour[0], colour[1], colour[2]);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0);
+  glVertex2f(0, 0);
+  glTexCoord2f(s, 0);
+  glVertex2f(w, 0);
+  glTexCoord2f(s, t);
+  glVertex2f(w, h);
+  glTexCoord2f(0, t);
+  glVertex2f(0, h);
+  glEnd();
+  glDisable(GL_TEXTURE_2D);
+}
+
+// Draws the pattern in pixel coordinates, origin at the bottom-left corner, over the input frame
+// when there is one.
+void drawPattern(const Instance& instance, const FFGLTextureStruct* input) {
   const float w = static_cast<float>(instance.width);
   const float h = static_cast<float>(instance.height);
   float colour[3] = {clamp01(instance.values[RED]), clamp01(instance.values[GREEN]),
@@ -168,8 +199,12 @@ void drawPattern(const Instance& instance) {
     for (float& c : colour) c = 1.0f - c;
   if (instance.values[FLASH] != 0.0f)
     for (float& c : colour) c = 1.0f;
-  glClearColor(colour[0], colour[1], colour[2], 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
+  if (input) {
+    drawInput(instance, *input, colour);
+  } else {
+    glClearColor(colour[0], colour[1], colour[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
 
   const float barWidth = w * static_cast<float>(std::strlen(instance.label)) / 16.0f;
   glColor3f(1.0f - colour[0], 1.0f - colour[1], 1.0f - colour[2]);
@@ -184,6 +219,12 @@ void drawPattern(const Instance& instance) {
 
 FFMixed processOpenGL(Instance& instance, const ProcessOpenGLStruct* frame) {
   if (!frame) return fail();
+  const FFGLTextureStruct* input = nullptr;
+#if defined(TEST_PLUGIN_EFFECT)
+  if (frame->numInputTextures < 1 || !frame->inputTextures || !frame->inputTextures[0])
+    return fail();
+  input = frame->inputTextures[0];
+#endif
 #if defined(TEST_PLUGIN_FAULTY)
   if (instance.values[CRASH] != 0.0f) {
     volatile int* nowhere = nullptr;
@@ -194,7 +235,7 @@ FFMixed processOpenGL(Instance& instance, const ProcessOpenGLStruct* frame) {
   glOrtho(0, instance.width, 0, instance.height, -1, 1);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  drawPattern(instance);
+  drawPattern(instance, input);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   glEnable(GL_DEPTH_TEST);
@@ -209,7 +250,7 @@ FFMixed processOpenGL(Instance& instance, const ProcessOpenGLStruct* frame) {
   // changed here is put back before returning.
   GLint matrixMode = GL_MODELVIEW;
   glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
-  glPushAttrib(GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT);
+  glPushAttrib(GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
@@ -217,7 +258,7 @@ FFMixed processOpenGL(Instance& instance, const ProcessOpenGLStruct* frame) {
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
-  drawPattern(instance);
+  drawPattern(instance, input);
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
@@ -260,6 +301,11 @@ FFMixed capability(FFUInt32 code) {
     case FF_CAP_PROCESSOPENGL:
     case FF_CAP_SETTIME:
       return ffNumber(FF_TRUE);
+#if defined(TEST_PLUGIN_EFFECT)
+    case FF_CAP_MINIMUMINPUTFRAMES:
+    case FF_CAP_MAXIMUMINPUTFRAMES:
+      return ffNumber(1);
+#endif
     default:  // no CPU frames, no inputs
       return ffNumber(FF_FALSE);
   }
@@ -295,6 +341,9 @@ FFMixed instanceCall(FFUInt32 code, FFMixed input, Instance& instance) {
     case FF_GETPARAMETER:
       return getParameter(instance, input.UIntValue);
     case FF_GETINPUTSTATUS:
+#if defined(TEST_PLUGIN_EFFECT)
+      if (input.UIntValue == 0) return ffNumber(1);  // in use
+#endif
 #if defined(TEST_PLUGIN_FAULTY)
       if (std::getenv("FFGL_FAULTY_HANG"))
         for (;;) sleep(1);
