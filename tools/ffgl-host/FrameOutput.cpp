@@ -59,8 +59,7 @@ unsigned pngWorkerCount() {
 
 FrameOutput::FrameOutput(const std::string& dir, int width, int height, long frameCount, double fps,
                          bool keepAlpha)
-    : dir_(dir),
-      width_(width),
+    : width_(width),
       height_(height),
       keepAlpha_(keepAlpha),
       sheet_(frameCount, width, height),

@@ -49,7 +49,6 @@ class FrameOutput {
   void release(Frame* frame);
   void writePngs();
 
-  std::string dir_;
   int width_, height_;
   bool keepAlpha_;
   ContactSheet sheet_;

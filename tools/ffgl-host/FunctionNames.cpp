@@ -80,8 +80,6 @@ std::string parameterTypeName(FFUInt32 type) {
   }
 }
 
-bool isFloatType(FFUInt32 type) { return type != FF_TYPE_TEXT; }
-
 std::string hex(uint64_t value) {
   char text[24];
   std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));

@@ -10,7 +10,6 @@ namespace ffglhost {
 const char* functionName(FFUInt32 code);       // "FF_PROCESSOPENGL", or "function code N" text
 const char* capabilityName(FFUInt32 code);     // "FF_CAP_SETTIME", or "capability N"
 std::string parameterTypeName(FFUInt32 type);  // "float", "switch", "event", "text", "red", ...
-bool isFloatType(FFUInt32 type);  // a 0..1 float travels as its bit pattern (all but text)
-std::string hex(uint64_t value);  // "0xFFFFFFFF"
+std::string hex(uint64_t value);               // "0xFFFFFFFF"
 
 }  // namespace ffglhost

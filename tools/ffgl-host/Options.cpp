@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -30,9 +31,11 @@ double parseNumber(const std::string& option, const std::string& text, double lo
   const double value = std::strtod(text.c_str(), &end);
   if (text.empty() || *end != '\0' || !std::isfinite(value))
     throw UsageError(option + " takes a number, not \"" + text + "\"");
-  if (value < low || value > high)
-    throw UsageError(option + " " + text + " is out of range (" + std::to_string(low).substr(0, 5) +
-                     " to " + std::to_string(static_cast<long>(high)) + ")");
+  if (value < low || value > high) {
+    char range[64];
+    std::snprintf(range, sizeof range, " is out of range (%g to %g)", low, high);
+    throw UsageError(option + " " + text + range);
+  }
   return value;
 }
 
