@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build test show bench clean windows test-windows
+.PHONY: all build test show bench clean windows test-windows dist
 
 all: build
 
@@ -43,6 +43,10 @@ windows:
 test-windows: build windows
 	@scripts/install-deps.sh windows
 	@BUILD_DIR=$(BUILD_DIR) scripts/test-windows.sh
+
+# Release archives: the Linux module, both Windows modules, the README and the licence.
+dist: build windows
+	@scripts/make-dist.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

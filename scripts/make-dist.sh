@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Packs the three plugin modules, the README and the licence into dist/sparkfall-VERSION.zip and
+# .tar.gz. Expects build/ffglSparkfall.so, build-win32/ and build-win64/ffglSparkfall.dll.
+set -euo pipefail
+build=${1:-build}
+version=$(sed -n 's/^project(Sparkfall VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+name="sparkfall-$version"
+staging=$(mktemp -d)
+trap 'rm -rf "$staging"' EXIT
+
+modules=("$build/ffglSparkfall.so:linux-x86_64" "build-win32/ffglSparkfall.dll:windows-32bit"
+         "build-win64/ffglSparkfall.dll:windows-64bit")
+for entry in "${modules[@]}"; do
+  file=${entry%%:*}
+  folder=${entry##*:}
+  if [[ ! -f "$file" ]]; then
+    echo "make dist: $file is missing (run make build and make windows first)" >&2
+    exit 2
+  fi
+  mkdir -p "$staging/$name/$folder"
+  cp "$file" "$staging/$name/$folder/"
+done
+cp README.md LICENSE "$staging/$name/"
+
+mkdir -p dist
+rm -f "dist/$name.zip" "dist/$name.tar.gz"
+tar -C "$staging" -czf "dist/$name.tar.gz" "$name"
+(cd "$staging" && python3 -m zipfile -c "$OLDPWD/dist/$name.zip" "$name")
+echo "dist/$name.zip and dist/$name.tar.gz:"
+tar -tzf "dist/$name.tar.gz" | sed 's/^/  /'
