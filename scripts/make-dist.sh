@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Packs the three plugin modules, the README and the licence into dist/sparkfall-VERSION.zip and
-# .tar.gz. Expects build/ffglSparkfall.so, build-win32/ and build-win64/ffglSparkfall.dll.
+# .tar.gz (with the picture the README shows). Expects build/ffglSparkfall.so, build-win32/ and build-win64/ffglSparkfall.dll.
 set -euo pipefail
 build=${1:-build}
 version=$(sed -n 's/^project(Sparkfall VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -21,6 +21,7 @@ for entry in "${modules[@]}"; do
   cp "$file" "$staging/$name/$folder/"
 done
 cp README.md LICENSE "$staging/$name/"
+mkdir -p "$staging/$name/docs" && cp docs/show.png "$staging/$name/docs/"
 
 mkdir -p dist
 rm -f "dist/$name.zip" "dist/$name.tar.gz"
