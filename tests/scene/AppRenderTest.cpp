@@ -152,28 +152,43 @@ float zForPixelSize(float particleSize, float pixels) {
 // ---- colours of a burst ------------------------------------------------------------------------
 
 struct HueCase {
-  float hue;
-  int dominant;  // 0 red, 1 green, 2 blue
+  const char* name;
+  float hue;     // written into the rocket before it bursts; negative keeps its own
+  int dominant;  // 0 red, 1 green, 2 blue; negative: worked out from the sparks' hue
 };
 
 class BurstColour : public ShowPicture, public ::testing::WithParamInterface<HueCase> {};
 
-// A real launch and burst; the rocket's hue is chosen before the burst so that each channel is
-// the dominant one in some case. Small points, so that most of the burst is not saturated white.
+// A real launch and burst. The rocket's hue is chosen before the burst so that each channel is
+// the dominant one in some case, or left as launched. Small points, so that most of the burst is
+// not saturated white.
 TEST_P(BurstColour, BurstDrawsBrightAdditivePointsOfTheRocketsHue) {
   show().set(show_test::kParticleSize, 0.1f);  // 17.5, doubled to 35 for the burst
   show().set(show_test::kShoot, 1.0f);
   ASSERT_TRUE(show().frame(16));
   Firework& slot = app().slots[0];
   ASSERT_EQ(slot.getParticleCount(), 1);
-  slot.getParticleData()->hue = GetParam().hue;
+  if (GetParam().hue >= 0.0f) slot.getParticleData()->hue = GetParam().hue;
+  const float rocketHue = slot.getParticleData()->hue;
   slot.twoStage = false;
   for (int i = 0; i < 200 && !slot.exploded; ++i) show().frames(1);
   ASSERT_TRUE(slot.exploded);
   show().frames(40);
   ASSERT_GT(slot.getParticleCount(), 1000);
+  // Sparks take the rocket's hue in whole degrees; early in their life their colour is that hue
+  // at saturation 0.5.
   const float sparkHue = slot.getParticleData()[1].hue;
-  EXPECT_EQ(sparkHue, GetParam().hue);
+  EXPECT_EQ(sparkHue, std::floor(rocketHue));
+  int dominant = GetParam().dominant;
+  if (dominant < 0) {
+    double rgb[3];
+    hsvToRgb(sparkHue * hueScale, 0.5, 1.0, rgb[0], rgb[1], rgb[2]);
+    dominant = static_cast<int>(std::max_element(rgb, rgb + 3) - rgb);
+    double second = 0;
+    for (int c = 0; c < 3; ++c)
+      if (c != dominant) second = std::max(second, rgb[c]);
+    ASSERT_GT(rgb[dominant] - second, 0.15) << "hue " << sparkHue << " leads with no channel";
+  }
 
   const Picture frame = picture();
   int lit = 0, unsaturated = 0, ofTheHue = 0, brightest = 0;
@@ -187,7 +202,6 @@ TEST_P(BurstColour, BurstDrawsBrightAdditivePointsOfTheRocketsHue) {
       ++lit;
       if (peak >= 250) continue;
       ++unsaturated;
-      const int dominant = GetParam().dominant;
       bool leads = true;
       for (int c = 0; c < 3; ++c)
         leads = leads && (c == dominant || channels[dominant] > channels[c]);
@@ -197,13 +211,17 @@ TEST_P(BurstColour, BurstDrawsBrightAdditivePointsOfTheRocketsHue) {
   EXPECT_GT(lit, 3000) << "the burst covers part of the sky";
   EXPECT_GE(brightest, 250) << "overlapping sparks add up to full brightness";
   ASSERT_GT(unsaturated, 1000);
-  EXPECT_GT(ofTheHue, 0.95 * unsaturated) << "pixels led by channel " << GetParam().dominant << ": "
-                                          << ofTheHue << " of " << unsaturated;
+  EXPECT_GT(ofTheHue, 0.95 * unsaturated)
+      << "pixels led by channel " << dominant << ": " << ofTheHue << " of " << unsaturated;
 }
 
 INSTANTIATE_TEST_SUITE_P(Hues, BurstColour,
-                         ::testing::Values(HueCase{0.0f, 0}, HueCase{120.0f, 1}, HueCase{240.0f, 2},
-                                           HueCase{330.0f, 0}));
+                         ::testing::Values(HueCase{"Red", 0.0f, 0}, HueCase{"Green", 120.0f, 1},
+                                           HueCase{"Blue", 240.0f, 2}, HueCase{"Pink", 330.0f, 0},
+                                           HueCase{"AsLaunched", -1.0f, -1}),
+                         [](const ::testing::TestParamInfo<HueCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // ---- point size --------------------------------------------------------------------------------
 
