@@ -38,15 +38,31 @@ void bindFramebufferEXT(unsigned int target, unsigned int framebuffer) {
 #include <epoxy/gl.h>
 
 namespace glext {
+namespace {
+
+// Asking epoxy walks the whole extension list, too slow for once a frame; the answers belong to
+// the driver, so the first context's answers serve for the process, as on Windows.
+struct Support {
+  bool pointParameters = epoxy_gl_version() >= 14;
+  bool framebufferEXT = epoxy_has_gl_extension("GL_EXT_framebuffer_object");
+  bool framebufferCore = epoxy_gl_version() >= 30;
+};
+
+const Support& support() {
+  static const Support answers;
+  return answers;
+}
+
+}  // namespace
 
 void pointParameterfv(unsigned int pname, const float* params) {
-  if (epoxy_gl_version() >= 14) glPointParameterfv(pname, params);
+  if (support().pointParameters) glPointParameterfv(pname, params);
 }
 
 void bindFramebufferEXT(unsigned int target, unsigned int framebuffer) {
-  if (epoxy_has_gl_extension("GL_EXT_framebuffer_object"))
+  if (support().framebufferEXT)
     glBindFramebufferEXT(target, framebuffer);
-  else if (epoxy_gl_version() >= 30)
+  else if (support().framebufferCore)
     glBindFramebuffer(target, framebuffer);
 }
 

@@ -67,9 +67,6 @@ void ofTexture::allocate(int width, int height, GLint internalFormat) {
   glTexParameteri(texData.textureTarget, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(texData.textureTarget, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(texData.textureTarget, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  // Drawing multiplies texels by the vertex colour. GL_MODULATE is also GL's default, so setting
-  // it here leaves a conforming host's state as it was.
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   texData.bAllocated = true;
 }
 
@@ -88,6 +85,9 @@ void ofTexture::loadData(const unsigned char* pixels, int width, int height, GLe
 void ofTexture::bind() {
   glEnable(texData.textureTarget);
   glBindTexture(texData.textureTarget, texData.textureID);
+  // Drawing multiplies texels by the vertex colour. Set here, inside the frame's saved state,
+  // rather than when the texture is made, where it would change the host's environment.
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
 void ofTexture::unbind() { glDisable(texData.textureTarget); }

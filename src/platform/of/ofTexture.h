@@ -37,7 +37,7 @@ class ofTexture {
   void loadData(const unsigned char* pixels, int width, int height, GLenum format);
   void clear();  // deletes the GL texture and forgets the description
 
-  void bind();    // enables the target and binds the texture
+  void bind();    // enables the target, binds the texture; texels modulate the vertex colour
   void unbind();  // disables the target; the binding stays
 
   bool isAllocated() const { return texData.bAllocated; }
