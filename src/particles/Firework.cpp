@@ -3,10 +3,6 @@
 #include <climits>
 #include <cmath>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#endif
-
 #include "particles/FullValueHue.h"
 #include "particles/NumericHelpers.h"
 #include "particles/PackedColor.h"
@@ -17,36 +13,6 @@ namespace {
 // The physics step with its per-frame factors computed once: dtf is dt rounded to float, k is
 // 1 - damping * dt rounded to float (not clamped: a long frame reverses the acceleration).
 // The order of the operations is part of the result.
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-// The same single-precision operations, per component in the same order, three components at
-// once. Each vector is read as 16 bytes from the record (Particle.h fixes the offsets); the
-// fourth lane is the next field and is rewritten with its right value before the step ends:
-// the colour lane of the position keeps the old word, velocity's spill into acceleration.x and
-// acceleration's into previousPosition.x are overwritten by the stores that follow, and
-// previousPosition's lands in the gap at bytes 52..55.
-inline void advance(Particle& p, double dt, float dtf, float k) {
-  float* const record = &p.position.x;
-  float* const velocity = record + 4;           // byte 16
-  float* const acceleration = record + 7;       // byte 28
-  float* const previousPosition = record + 10;  // byte 40
-  const __m128 pull = _mm_setr_ps(gravity.x, gravity.y, gravity.z, 0.0f);
-  const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-  const __m128 dtv = _mm_set1_ps(dtf);
-  const __m128 oldPosition = _mm_loadu_ps(record);  // with the colour word
-  const __m128 a = _mm_loadu_ps(acceleration);
-  // 2. velocity from the acceleration net of gravity; 3. position from the new velocity
-  const __m128 v = _mm_add_ps(_mm_loadu_ps(velocity), _mm_mul_ps(_mm_sub_ps(a, pull), dtv));
-  const __m128 moved = _mm_add_ps(oldPosition, _mm_mul_ps(v, dtv));
-  _mm_storeu_ps(record, _mm_or_ps(_mm_and_ps(xyz, moved), _mm_andnot_ps(xyz, oldPosition)));
-  _mm_storeu_ps(velocity, v);
-  // 4. decay the thrust, never the velocity
-  _mm_storeu_ps(acceleration, _mm_mul_ps(a, _mm_set1_ps(k)));
-  // 1. remember where the particle was (last, as it also repairs previousPosition.x)
-  _mm_storeu_ps(previousPosition, oldPosition);
-  // 5. grow older
-  p.age += dt;
-}
-#else
 inline void advance(Particle& p, double dt, float dtf, float k) {
   // 1. remember where the particle was
   p.previousPosition = p.position;
@@ -65,17 +31,9 @@ inline void advance(Particle& p, double dt, float dtf, float k) {
   // 5. grow older
   p.age += dt;
 }
-#endif
 
 inline float decayFactor(double damping, double dt) {
   return static_cast<float>(1.0 - damping * dt);
-}
-
-// Whether a spark dies in the coming step of dt: the test update makes after the step (its
-// age then is age + dt, the same addition), taken before it. Trailing sparks die at half life.
-inline bool diesInStep(const Particle& p, double dt) {
-  const double limit = p.hasTrail ? p.life * 0.5 : p.life;
-  return limit < p.age + dt;
 }
 
 // The colours of the hue last asked for: the records of a pool mostly share a handful of hues
@@ -95,46 +53,6 @@ class HueCache {
   float cachedHue = NAN;
   FullValueHue colors;
 };
-
-// A spark's step of the burst phase: the physics, then its colour. flicker is the blink factor
-// (1 without blink, which keeps alpha exactly the fade).
-inline void stepSpark(Particle& p, double dt, float dtf, float k, float flicker, HueCache& hues) {
-  advance(p, dt, dtf, k);
-  // fade = 1 - (age / life)^7: near 1 for most of a life, steep at the end
-  const float t = static_cast<float>(p.age / p.life);
-  const float fade = 1.0f - floatPow(t, 7);
-  const float alpha = flicker * fade;
-  p.color = hues.of(p.hue).color(1.0 - fade * 0.5, alpha);
-}
-
-// Steps the sparks from index `begin` on that outlive this step, in pool order, and answers
-// the index of the first that dies (or the count). No listener can run among them, so their
-// blink factors (one per record, in order) are drawn in a batch ahead of each block: the same
-// draws in the same order, with the generator kept out of the per-record work.
-int stepSurvivors(ParticlePool<Particle>& sparks, Firework& firework, int begin, double dt,
-                  float dtf, float k, HueCache& hues) {
-  constexpr int BLOCK = 64;
-  const int count = sparks.getCount();
-  int i = begin;
-  while (i < count) {
-    const int blockEnd = count - i < BLOCK ? count : i + BLOCK;
-    int end = i;
-    while (end < blockEnd && !diesInStep(*sparks.getParticle(end), dt)) ++end;
-    float flickers[BLOCK];
-    const bool blink = firework.blink;
-    for (int j = i; j < end; ++j) flickers[j - i] = blink ? ofRandom(0.1f, 1.0f) : 1.0f;
-    for (int j = i; j < end; ++j) {
-      Particle& p = *sparks.getParticle(j);
-      stepSpark(p, dt, dtf, k, flickers[j - i], hues);
-      // A record that stays is in its final slot (only later slots are refilled), so its
-      // dot comes in the same order and with the same contents as in a pass after the loop.
-      if (p.hasTrail) firework.emitTrail(p);
-    }
-    i = end;
-    if (end < blockEnd) break;
-  }
-  return i;
-}
 
 }  // namespace
 
@@ -249,20 +167,30 @@ void Firework::update(double dtMs) {
       notifyRocketBurst(rocket, twoStageBurst);
     }
   } else {
-    // Burst phase. The count is read again after every death and a filled hole is visited
-    // again, so sparks a listener appends from particleDied are stepped in this same update.
     HueCache hues;
-    int i = 0;
-    while (true) {
-      i = stepSurvivors(particles, *this, i, dt, dtf, k, hues);
-      if (i >= particles.getCount()) break;
-      // Record i dies in this step: it is stepped and coloured like the others, then the
-      // listeners hear of it while it is still in its slot.
-      Particle& p = *particles.getParticle(i);
+    // Burst phase. The count is read on every pass and a filled hole is visited again, so
+    // sparks a listener appends from particleDied are stepped in this same update.
+    for (int i = 0; i < particles.getCount(); ++i) {
+      // blink draws one factor per particle per update, in pool order. Drawing it before the
+      // step changes nothing (no other draw can come between) and leaves the call few values
+      // to keep across it; without blink the factor 1 keeps alpha exactly the fade.
       const float flicker = blink ? ofRandom(0.1f, 1.0f) : 1.0f;
-      stepSpark(p, dt, dtf, k, flicker, hues);
-      notifyParticleDied(p);
-      if (!particles.remove(i)) ++i;
+      Particle& p = *particles.getParticle(i);
+      advance(p, dt, dtf, k);
+      // fade = 1 - (age / life)^7: near 1 for most of a life, steep at the end
+      const float t = static_cast<float>(p.age / p.life);
+      const float fade = 1.0f - floatPow(t, 7);
+      const float alpha = flicker * fade;
+      p.color = hues.of(p.hue).color(1.0 - fade * 0.5, alpha);
+      const double limit = p.hasTrail ? p.life * 0.5 : p.life;
+      if (limit < p.age) {
+        notifyParticleDied(p);
+        if (particles.remove(i)) --i;
+      } else if (p.hasTrail) {
+        // A record that stays is in its final slot (only later slots are refilled), so its
+        // dot comes in the same order and with the same contents as in a pass after the loop.
+        emitTrail(p);
+      }
     }
   }
 
