@@ -3,8 +3,11 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 300
+FUZZ_CI_SECONDS ?= 45
 
-.PHONY: all build test show bench clean windows test-windows dist
+.PHONY: all build test show bench clean windows test-windows dist sanitize fuzz fuzz-corpus \
+	fuzz-ci
 
 all: build
 
@@ -17,8 +20,30 @@ $(BUILD_DIR)/CMakeCache.txt:
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The suite, then the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, then the
+# plugMain fuzzer over its seed corpus and for FUZZ_CI_SECONDS more.
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory sanitize
+	@$(MAKE) --no-print-directory fuzz-corpus
+	@$(MAKE) --no-print-directory fuzz-ci
+
+# Every test built and run with ASan and UBSan, leak checking on, in build-asan/.
+sanitize: deps
+	@JOBS=$(JOBS) scripts/sanitize.sh
+
+# The plugMain fuzzer (clang, libFuzzer), in build-fuzz/: `make fuzz` fuzzes for FUZZ_SECONDS.
+fuzz: deps
+	@scripts/install-deps.sh fuzz
+	@JOBS=$(JOBS) scripts/fuzz.sh run $(FUZZ_SECONDS)
+
+fuzz-corpus: deps
+	@scripts/install-deps.sh fuzz
+	@JOBS=$(JOBS) scripts/fuzz.sh corpus
+
+fuzz-ci: deps
+	@scripts/install-deps.sh fuzz
+	@JOBS=$(JOBS) scripts/fuzz.sh run $(FUZZ_CI_SECONDS)
 
 show: build
 	@scripts/install-deps.sh show

@@ -18,7 +18,8 @@ packages_for() {
                  libgl-dev libegl-dev libglu1-mesa-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri libpng-dev" ;;
     host) echo "libglfw3-dev libimgui-dev xvfb xauth" ;;
     show) echo "ffmpeg" ;;
-    fuzz) echo "clang libclang-rt-14-dev" ;;
+    # clang with libFuzzer and the sanitizer runtimes; llvm-14 for the symbolizer of its reports.
+    fuzz) echo "clang-14 clang libclang-rt-14-dev llvm-14" ;;
     mingw) echo "g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest" ;;
     # Wine's 32-bit half pulls in about 1.8 GB: only this group. Wine merely recommends the GL and
     # X extension libraries its WGL and display driver load, so they are named here for both halves.

@@ -1,0 +1,276 @@
+// Writes the fuzzer's seed corpus: one file per kind of host behaviour, each a readable list of
+// steps in the language of FuzzFormat.h.
+//
+//   build-fuzz/sparkfall_fuzz_seeds fuzz/corpus
+#include <cstdio>
+#include <string>
+
+#include "FuzzFormat.h"
+#include "platform/ffgl/FFGL.h"
+
+namespace {
+
+using fuzzformat::Writer;
+using fuzzformat::sizeIndex;
+
+constexpr uint8_t kOne = 1;       // kFloats[1] = 1.0
+constexpr uint8_t kZero = 0;      // kFloats[0] = 0.0
+constexpr uint8_t kHalf = 2;      // kFloats[2] = 0.5
+constexpr uint8_t kNaN = 10;
+constexpr uint8_t kInfinity = 8;
+constexpr uint8_t kMinusInfinity = 9;
+constexpr uint8_t kHuge = 6;      // 1e30
+constexpr uint8_t kMinusOne = 4;
+constexpr uint8_t kMaximum = 12;  // FLT_MAX
+
+void instantiate(Writer& w, uint32_t width, uint32_t height) {
+  w.call(FF_INSTANTIATEGL).noHandle().record().viewport(0, 0, sizeIndex(width), sizeIndex(height));
+}
+
+void setParameter(Writer& w, uint8_t slot, uint8_t index, uint8_t floatChoice) {
+  w.call(FF_SETPARAMETER).live(slot).record().parameterFloat(index, floatChoice);
+}
+
+// A host frame with the default record (the host's framebuffer, no textures).
+void frame(Writer& w, uint8_t slot) { w.call(FF_PROCESSOPENGL).live(slot).record().u8(0).u8(0); }
+
+bool save(const std::string& folder, const char* name, const Writer& w) {
+  const std::string path = folder + "/" + name;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool ok = std::fwrite(w.bytes().data(), 1, w.bytes().size(), file) == w.bytes().size();
+  return std::fclose(file) == 0 && ok;
+}
+
+// The whole life of one instance as a well-behaved host lives it.
+Writer lifecycle() {
+  Writer w;
+  w.call(FF_GETINFO).noHandle().nullValue();
+  w.call(FF_INITIALISE).noHandle().nullValue();
+  w.call(FF_GETEXTENDEDINFO).noHandle().nullValue();
+  w.call(FF_GETNUMPARAMETERS).noHandle().nullValue();
+  for (uint8_t i = 0; i <= 11; ++i) {
+    w.call(FF_GETPARAMETERNAME).noHandle().small(i);
+    w.call(FF_GETPARAMETERDEFAULT).noHandle().small(i);
+    w.call(FF_GETPARAMETERTYPE).noHandle().small(i);
+  }
+  for (uint8_t c = 0; c <= 16; ++c) w.call(FF_GETPLUGINCAPS).noHandle().small(c);
+  instantiate(w, 640, 480);
+  for (uint8_t i = 0; i <= 11; ++i) {
+    w.call(FF_GETPARAMETER).live(0).small(i);
+    w.call(FF_GETPARAMETERDISPLAY).live(0).small(i);
+    w.call(FF_GETINPUTSTATUS).live(0).small(i);
+  }
+  for (int i = 0; i < 3; ++i) frame(w, 0);
+  setParameter(w, 0, 9, kOne);  // sky flash
+  setParameter(w, 0, 8, kOne);  // orbit speed
+  w.frames(32, 0, 100);
+  setParameter(w, 0, 6, kOne);  // shoot
+  w.frames(32, 0, 60);
+  setParameter(w, 0, 6, kZero);
+  w.frames(32, 0, 17);
+  w.call(FF_SETTIME).live(0).record().time(2);
+  w.call(FF_DEINSTANTIATEGL).live(0).nullValue();
+  w.call(FF_DEINITIALISE).noHandle().nullValue();
+  return w;
+}
+
+// Instances at the sizes a host can pass: none, one pixel, very large, and sizes that do not
+// fit a signed number.
+Writer oddViewports() {
+  Writer w;
+  instantiate(w, 0, 0);
+  instantiate(w, 1, 1);
+  instantiate(w, 65536, 16384);
+  instantiate(w, 0xFFFFFFFFu, 1);
+  w.frames(20, 0, 50);
+  w.frames(20, 1, 50);
+  w.frames(20, 2, 50);
+  w.frames(20, 3, 50);
+  for (uint8_t slot = 0; slot < 4; ++slot) w.call(FF_DEINSTANTIATEGL).live(0).nullValue();
+  instantiate(w, 1u << 20, 0);
+  instantiate(w, 0x80000000u, 0x80000000u);
+  w.frames(30, 0, 40);
+  w.frames(30, 1, 40);
+  return w;
+}
+
+// Per-instance calls with handles that are null, destroyed, made up or aimed at host memory.
+Writer staleHandles() {
+  Writer w;
+  instantiate(w, 64, 64);
+  w.frames(4, 0, 17);
+  w.call(FF_DEINSTANTIATEGL).live(0).nullValue();
+  const uint32_t perInstance[] = {FF_GETPARAMETERDISPLAY, FF_SETPARAMETER, FF_GETPARAMETER,
+                                  FF_GETINPUTSTATUS,      FF_PROCESSOPENGL, FF_SETTIME,
+                                  FF_DEINSTANTIATEGL};
+  for (uint32_t code : perInstance) {
+    w.call(code).destroyed(0).record();
+    if (code == FF_SETPARAMETER) w.u8(0).u8(0).u8(kOne);
+    if (code == FF_PROCESSOPENGL) w.u8(0).u8(0);
+    if (code == FF_SETTIME) w.time(0);
+    if (code == FF_GETPARAMETERDISPLAY || code == FF_GETPARAMETER || code == FF_GETINPUTSTATUS ||
+        code == FF_DEINSTANTIATEGL)
+      w.u8(0);
+    w.call(code).noHandle().nullValue();
+    w.call(code).madeUp(0xDEADBEEFCAFEull).nullValue();
+    w.call(code).hostRecord().nullValue();
+  }
+  instantiate(w, 64, 64);
+  w.call(FF_PROCESSOPENGL).live(0).nullValue();
+  w.call(FF_SETTIME).live(0).nullValue();
+  w.call(FF_SETPARAMETER).live(0).nullValue();
+  w.call(FF_INSTANTIATEGL).noHandle().nullValue();
+  return w;
+}
+
+// Every parameter at values a host should never send, then frames at every pace.
+Writer extremeValues() {
+  Writer w;
+  instantiate(w, 640, 480);
+  const uint8_t values[] = {kNaN, kInfinity, kMinusInfinity, kHuge, kMinusOne, kMaximum};
+  for (uint8_t value : values) {
+    for (uint8_t i = 0; i < 11; ++i) setParameter(w, 0, i, value);
+    w.frames(8, 0, 30);
+    for (uint8_t i = 0; i < 12; ++i) w.call(FF_GETPARAMETERDISPLAY).live(0).small(i);
+  }
+  w.call(FF_SETPARAMETER).live(0).record().parameterRawFloat(4, 0xFFFFFFFFu);
+  w.call(FF_SETPARAMETER).live(0).record().u8(0xF0).u32(0xFFFFFFFFu).u8(1).u32(7);
+  w.frames(8, 0, 251);  // a second per frame
+  w.frames(2, 0, 253);  // an hour per frame
+  w.frames(2, 0, 254);  // almost 25 days per frame
+  return w;
+}
+
+// A show reaches its bursts, then the host's frame records carry input textures in every shape
+// and framebuffer names of every kind.
+Writer inputTextures() {
+  Writer w;
+  instantiate(w, 320, 240);
+  setParameter(w, 0, 9, kOne);
+  w.frames(32, 0, 120);
+  // three entries, one null, one with the host's texture, one with a made-up name
+  w.call(FF_PROCESSOPENGL).live(0).record().u8(3).u8(0);
+  w.u8(1 | 1 << 2).u16(320).u16(240).u16(512).u16(256);
+  w.u8(1 | 2 << 2).u16(1).u16(1).u16(0).u16(0).u32(0xFFFFFFFFu);
+  w.u8(0);
+  // five entries, only two counted
+  w.call(FF_PROCESSOPENGL).live(0).record().u8(static_cast<uint8_t>(5 | 0x40 | 2 << 3));
+  for (int i = 0; i < 5; ++i) w.u8(1 | 3 << 2).u16(64).u16(64).u16(64).u16(64);
+  w.u8(1);  // no framebuffer
+  // no array but a count
+  w.call(FF_PROCESSOPENGL).live(0).record().u8(0x80).u32(0xFFFFFFFFu).u8(2);
+  w.frames(32, 0, 120);
+  return w;
+}
+
+// Texts where records or numbers are expected, with and without a terminator.
+Writer texts() {
+  Writer w;
+  instantiate(w, 64, 48);
+  w.call(FF_SETPARAMETER).live(0).record().parameterText(0, "8.5", true);
+  w.call(FF_SETPARAMETER).live(0).record().parameterText(6, "shoot!", false);
+  w.call(FF_SETPARAMETER).live(0).record().parameterText(12, "no such parameter", false);
+  w.call(FF_SETPARAMETER).live(0).text("0123456789abcdefXYZ", false, 0);
+  w.call(FF_GETPARAMETER).live(0).text("3", false, 0);
+  w.call(FF_GETPARAMETERDISPLAY).live(0).text("4", true, 0);
+  w.call(FF_GETPARAMETERNAME).noHandle().text("name", false, 0);
+  w.call(FF_SETTIME).live(0).text("12345678", false, 0);
+  w.call(FF_INSTANTIATEGL).noHandle().text("\x40\x00\x00\x00\x40", false, 0);
+  w.frames(16, 0, 33);
+  w.frames(16, 1, 33);
+  return w;
+}
+
+// Four instances driven in turn and destroyed out of order; new ones take their places.
+Writer manyInstances() {
+  Writer w;
+  instantiate(w, 640, 480);
+  instantiate(w, 1920, 1080);
+  instantiate(w, 16, 16);
+  instantiate(w, 1, 1);
+  for (int round = 0; round < 6; ++round) {
+    for (uint8_t slot = 0; slot < 4; ++slot) {
+      w.frames(4, static_cast<uint8_t>(slot << 3), 20);
+      setParameter(w, slot, static_cast<uint8_t>((round * 4 + slot) % 11), kHalf);
+    }
+  }
+  w.call(FF_DEINSTANTIATEGL).live(2).nullValue();
+  w.call(FF_DEINSTANTIATEGL).live(0).nullValue();
+  instantiate(w, 480, 640);
+  w.call(FF_DEINITIALISE).noHandle().nullValue();
+  for (uint8_t slot = 0; slot < 3; ++slot) w.frames(10, static_cast<uint8_t>(slot << 3), 17);
+  w.call(FF_DEINSTANTIATEGL).live(1).nullValue();
+  w.frames(10, 0, 17);
+  return w;
+}
+
+// The millisecond clock wraps at 2^32 in the middle of a show.
+Writer clockWrap() {
+  Writer w;
+  w.setClock(0xFFFFF000u);
+  w.seed(0xFFFFFFFFu);
+  instantiate(w, 640, 480);
+  w.frames(32, 0, 200);
+  w.frames(32, 0, 17);
+  w.setClock(0);
+  w.frames(8, 0, 17);
+  w.clock(65535);
+  w.frames(8, 0, 17);
+  return w;
+}
+
+// The host's time in every form.
+Writer hostTime() {
+  Writer w;
+  instantiate(w, 64, 64);
+  for (uint8_t t = 0; t < 8; ++t) w.call(FF_SETTIME).live(0).record().time(t);
+  w.call(FF_SETTIME).live(0).record().time(0xFF).u64(0x7FF0000000000001ull);
+  w.frames(4, 0, 17);
+  return w;
+}
+
+// Codes the plugin does not know, numbers as every kind of argument.
+Writer unknownCodes() {
+  Writer w;
+  instantiate(w, 64, 64);
+  const uint32_t codes[] = {FF_PROCESSFRAME, FF_INSTANTIATE, FF_DEINSTANTIATE, FF_PROCESSFRAMECOPY,
+                            21, 22, 23, 33, 34, 0xFFFFFFFFu, 0x80000011u};
+  for (uint32_t code : codes) {
+    w.call(code).live(0).nullValue();
+    w.call(code).noHandle().number(0xFFFFFFFFu);
+    w.call(code).live(0).address(0x1234);
+  }
+  w.call(FF_GETPARAMETERNAME).noHandle().number(0xFFFFFFFFu);
+  w.call(FF_GETPARAMETERDEFAULT).noHandle().number(0x80000000u);
+  w.call(FF_GETPLUGINCAPS).noHandle().number(0xFFFFFFFFu);
+  w.call(FF_GETPARAMETERDISPLAY).live(0).number(0xFFFFFFFFu);
+  w.call(FF_GETINPUTSTATUS).live(0).number(0xFFFFFFFFu);
+  return w;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s CORPUS_FOLDER\n", argv[0]);
+    return 2;
+  }
+  const std::string folder = argv[1];
+  struct Seed {
+    const char* name;
+    Writer (*make)();
+  };
+  const Seed seeds[] = {{"lifecycle", lifecycle},         {"odd-viewports", oddViewports},
+                        {"stale-handles", staleHandles},   {"extreme-values", extremeValues},
+                        {"input-textures", inputTextures}, {"texts", texts},
+                        {"many-instances", manyInstances}, {"clock-wrap", clockWrap},
+                        {"host-time", hostTime},           {"unknown-codes", unknownCodes}};
+  for (const Seed& seed : seeds) {
+    if (!save(folder, seed.name, seed.make())) {
+      std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), seed.name);
+      return 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The plugMain fuzzer of fuzz/: builds it with clang in build-fuzz/ (or $FUZZ_BUILD_DIR), then
+#   scripts/fuzz.sh corpus          runs every input of fuzz/corpus once;
+#   scripts/fuzz.sh run SECONDS     fuzzes for SECONDS, starting from a copy of fuzz/corpus kept in
+#                                   build-fuzz/corpus, which collects what the fuzzer finds.
+# FUZZ_WORKERS=N runs N fuzzing processes side by side (libFuzzer's -fork). A crash, a sanitizer
+# report, a hang (an input running past 30 s) or running out of memory ends the run with a
+# non-zero status and leaves the input in build-fuzz/artifacts/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+dir=${FUZZ_BUILD_DIR:-build-fuzz}
+jobs=${JOBS:-$(nproc)}
+cmake -S fuzz -B "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$dir" -j "$jobs"
+
+fuzzer="$dir/sparkfall_plugmain_fuzzer"
+symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)
+[[ -n "$symbolizer" ]] && export ASAN_SYMBOLIZER_PATH="$symbolizer"
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+mkdir -p "$dir/artifacts"
+# -close_fd_mask=1: the plugin's one message ("No param!") goes to standard output; keep it out.
+common=(-timeout=30 -rss_limit_mb=4096 -close_fd_mask=1 "-artifact_prefix=$dir/artifacts/")
+
+case "${1:-}" in
+  corpus)
+    echo "fuzz-corpus: every input of fuzz/corpus once"
+    "$fuzzer" "${common[@]}" fuzz/corpus/*
+    ;;
+  run)
+    seconds=${2:?usage: scripts/fuzz.sh run SECONDS}
+    mkdir -p "$dir/corpus"
+    cp -n fuzz/corpus/* "$dir/corpus/"
+    workers=()
+    [[ -n "${FUZZ_WORKERS:-}" ]] && workers=("-fork=$FUZZ_WORKERS")
+    echo "fuzz: $seconds s on $dir/corpus ($(ls "$dir/corpus" | wc -l) inputs)"
+    "$fuzzer" "${common[@]}" "${workers[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+      "$dir/corpus"
+    ;;
+  *)
+    echo "usage: scripts/fuzz.sh corpus | run SECONDS" >&2
+    exit 2
+    ;;
+esac

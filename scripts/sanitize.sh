@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the project and all of its tests with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan/ (or $ASAN_BUILD_DIR) and runs every test there, leak checking on.
+#
+# Every report ends the test that caused it: address errors and leaks by ASan's exit status,
+# undefined behaviour (float-to-int overflow included) by -fno-sanitize-recover. What is left out
+# or not leak-checked, and why, is listed below; nothing of ours is suppressed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+dir=${ASAN_BUILD_DIR:-build-asan}
+jobs=${JOBS:-$(nproc)}
+checks="address,undefined,float-cast-overflow"
+flags="-fsanitize=$checks -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow"
+
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DSPARKFALL_WERROR=ON \
+  "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" \
+  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=$checks" "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=$checks" \
+  "-DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=$checks" >/dev/null
+cmake --build "$dir" -j "$jobs"
+
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+# ffgl-host, which tools_host_tests runs as a process, ends its headless GL context before it
+# exits; that terminates the EGL display and unloads Mesa's driver, after which the three blocks
+# only the driver's static data pointed at look leaked, from a module no longer loaded, which no
+# suppression can name. Its tests run with every check but the leak check. The two that load a
+# plugin built to crash expect ffgl-host to name the signal, which the sanitizers report first
+# (the planted null store ends the plugin's process with status 1), so they run in the normal
+# build only.
+not_leak_checked_label='^tools_host_tests$'
+planted_crashes='^(HostCheck\.FindsEveryPlantedFaultAndGoesOnAfterACrash|HostRender\.ReportsACrashOfThePluginAsSuch)$'
+
+status=0
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" -LE "$not_leak_checked_label" || status=1
+ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" \
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L "$not_leak_checked_label" \
+  -E "$planted_crashes" || status=1
+exit $status

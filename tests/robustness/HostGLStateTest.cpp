@@ -1,0 +1,180 @@
+// The GL state a host gets back from every call, in every phase of the show.
+//
+// The FFGL 1.5 standard has the host call a frame with GL in its default state and the plugin
+// hand it back so, apart from the host's framebuffer binding and viewport, which must be the
+// host's own again. A wide snapshot is compared before and after each call: instantiation, frames
+// while the sky is empty, while a rocket climbs, during single-stage bursts, during both stages of
+// two-stage bursts and during a sky flash, and destruction. A host that keeps some state of its
+// own (a texture bound, blending on, matrices pushed) must get that back too.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "bridge/ofFFGLWindow.h"
+#include "platform/ffgl/FFGLEntry.h"
+#include "robustness/PluginHost.h"
+#include "robustness/ShowProbe.h"
+#include "robustness/WideGLState.h"
+#include "scene/App.h"
+#include "support/GLFixture.h"
+
+namespace robustness {
+namespace {
+
+enum Phase {
+  kIdle,
+  kClimbing,
+  kSingleStage,
+  kTwoStageFirst,
+  kTwoStageSecond,
+  kSkyFlashing,
+};
+
+const char* phaseName(Phase phase) {
+  switch (phase) {
+    case kIdle: return "idle";
+    case kClimbing: return "climbing";
+    case kSingleStage: return "single-stage burst";
+    case kTwoStageFirst: return "two-stage burst, first stage";
+    case kTwoStageSecond: return "two-stage burst, second stage";
+    case kSkyFlashing: return "sky flash";
+  }
+  return "?";
+}
+
+class HostGLState : public GLFixture {
+ protected:
+  void SetUp() override {
+    GLFixture::SetUp();
+    defaults_ = captureWideGLState();
+    ASSERT_TRUE(defaults_.errors.empty()) << describeDifferences(defaults_, defaults_);
+    ASSERT_EQ(defaults_.item("GL error flag"), std::vector<double>{0.0});
+  }
+
+  // One host frame, compared before and after; answers the phases the frame showed.
+  std::set<Phase> frame(FFInstanceID instance, const WideGLState& expected, uint32_t step = 16) {
+    InjectedClock::advance(step);
+    const WideGLState before = captureWideGLState();
+    EXPECT_EQ(describeDifferences(expected, before), "") << "the host's state before the frame";
+    EXPECT_EQ(processFrame(instance, hostFramebuffer().name()), FF_SUCCESS);
+    const WideGLState after = captureWideGLState();
+    std::set<Phase> phases = phasesOf(appOf(instance));
+    std::string names;
+    for (Phase phase : phases) names += std::string(phaseName(phase)) + "; ";
+    EXPECT_EQ(describeDifferences(before, after), "") << "after a frame of: " << names;
+    return phases;
+  }
+
+  // What the frame just drawn showed, read from the slots. A slot launched two-stage keeps its
+  // twoStage flag through the first stage; the first dying spark clears it for the second.
+  std::set<Phase> phasesOf(App& app) {
+    std::set<Phase> phases;
+    bool any = false;
+    for (int s = 0; s < App::kSlotCount; ++s) {
+      Firework& slot = app.slots[s];
+      if (slot.getParticleCount() == 0) continue;
+      any = true;
+      if (!slot.exploded)
+        phases.insert(kClimbing);
+      else if (launchedTwoStage_[s])
+        phases.insert(slot.twoStage ? kTwoStageFirst : kTwoStageSecond);
+      else
+        phases.insert(kSingleStage);
+    }
+    if (!any) phases.insert(kIdle);
+    if (app.skyFlash && app.flashLevel > 0.0f) phases.insert(kSkyFlashing);
+    return phases;
+  }
+
+  // Launches one rocket through the "shoot" event and notes which kind of burst it will make.
+  void shoot(FFInstanceID instance, const WideGLState& expected) {
+    App& app = appOf(instance);
+    const int slot = app.nextSlot;
+    shootValue_ = 1.0f - shootValue_;
+    ASSERT_EQ(setParameter(instance, kShoot, shootValue_), FF_SUCCESS);
+    frame(instance, expected);
+    ASSERT_GT(app.slots[slot].getParticleCount(), 0);
+    launchedTwoStage_[slot] = app.slots[slot].twoStage;
+  }
+
+  WideGLState defaults_;
+  bool launchedTwoStage_[App::kSlotCount] = {};
+  float shootValue_ = 0.0f;
+};
+
+TEST_F(HostGLState, EveryPhaseOfTheShowHandsTheDefaultStateBack) {
+  InjectedClock clock(10000u, 271828u);
+  FFInstanceID instance = instantiate(640, 480);
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(describeDifferences(defaults_, captureWideGLState()), "") << "after FF_INSTANTIATEGL";
+  ASSERT_EQ(setParameter(instance, kAutoShoot, 0.0f), FF_SUCCESS);
+  ASSERT_EQ(setParameter(instance, kOrbitSpeed, 0.9f), FF_SUCCESS);
+  ASSERT_EQ(setParameter(instance, kRotation, 0.3f), FF_SUCCESS);
+
+  std::map<Phase, int> framesSeen;
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i)
+      for (Phase phase : frame(instance, defaults_, i % 3 == 0 ? 17 : 16)) ++framesSeen[phase];
+  };
+  run(30);  // the empty sky
+  App& app = appOf(instance);
+  for (int launch = 0; launch < 40; ++launch) {
+    // The sky flashes for the second half of the launches, at the largest point size for some.
+    if (launch == 20) {
+      ASSERT_EQ(setParameter(instance, kSkyFlash, 1.0f), FF_SUCCESS);
+    }
+    if (launch == 30) {
+      ASSERT_EQ(setParameter(instance, kParticleSize, 1.0f), FF_SUCCESS);
+    }
+    shoot(instance, defaults_);
+    run(150);
+    if (HasFailure()) break;
+  }
+  run(600);  // everything fades; the sky is empty again
+  EXPECT_EQ(countParticles(app).sparks, 0);
+
+  for (Phase phase : {kIdle, kClimbing, kSingleStage, kTwoStageFirst, kTwoStageSecond, kSkyFlashing})
+    EXPECT_GT(framesSeen[phase], 0) << "no frame showed: " << phaseName(phase);
+
+  ASSERT_EQ(deinstantiate(instance), FF_SUCCESS);
+  EXPECT_EQ(describeDifferences(defaults_, captureWideGLState()), "") << "after FF_DEINSTANTIATEGL";
+}
+
+TEST_F(HostGLState, AHostsOwnStateComesBackUnchanged) {
+  InjectedClock clock(10000u, 161803u);
+  const unsigned texture = makeHostStateNonDefault();
+  const WideGLState hosts = captureWideGLState();
+  ASSERT_NE(describeDifferences(defaults_, hosts), "");
+  FFInstanceID instance = instantiate(800, 600);
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(describeDifferences(hosts, captureWideGLState()), "") << "after FF_INSTANTIATEGL";
+  ASSERT_EQ(setParameter(instance, kSkyFlash, 1.0f), FF_SUCCESS);
+  for (int i = 0; i < 400; ++i) frame(instance, hosts, 17);
+  EXPECT_GT(countParticles(appOf(instance)).sparks, 0);
+  ASSERT_EQ(deinstantiate(instance), FF_SUCCESS);
+  EXPECT_EQ(describeDifferences(hosts, captureWideGLState()), "") << "after FF_DEINSTANTIATEGL";
+  releaseHostState(texture);
+  EXPECT_EQ(describeDifferences(defaults_, captureWideGLState()), "");
+}
+
+TEST_F(HostGLState, InputTexturesOfAHostChangeNothing) {
+  // Some hosts pass an input texture even to a source plugin; the plugin only notes it.
+  InjectedClock clock(10000u, 4u);
+  FFInstanceID instance = instantiate(640, 480);
+  ASSERT_NE(instance, nullptr);
+  FFGLTextureStruct input{320, 240, 512, 256, 12345u};
+  FFGLTextureStruct* inputs[1] = {&input};
+  for (int i = 0; i < 120; ++i) {
+    InjectedClock::advance(17);
+    const WideGLState before = captureWideGLState();
+    ProcessOpenGLStruct record{1, inputs, hostFramebuffer().name()};
+    EXPECT_EQ(plugMain(FF_PROCESSOPENGL, ffPointer(&record), instance).UIntValue, FF_SUCCESS);
+    EXPECT_EQ(describeDifferences(before, captureWideGLState()), "") << "frame " << i;
+  }
+  ASSERT_EQ(deinstantiate(instance), FF_SUCCESS);
+}
+
+}  // namespace
+}  // namespace robustness

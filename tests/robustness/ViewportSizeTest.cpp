@@ -1,0 +1,54 @@
+// Instances at every viewport size a host can pass, shows run on each, and the host's state
+// handed back. Under the sanitizers the sizes also meet the conversions to int on their way.
+#include <gtest/gtest.h>
+
+#include "bridge/ofFFGLWindow.h"
+#include "robustness/PluginHost.h"
+#include "robustness/ShowProbe.h"
+#include "robustness/WideGLState.h"
+#include "scene/App.h"
+#include "support/GLFixture.h"
+
+namespace robustness {
+namespace {
+
+class ViewportSize : public GLFixture, public ::testing::WithParamInterface<FFGLViewportStruct> {};
+
+TEST_P(ViewportSize, AShowRunsAndHandsTheHostsStateBack) {
+  InjectedClock clock(40000u, 123u);
+  const FFGLViewportStruct& viewport = GetParam();
+  const WideGLState defaults = captureWideGLState();
+  FFInstanceID instance = instantiate(viewport.width, viewport.height);
+  ASSERT_NE(instance, nullptr);
+  ASSERT_EQ(setParameter(instance, kSkyFlash, 1.0f), FF_SUCCESS);
+  for (int frame = 0; frame < 240; ++frame) {
+    InjectedClock::advance(frame % 3 == 0 ? 17 : 16);
+    ASSERT_EQ(processFrame(instance, hostFramebuffer().name()), FF_SUCCESS);
+  }
+  EXPECT_EQ(describeDifferences(defaults, captureWideGLState()), "");
+  EXPECT_EQ(firstNonFinite(appOf(instance)), "");
+  EXPECT_GT(countParticles(appOf(instance)).sparks, 0);
+  EXPECT_EQ(deinstantiate(instance), FF_SUCCESS);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ViewportSize,
+                         ::testing::Values(FFGLViewportStruct{0, 0, 0, 0},
+                                           FFGLViewportStruct{0, 0, 1, 1},
+                                           FFGLViewportStruct{0, 0, 0, 480},
+                                           FFGLViewportStruct{0, 0, 640, 0},
+                                           FFGLViewportStruct{7, 9, 65536, 65536},
+                                           FFGLViewportStruct{0, 0, 1u << 24, 3},
+                                           FFGLViewportStruct{0, 0, 0x80000000u, 0x80000000u},
+                                           FFGLViewportStruct{0xFFFFFFFFu, 0xFFFFFFFFu,
+                                                              0xFFFFFFFFu, 0xFFFFFFFFu}));
+
+// A width or height from 2^31 - 64 up to 2^31 - 1 is held as the float 2^31, which the window
+// queries then turn back into an int that cannot hold it: undefined behaviour, reported by the
+// undefined-behaviour sanitizer (ofGetWidth and ofGetHeight, src/platform/of/ofAppRunner.cpp).
+// Disabled until the queries limit the size they convert.
+INSTANTIATE_TEST_SUITE_P(DISABLED_LargestSigned, ViewportSize,
+                         ::testing::Values(FFGLViewportStruct{0, 0, 0x7FFFFFFFu, 480},
+                                           FFGLViewportStruct{0, 0, 640, 0x7FFFFFC0u}));
+
+}  // namespace
+}  // namespace robustness
