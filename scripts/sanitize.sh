@@ -2,7 +2,8 @@
 # Builds the project and all of its tests with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-asan/ (or $ASAN_BUILD_DIR) and runs every test there, leak checking on.
 #
-# Every report ends the test that caused it: address errors and leaks by ASan's exit status,
+# The build is a debug build optimised a little (-O1, as the sanitizers' authors advise), which
+# keeps the overnight show to minutes. Every report ends the test that caused it: address errors and leaks by ASan's exit status,
 # undefined behaviour (float-to-int overflow included) by -fno-sanitize-recover. What is left out
 # or not leak-checked, and why, is listed below; nothing of ours is suppressed.
 set -euo pipefail
@@ -11,7 +12,10 @@ cd "$(dirname "$0")/.."
 dir=${ASAN_BUILD_DIR:-build-asan}
 jobs=${JOBS:-$(nproc)}
 checks="address,undefined,float-cast-overflow"
-flags="-fsanitize=$checks -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow"
+# GCC's flow analysis sees through the instrumentation poorly and warns of values "maybe used
+# uninitialized" in the standard library's <regex>; the normal build keeps that warning an error.
+flags="-O1 -fsanitize=$checks -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow"
+flags+=" -Wno-error=maybe-uninitialized"
 
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DSPARKFALL_WERROR=ON \
   "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" \

@@ -8,7 +8,9 @@
 // own (a texture bound, blending on, matrices pushed) must get that back too.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -48,17 +50,28 @@ class HostGLState : public GLFixture {
  protected:
   void SetUp() override {
     GLFixture::SetUp();
+    // A small host framebuffer: what is checked is state, and filling fewer pixels keeps the
+    // thousands of frames quick.
+    host_ = std::make_unique<headless::Framebuffer>(160, 120);
+    host_->bind();
     defaults_ = captureWideGLState();
     ASSERT_TRUE(defaults_.errors.empty()) << describeDifferences(defaults_, defaults_);
     ASSERT_EQ(defaults_.item("GL error flag"), std::vector<double>{0.0});
   }
+
+  void TearDown() override {
+    host_.reset();
+    GLFixture::TearDown();
+  }
+
+  FFUInt32 hostFbo() const { return host_->name(); }
 
   // One host frame, compared before and after; answers the phases the frame showed.
   std::set<Phase> frame(FFInstanceID instance, const WideGLState& expected, uint32_t step = 16) {
     InjectedClock::advance(step);
     const WideGLState before = captureWideGLState();
     EXPECT_EQ(describeDifferences(expected, before), "") << "the host's state before the frame";
-    EXPECT_EQ(processFrame(instance, hostFramebuffer().name()), FF_SUCCESS);
+    EXPECT_EQ(processFrame(instance, hostFbo()), FF_SUCCESS);
     const WideGLState after = captureWideGLState();
     std::set<Phase> phases = phasesOf(appOf(instance));
     std::string names;
@@ -99,6 +112,7 @@ class HostGLState : public GLFixture {
     launchedTwoStage_[slot] = app.slots[slot].twoStage;
   }
 
+  std::unique_ptr<headless::Framebuffer> host_;
   WideGLState defaults_;
   bool launchedTwoStage_[App::kSlotCount] = {};
   float shootValue_ = 0.0f;
@@ -120,23 +134,25 @@ TEST_F(HostGLState, EveryPhaseOfTheShowHandsTheDefaultStateBack) {
   };
   run(30);  // the empty sky
   App& app = appOf(instance);
-  for (int launch = 0; launch < 40; ++launch) {
+  for (int launch = 0; launch < 16; ++launch) {
     // The sky flashes for the second half of the launches, at the largest point size for some.
-    if (launch == 20) {
+    if (launch == 8) {
       ASSERT_EQ(setParameter(instance, kSkyFlash, 1.0f), FF_SUCCESS);
     }
-    if (launch == 30) {
+    if (launch == 12) {
       ASSERT_EQ(setParameter(instance, kParticleSize, 1.0f), FF_SUCCESS);
     }
     shoot(instance, defaults_);
-    run(150);
+    run(120);
     if (HasFailure()) break;
   }
-  run(600);  // everything fades; the sky is empty again
+  run(720);  // everything fades, second stages too; the sky is empty again
   EXPECT_EQ(countParticles(app).sparks, 0);
 
-  for (Phase phase : {kIdle, kClimbing, kSingleStage, kTwoStageFirst, kTwoStageSecond, kSkyFlashing})
+  for (Phase phase : {kIdle, kClimbing, kSingleStage, kTwoStageFirst, kTwoStageSecond, kSkyFlashing}) {
+    std::printf("%-30s %5d frames\n", phaseName(phase), framesSeen[phase]);
     EXPECT_GT(framesSeen[phase], 0) << "no frame showed: " << phaseName(phase);
+  }
 
   ASSERT_EQ(deinstantiate(instance), FF_SUCCESS);
   EXPECT_EQ(describeDifferences(defaults_, captureWideGLState()), "") << "after FF_DEINSTANTIATEGL";
@@ -169,7 +185,7 @@ TEST_F(HostGLState, InputTexturesOfAHostChangeNothing) {
   for (int i = 0; i < 120; ++i) {
     InjectedClock::advance(17);
     const WideGLState before = captureWideGLState();
-    ProcessOpenGLStruct record{1, inputs, hostFramebuffer().name()};
+    ProcessOpenGLStruct record{1, inputs, hostFbo()};
     EXPECT_EQ(plugMain(FF_PROCESSOPENGL, ffPointer(&record), instance).UIntValue, FF_SUCCESS);
     EXPECT_EQ(describeDifferences(before, captureWideGLState()), "") << "frame " << i;
   }

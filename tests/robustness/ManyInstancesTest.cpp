@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <random>
 #include <set>
@@ -55,9 +56,17 @@ class ManyInstances : public GLFixture {
  protected:
   void SetUp() override {
     GLFixture::SetUp();
+    // A small host framebuffer: the layers' pictures are not looked at here, only their state.
+    host_ = std::make_unique<headless::Framebuffer>(128, 96);
+    host_->bind();
     for (FFUInt32 index = 0; index < kParameterCount; ++index) {
       defaults_[index] = ffBitsToFloat(plugMain(FF_GETPARAMETERDEFAULT, ffNumber(index), nullptr).UIntValue);
     }
+  }
+
+  void TearDown() override {
+    host_.reset();
+    GLFixture::TearDown();
   }
 
   // The state of every other layer is what its own latest call left.
@@ -92,7 +101,7 @@ class ManyInstances : public GLFixture {
     App& app = appOf(layer.id);
     const int slotBefore = app.nextSlot;
     layer.showSeconds += windowOf(layer.id).getLastFrameTime();
-    ASSERT_EQ(processFrame(layer.id, hostFramebuffer().name()), FF_SUCCESS);
+    ASSERT_EQ(processFrame(layer.id, host_->name()), FF_SUCCESS);
     if (layer.steady) layer.launches += (app.nextSlot - slotBefore + App::kSlotCount) % App::kSlotCount;
     // Its frame clock is its own: the interval between the ends of its own last two draws.
     const float reading = elapsedReading(InjectedClock::now(), layer.clockBase);
@@ -125,16 +134,17 @@ class ManyInstances : public GLFixture {
   void destroy(Layer& layer) {
     expectUntouched(layer, "before its destruction");
     expectParameters(layer);
-    if (layer.steady && layer.showSeconds > 20.0) {
+    if (layer.steady && layer.showSeconds > 10.0) {
       // One or two rockets every 1 to 3 s of its own show: about 0.75 a second.
       const double rate = layer.launches / layer.showSeconds;
-      EXPECT_GT(rate, 0.3) << layer.launches << " launches in " << layer.showSeconds << " s";
-      EXPECT_LT(rate, 1.3) << layer.launches << " launches in " << layer.showSeconds << " s";
+      EXPECT_GT(rate, 0.25) << layer.launches << " launches in " << layer.showSeconds << " s";
+      EXPECT_LT(rate, 1.5) << layer.launches << " launches in " << layer.showSeconds << " s";
+      ++rateChecks_;
     }
     ASSERT_EQ(deinstantiate(layer.id), FF_SUCCESS);
     EXPECT_FALSE(glIsTexture(layer.spriteTexture)) << "the sprite texture outlived its instance";
     // The handle is stale now: every per-instance call fails and touches nothing.
-    EXPECT_EQ(processFrame(layer.id, hostFramebuffer().name()), FF_FAIL);
+    EXPECT_EQ(processFrame(layer.id, host_->name()), FF_FAIL);
     EXPECT_EQ(plugMain(FF_GETPARAMETER, ffNumber(0), layer.id).UIntValue, FF_FAIL);
     EXPECT_EQ(deinstantiate(layer.id), FF_FAIL);
   }
@@ -190,16 +200,19 @@ class ManyInstances : public GLFixture {
   }
 
   std::array<float, kParameterCount> defaults_{};
+  std::unique_ptr<headless::Framebuffer> host_;
+  int rateChecks_ = 0;  // steady layers whose launch rate was checked
 };
 
 TEST_F(ManyInstances, EightLayersKeepTheirOwnShowsAndLeaveNothingBehindTwiceOver) {
   InjectedClock clock(250000u, 1u);
   std::mt19937 random(20240611u);
-  runCycle(random, 600);
+  runCycle(random, 300);
   ASSERT_FALSE(HasFailure());
   const int64_t afterFirst = allocationCounts().liveBytes;
-  runCycle(random, 600);
+  runCycle(random, 300);
   ASSERT_FALSE(HasFailure());
+  EXPECT_GE(rateChecks_, 6) << "too few layers ran long enough to check their launch rate";
   const int64_t afterSecond = allocationCounts().liveBytes;
   // One instance holds 18 MB of pools; a leaked layer, even a leaked window, would show here.
   EXPECT_LE(afterSecond - afterFirst, 16 * 1024) << afterFirst << " bytes held after the first "

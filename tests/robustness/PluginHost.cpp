@@ -60,8 +60,8 @@ float getParameter(FFInstanceID instance, FFUInt32 index) {
 FFUInt32 processFrame(FFInstanceID instance, FFUInt32 hostFbo) {
   ProcessOpenGLStruct frame{0, nullptr, hostFbo};
   const FFUInt32 result = plugMain(FF_PROCESSOPENGL, ffPointer(&frame), instance).UIntValue;
-  // A host presents every frame, which flushes GL. Without it Mesa keeps the copies it makes of
-  // the client arrays of every frame's draws, up to gigabytes, until something flushes.
+  // A host presents every frame, which flushes GL. Without flushes Mesa keeps the copies it makes
+  // of every draw's client arrays, up to gigabytes, and may never draw the frames at all.
   glFlush();
   return result;
 }

@@ -54,8 +54,8 @@ FFUInt32 deinstantiate(FFInstanceID instance);
 FFUInt32 setParameter(FFInstanceID instance, FFUInt32 index, float value);
 // FF_GETPARAMETER; the float the answer's bits hold.
 float getParameter(FFInstanceID instance, FFUInt32 index);
-// FF_PROCESSOPENGL with no input texture and hostFbo as the host's framebuffer, then a flush as
-// a host's presenting the frame makes; the call's result.
+// FF_PROCESSOPENGL with no input texture and hostFbo as the host's framebuffer, then the flush a
+// host's presenting of the frame makes; the call's result.
 FFUInt32 processFrame(FFInstanceID instance, FFUInt32 hostFbo);
 
 // The objects behind a live instance handle this module handed out.
