@@ -42,11 +42,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ViewportSize,
                                            FFGLViewportStruct{0xFFFFFFFFu, 0xFFFFFFFFu,
                                                               0xFFFFFFFFu, 0xFFFFFFFFu}));
 
-// A width or height from 2^31 - 64 up to 2^31 - 1 is held as the float 2^31, which the window
-// queries then turn back into an int that cannot hold it: undefined behaviour, reported by the
-// undefined-behaviour sanitizer (ofGetWidth and ofGetHeight, src/platform/of/ofAppRunner.cpp).
-// Disabled until the queries limit the size they convert.
-INSTANTIATE_TEST_SUITE_P(DISABLED_LargestSigned, ViewportSize,
+// Regression: a width or height from 2^31 - 64 up to 2^31 - 1 is held as the float 2^31, which
+// the window queries turned back into an int that cannot hold it (undefined behaviour, reported
+// by the undefined-behaviour sanitizer); the queries now answer the largest int.
+INSTANTIATE_TEST_SUITE_P(LargestSigned, ViewportSize,
                          ::testing::Values(FFGLViewportStruct{0, 0, 0x7FFFFFFFu, 480},
                                            FFGLViewportStruct{0, 0, 640, 0x7FFFFFC0u}));
 

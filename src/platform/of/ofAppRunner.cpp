@@ -1,5 +1,7 @@
 #include "platform/of/ofAppRunner.h"
 
+#include <climits>
+
 #include "platform/of/ofAppBaseWindow.h"
 #include "platform/of/ofBaseApp.h"
 #include "platform/runtime/Clock.h"
@@ -52,12 +54,25 @@ double ofGetLastFrameTime() {
   return window ? window->getLastFrameTime() : 0.0;
 }
 
+namespace {
+
+// Truncates toward zero like a cast, but a size beyond int (a host's viewport up to 2^32 - 1 is
+// held as a float) answers the nearest int instead of being undefined.
+int sizeToInt(float size) {
+  if (!(size == size)) return 0;
+  if (size >= 2147483648.0f) return INT_MAX;
+  if (size <= -2147483648.0f) return INT_MIN;
+  return static_cast<int>(size);
+}
+
+}  // namespace
+
 int ofGetWidth() {
   ofAppBaseWindow* window = ofGetWindowPtr();
-  return window ? static_cast<int>(window->getWindowSize().x) : 0;
+  return window ? sizeToInt(window->getWindowSize().x) : 0;
 }
 
 int ofGetHeight() {
   ofAppBaseWindow* window = ofGetWindowPtr();
-  return window ? static_cast<int>(window->getWindowSize().y) : 0;
+  return window ? sizeToInt(window->getWindowSize().y) : 0;
 }
