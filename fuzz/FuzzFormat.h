@@ -77,25 +77,39 @@ enum ValueKind : uint8_t {
 };
 
 constexpr uint8_t kRawFloat = 0xFF;
-const float kFloats[] = {0.0f, 1.0f, 0.5f, -0.0f, -1.0f, 2.0f, 1e30f, -1e30f,
+const float kFloats[] = {0.0f,
+                         1.0f,
+                         0.5f,
+                         -0.0f,
+                         -1.0f,
+                         2.0f,
+                         1e30f,
+                         -1e30f,
                          std::numeric_limits<float>::infinity(),
                          -std::numeric_limits<float>::infinity(),
                          std::numeric_limits<float>::quiet_NaN(),
                          std::numeric_limits<float>::denorm_min(),
-                         std::numeric_limits<float>::max(), 0.25f, 0.75f, 1e-30f};
+                         std::numeric_limits<float>::max(),
+                         0.25f,
+                         0.75f,
+                         1e-30f};
 constexpr size_t kFloatCount = sizeof(kFloats) / sizeof(kFloats[0]);
 
 constexpr uint8_t kRawSize = 0xFF;
-const uint32_t kSizes[] = {0u,     1u,     2u,         3u,          16u,         64u,
-                           480u,   640u,   1080u,      1920u,       4096u,       16384u,
-                           65535u, 65536u, 1u << 20,   0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu,
-                           33u,    17u};
+const uint32_t kSizes[] = {0u,       1u,          2u,          3u,          16u,    64u,    480u,
+                           640u,     1080u,       1920u,       4096u,       16384u, 65535u, 65536u,
+                           1u << 20, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 33u,    17u};
 constexpr size_t kSizeCount = sizeof(kSizes) / sizeof(kSizes[0]);
 
 constexpr uint8_t kRawTime = 0xFF;
-const double kTimes[] = {0.0, -1.0, 1.5, 1e300, -1e300,
+const double kTimes[] = {0.0,
+                         -1.0,
+                         1.5,
+                         1e300,
+                         -1e300,
                          std::numeric_limits<double>::infinity(),
-                         std::numeric_limits<double>::quiet_NaN(), 86400.0};
+                         std::numeric_limits<double>::quiet_NaN(),
+                         86400.0};
 constexpr size_t kTimeCount = sizeof(kTimes) / sizeof(kTimes[0]);
 
 // Milliseconds per frame of a frames step: s below kStepCount is s itself; above it, jumps.
@@ -179,7 +193,9 @@ class Writer {
   }
   Writer& parameterText(uint8_t index, const char* characters, bool terminated) {
     const size_t length = std::strlen(characters);
-    u8(index).u8(static_cast<uint8_t>(2 | (terminated ? 1u : 0u) << 2)).u8(static_cast<uint8_t>(length));
+    u8(index)
+        .u8(static_cast<uint8_t>(2 | (terminated ? 1u : 0u) << 2))
+        .u8(static_cast<uint8_t>(length));
     for (size_t i = 0; i < length; ++i) u8(static_cast<uint8_t>(characters[i]));
     return *this;
   }

@@ -30,10 +30,10 @@ namespace {
 
 using namespace fuzzformat;
 
-constexpr size_t kMaxLive = 4;      // instances alive at once; more instantiations are skipped
-constexpr int kMaxFrames = 160;     // FF_PROCESSOPENGL calls per input; later ones are skipped
-constexpr int kMaxSteps = 400;      // steps per input
-constexpr int kHostWidth = 32;      // the host's framebuffer: small, whatever the viewport says
+constexpr size_t kMaxLive = 4;   // instances alive at once; more instantiations are skipped
+constexpr int kMaxFrames = 160;  // FF_PROCESSOPENGL calls per input; later ones are skipped
+constexpr int kMaxSteps = 400;   // steps per input
+constexpr int kHostWidth = 32;   // the host's framebuffer: small, whatever the viewport says
 constexpr int kHostHeight = 24;
 
 uint32_t clockNow = 0;
@@ -46,8 +46,8 @@ uint32_t readTick() { return tickNow; }
 struct Host {
   headless::GLContext* context = nullptr;
   headless::Framebuffer* framebuffer = nullptr;
-  GLuint texture = 0;         // a live texture a frame may name as input
-  GLuint deletedTexture = 0;  // a texture name that no longer exists
+  GLuint texture = 0;             // a live texture a frame may name as input
+  GLuint deletedTexture = 0;      // a texture name that no longer exists
   unsigned char record[64] = {};  // host memory a made-up handle may point at
 };
 
@@ -135,11 +135,16 @@ class Run {
 
   static size_t recordSize(FFUInt32 code) {
     switch (code) {
-      case FF_SETPARAMETER: return sizeof(SetParameterStruct);
-      case FF_PROCESSOPENGL: return sizeof(ProcessOpenGLStruct);
-      case FF_INSTANTIATEGL: return sizeof(FFGLViewportStruct);
-      case FF_SETTIME: return sizeof(double);
-      default: return 0;
+      case FF_SETPARAMETER:
+        return sizeof(SetParameterStruct);
+      case FF_PROCESSOPENGL:
+        return sizeof(ProcessOpenGLStruct);
+      case FF_INSTANTIATEGL:
+        return sizeof(FFGLViewportStruct);
+      case FF_SETTIME:
+        return sizeof(double);
+      default:
+        return 0;
     }
   }
 
@@ -199,9 +204,15 @@ class Run {
     record->ParameterNumber = i < 0xF0 ? i % 16u : in_.u32();
     const uint8_t v = in_.u8();
     switch (v % 4) {
-      case 0: record->NewParameterValue = ffNumber(ffFloatToBits(floatValue())); break;
-      case 1: record->NewParameterValue = ffNumber(in_.u32()); break;
-      case 2: record->NewParameterValue = ffPointer(bytes(in_.u8() % 48u, 0, (v >> 2) & 1)); break;
+      case 0:
+        record->NewParameterValue = ffNumber(ffFloatToBits(floatValue()));
+        break;
+      case 1:
+        record->NewParameterValue = ffNumber(in_.u32());
+        break;
+      case 2:
+        record->NewParameterValue = ffPointer(bytes(in_.u8() % 48u, 0, (v >> 2) & 1));
+        break;
       default:
         record->NewParameterValue.PointerValue =
             reinterpret_cast<void*>(static_cast<uintptr_t>(in_.u64()));
@@ -238,10 +249,17 @@ class Run {
         texture->HardwareWidth = in_.u16();
         texture->HardwareHeight = in_.u16();
         switch ((e >> 2) % 4) {
-          case 0: texture->Handle = 0; break;
-          case 1: texture->Handle = host().texture; break;
-          case 2: texture->Handle = in_.u32(); break;
-          default: texture->Handle = host().deletedTexture;
+          case 0:
+            texture->Handle = 0;
+            break;
+          case 1:
+            texture->Handle = host().texture;
+            break;
+          case 2:
+            texture->Handle = in_.u32();
+            break;
+          default:
+            texture->Handle = host().deletedTexture;
         }
         array[i] = texture;
       }
@@ -250,9 +268,14 @@ class Run {
     }
     const uint8_t fbo = in_.u8();
     switch (fbo % 4) {
-      case 1: record->HostFBO = 0; break;
-      case 2: record->HostFBO = 1000u + (fbo >> 2); break;
-      default: record->HostFBO = host().framebuffer->name();
+      case 1:
+        record->HostFBO = 0;
+        break;
+      case 2:
+        record->HostFBO = 1000u + (fbo >> 2);
+        break;
+      default:
+        record->HostFBO = host().framebuffer->name();
     }
     return record;
   }
@@ -271,11 +294,16 @@ class Run {
 
   FFMixed structured(FFUInt32 code) {
     switch (code) {
-      case FF_SETPARAMETER: return parameterRecord();
-      case FF_INSTANTIATEGL: return viewportRecord();
-      case FF_PROCESSOPENGL: return ffPointer(frameRecord());
-      case FF_SETTIME: return timeRecord();
-      default: return ffPointer(bytes(in_.u8() % 64u, 0, false));
+      case FF_SETPARAMETER:
+        return parameterRecord();
+      case FF_INSTANTIATEGL:
+        return viewportRecord();
+      case FF_PROCESSOPENGL:
+        return ffPointer(frameRecord());
+      case FF_SETTIME:
+        return timeRecord();
+      default:
+        return ffPointer(bytes(in_.u8() % 64u, 0, false));
     }
   }
 
@@ -296,15 +324,19 @@ class Run {
     }
     if (record) return structured(code);
     switch (k % 8) {
-      case kNumber: return ffNumber(in_.u32());
-      case kSmallNumber: return ffNumber(k >> 3);
-      case kFloat: return ffNumber(ffFloatToBits(floatValue()));
+      case kNumber:
+        return ffNumber(in_.u32());
+      case kSmallNumber:
+        return ffNumber(k >> 3);
+      case kFloat:
+        return ffNumber(ffFloatToBits(floatValue()));
       case kAddress: {
         FFMixed mixed;
         mixed.PointerValue = reinterpret_cast<void*>(static_cast<uintptr_t>(in_.u64()));
         return mixed;
       }
-      default: return structured(code);
+      default:
+        return structured(code);
     }
   }
 
@@ -361,7 +393,8 @@ class Run {
         if (!failed && answer.PointerValue) {
           PluginExtendedInfoStruct info;
           std::memcpy(&info, answer.PointerValue, sizeof info);
-          if (info.Description) sink = sink + static_cast<unsigned char>(std::strlen(info.Description));
+          if (info.Description)
+            sink = sink + static_cast<unsigned char>(std::strlen(info.Description));
           if (info.About) sink = sink + static_cast<unsigned char>(std::strlen(info.About));
         }
         break;
@@ -374,7 +407,8 @@ class Run {
         break;
       case FF_GETPARAMETERDISPLAY:
         if (answer.PointerValue && !failed)
-          sink = sink + static_cast<unsigned char>(std::strlen(static_cast<const char*>(answer.PointerValue)));
+          sink = sink + static_cast<unsigned char>(
+                            std::strlen(static_cast<const char*>(answer.PointerValue)));
         break;
       case FF_INSTANTIATEGL:
         if (!failed && answer.PointerValue) {

@@ -10,16 +10,16 @@
 
 namespace {
 
-using fuzzformat::Writer;
 using fuzzformat::sizeIndex;
+using fuzzformat::Writer;
 
-constexpr uint8_t kOne = 1;       // kFloats[1] = 1.0
-constexpr uint8_t kZero = 0;      // kFloats[0] = 0.0
-constexpr uint8_t kHalf = 2;      // kFloats[2] = 0.5
+constexpr uint8_t kOne = 1;   // kFloats[1] = 1.0
+constexpr uint8_t kZero = 0;  // kFloats[0] = 0.0
+constexpr uint8_t kHalf = 2;  // kFloats[2] = 0.5
 constexpr uint8_t kNaN = 10;
 constexpr uint8_t kInfinity = 8;
 constexpr uint8_t kMinusInfinity = 9;
-constexpr uint8_t kHuge = 6;      // 1e30
+constexpr uint8_t kHuge = 6;  // 1e30
 constexpr uint8_t kMinusOne = 4;
 constexpr uint8_t kMaximum = 12;  // FLT_MAX
 
@@ -101,7 +101,7 @@ Writer staleHandles() {
   instantiate(w, 64, 64);
   w.frames(4, 0, 17);
   w.call(FF_DEINSTANTIATEGL).live(0).nullValue();
-  const uint32_t perInstance[] = {FF_GETPARAMETERDISPLAY, FF_SETPARAMETER, FF_GETPARAMETER,
+  const uint32_t perInstance[] = {FF_GETPARAMETERDISPLAY, FF_SETPARAMETER,  FF_GETPARAMETER,
                                   FF_GETINPUTSTATUS,      FF_PROCESSOPENGL, FF_SETTIME,
                                   FF_DEINSTANTIATEGL};
   for (uint32_t code : perInstance) {
@@ -234,8 +234,9 @@ Writer hostTime() {
 Writer unknownCodes() {
   Writer w;
   instantiate(w, 64, 64);
-  const uint32_t codes[] = {FF_PROCESSFRAME, FF_INSTANTIATE, FF_DEINSTANTIATE, FF_PROCESSFRAMECOPY,
-                            21, 22, 23, 33, 34, 0xFFFFFFFFu, 0x80000011u};
+  const uint32_t codes[] = {
+      FF_PROCESSFRAME, FF_INSTANTIATE, FF_DEINSTANTIATE, FF_PROCESSFRAMECOPY, 21, 22, 23, 33, 34,
+      0xFFFFFFFFu,     0x80000011u};
   for (uint32_t code : codes) {
     w.call(code).live(0).nullValue();
     w.call(code).noHandle().number(0xFFFFFFFFu);
@@ -261,7 +262,7 @@ int main(int argc, char** argv) {
     const char* name;
     Writer (*make)();
   };
-  const Seed seeds[] = {{"lifecycle", lifecycle},         {"odd-viewports", oddViewports},
+  const Seed seeds[] = {{"lifecycle", lifecycle},          {"odd-viewports", oddViewports},
                         {"stale-handles", staleHandles},   {"extreme-values", extremeValues},
                         {"input-textures", inputTextures}, {"texts", texts},
                         {"many-instances", manyInstances}, {"clock-wrap", clockWrap},

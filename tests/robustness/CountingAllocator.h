@@ -9,7 +9,7 @@
 namespace robustness {
 
 struct AllocationCounts {
-  uint64_t calls = 0;   // operator new calls since the program started
+  uint64_t calls = 0;     // operator new calls since the program started
   int64_t liveBytes = 0;  // usable bytes of blocks from operator new not yet deleted
 };
 

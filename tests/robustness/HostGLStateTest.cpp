@@ -36,12 +36,18 @@ enum Phase {
 
 const char* phaseName(Phase phase) {
   switch (phase) {
-    case kIdle: return "idle";
-    case kClimbing: return "climbing";
-    case kSingleStage: return "single-stage burst";
-    case kTwoStageFirst: return "two-stage burst, first stage";
-    case kTwoStageSecond: return "two-stage burst, second stage";
-    case kSkyFlashing: return "sky flash";
+    case kIdle:
+      return "idle";
+    case kClimbing:
+      return "climbing";
+    case kSingleStage:
+      return "single-stage burst";
+    case kTwoStageFirst:
+      return "two-stage burst, first stage";
+    case kTwoStageSecond:
+      return "two-stage burst, second stage";
+    case kSkyFlashing:
+      return "sky flash";
   }
   return "?";
 }
@@ -149,7 +155,8 @@ TEST_F(HostGLState, EveryPhaseOfTheShowHandsTheDefaultStateBack) {
   run(720);  // everything fades, second stages too; the sky is empty again
   EXPECT_EQ(countParticles(app).sparks, 0);
 
-  for (Phase phase : {kIdle, kClimbing, kSingleStage, kTwoStageFirst, kTwoStageSecond, kSkyFlashing}) {
+  for (Phase phase :
+       {kIdle, kClimbing, kSingleStage, kTwoStageFirst, kTwoStageSecond, kSkyFlashing}) {
     std::printf("%-30s %5d frames\n", phaseName(phase), framesSeen[phase]);
     EXPECT_GT(framesSeen[phase], 0) << "no frame showed: " << phaseName(phase);
   }

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <set>
 #include <vector>
@@ -36,15 +36,15 @@ constexpr std::array<Size, 8> kSizes = {
 struct Layer {
   FFInstanceID id = nullptr;
   Size size{};
-  uint32_t clockBase = 0;          // clock reading at its instantiation
-  float lastReading = 0.0f;        // its elapsed time after its latest draw
-  int frames = 0;                  // frames it has drawn
-  double expectedFrameTime = 0.0;  // what its window must report
+  uint32_t clockBase = 0;                       // clock reading at its instantiation
+  float lastReading = 0.0f;                     // its elapsed time after its latest draw
+  int frames = 0;                               // frames it has drawn
+  double expectedFrameTime = 0.0;               // what its window must report
   std::array<float, kParameterCount> values{};  // host values last set (or read at start)
-  uint64_t fingerprint = 0;        // its state after its own latest call
-  bool steady = false;             // keeps "auto shoot" on and gets no "shoot"
+  uint64_t fingerprint = 0;                     // its state after its own latest call
+  bool steady = false;                          // keeps "auto shoot" on and gets no "shoot"
   int launches = 0;
-  double showSeconds = 0.0;        // sum of the frame times its updates saw
+  double showSeconds = 0.0;  // sum of the frame times its updates saw
   unsigned spriteTexture = 0;
 };
 
@@ -60,7 +60,8 @@ class ManyInstances : public GLFixture {
     host_ = std::make_unique<headless::Framebuffer>(128, 96);
     host_->bind();
     for (FFUInt32 index = 0; index < kParameterCount; ++index) {
-      defaults_[index] = ffBitsToFloat(plugMain(FF_GETPARAMETERDEFAULT, ffNumber(index), nullptr).UIntValue);
+      defaults_[index] =
+          ffBitsToFloat(plugMain(FF_GETPARAMETERDEFAULT, ffNumber(index), nullptr).UIntValue);
     }
   }
 
@@ -76,7 +77,9 @@ class ManyInstances : public GLFixture {
         << " changed while another was called (" << when << ")";
   }
 
-  void refresh(Layer& layer) { layer.fingerprint = fingerprint(appOf(layer.id), windowOf(layer.id)); }
+  void refresh(Layer& layer) {
+    layer.fingerprint = fingerprint(appOf(layer.id), windowOf(layer.id));
+  }
 
   Layer create(Size size, bool steady) {
     Layer layer;
@@ -102,7 +105,8 @@ class ManyInstances : public GLFixture {
     const int slotBefore = app.nextSlot;
     layer.showSeconds += windowOf(layer.id).getLastFrameTime();
     ASSERT_EQ(processFrame(layer.id, host_->name()), FF_SUCCESS);
-    if (layer.steady) layer.launches += (app.nextSlot - slotBefore + App::kSlotCount) % App::kSlotCount;
+    if (layer.steady)
+      layer.launches += (app.nextSlot - slotBefore + App::kSlotCount) % App::kSlotCount;
     // Its frame clock is its own: the interval between the ends of its own last two draws.
     const float reading = elapsedReading(InjectedClock::now(), layer.clockBase);
     layer.expectedFrameTime = static_cast<double>(reading) - layer.lastReading;

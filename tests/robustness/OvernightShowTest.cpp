@@ -2,15 +2,15 @@
 //
 // Every frame runs the show's update and the window's frame clock, exactly as a host frame does;
 // the drawing, which changes nothing the show's numbers depend on apart from the orbit angle and
-// the sky flash's decay, runs through plugMain once per ten seconds of show time. Over the whole night
-// the test watches the launch rate, the pools and the app for values that are not finite, the
+// the sky flash's decay, runs through plugMain once per ten seconds of show time. Over the whole
+// night the test watches the launch rate, the pools and the app for values that are not finite, the
 // memory the program holds and the frame times the show sees once the elapsed-time clock, a float
 // of seconds, has lost most of its resolution.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -32,7 +32,7 @@ constexpr int64_t kFrames = kShowSeconds * kFramesPerSecond;
 constexpr int64_t kFramesPerMinute = 60 * kFramesPerSecond;
 constexpr int64_t kFramesPerHour = 3600 * kFramesPerSecond;
 constexpr int64_t kDrawEvery = 10 * kFramesPerSecond;  // one full host frame per 10 s of show
-constexpr uint32_t kClockStart = 86400000u;       // the host machine has been up for a day
+constexpr uint32_t kClockStart = 86400000u;            // the host machine has been up for a day
 
 // Stands where the app is for the frames that are not drawn: the window's per-frame steps run
 // the show's update and then a draw that does nothing, followed by the frame-clock advance.
@@ -57,8 +57,10 @@ class Histogram {
         return;
       }
     }
-    if (entries_.size() < kCapacity) entries_.emplace_back(value, 1);
-    else ++overflow_;
+    if (entries_.size() < kCapacity)
+      entries_.emplace_back(value, 1);
+    else
+      ++overflow_;
   }
   std::vector<std::pair<double, int64_t>> sorted() const {
     auto copy = entries_;
@@ -150,7 +152,8 @@ TEST_F(OvernightShow, EightHoursKeepTheLaunchRateFiniteValuesFlatMemoryAndSaneFr
       // Frame times telescope: a minute of them adds up to the minute, to within two steps of
       // the clock's resolution however coarse the single readings have become.
       if (frame > kFramesPerMinute) {
-        EXPECT_NEAR(frameTimeThisMinute, 60.0, 2.0 / 512.0) << "minute " << frame / kFramesPerMinute;
+        EXPECT_NEAR(frameTimeThisMinute, 60.0, 2.0 / 512.0)
+            << "minute " << frame / kFramesPerMinute;
       }
       launchesThisMinute = 0;
       frameTimeThisMinute = 0.0;
@@ -161,7 +164,9 @@ TEST_F(OvernightShow, EightHoursKeepTheLaunchRateFiniteValuesFlatMemoryAndSaneFr
     }
   }
 
-  std::printf("hour  launches  per-minute  max sparks  max trails  live bytes  frame times seen (ms x frames)\n");
+  std::printf(
+      "hour  launches  per-minute  max sparks  max trails  live bytes  frame times seen (ms x "
+      "frames)\n");
   for (size_t h = 0; h < hours.size(); ++h) {
     const HourReport& hour = hours[h];
     std::printf("%4zu  %8lld  %4d..%-4d  %10d  %10d  %10lld ", h + 1,

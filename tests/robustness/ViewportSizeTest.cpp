@@ -31,16 +31,13 @@ TEST_P(ViewportSize, AShowRunsAndHandsTheHostsStateBack) {
   EXPECT_EQ(deinstantiate(instance), FF_SUCCESS);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ViewportSize,
-                         ::testing::Values(FFGLViewportStruct{0, 0, 0, 0},
-                                           FFGLViewportStruct{0, 0, 1, 1},
-                                           FFGLViewportStruct{0, 0, 0, 480},
-                                           FFGLViewportStruct{0, 0, 640, 0},
-                                           FFGLViewportStruct{7, 9, 65536, 65536},
-                                           FFGLViewportStruct{0, 0, 1u << 24, 3},
-                                           FFGLViewportStruct{0, 0, 0x80000000u, 0x80000000u},
-                                           FFGLViewportStruct{0xFFFFFFFFu, 0xFFFFFFFFu,
-                                                              0xFFFFFFFFu, 0xFFFFFFFFu}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ViewportSize,
+    ::testing::Values(FFGLViewportStruct{0, 0, 0, 0}, FFGLViewportStruct{0, 0, 1, 1},
+                      FFGLViewportStruct{0, 0, 0, 480}, FFGLViewportStruct{0, 0, 640, 0},
+                      FFGLViewportStruct{7, 9, 65536, 65536}, FFGLViewportStruct{0, 0, 1u << 24, 3},
+                      FFGLViewportStruct{0, 0, 0x80000000u, 0x80000000u},
+                      FFGLViewportStruct{0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}));
 
 // Regression: a width or height from 2^31 - 64 up to 2^31 - 1 is held as the float 2^31, which
 // the window queries turned back into an int that cannot hold it (undefined behaviour, reported

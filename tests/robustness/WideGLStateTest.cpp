@@ -13,9 +13,9 @@ namespace robustness {
 namespace {
 
 struct Change {
-  const char* item;                // an item that must differ
-  std::function<void()> apply;     // changes the state
-  std::function<void()> undo;      // puts the default back
+  const char* item;             // an item that must differ
+  std::function<void()> apply;  // changes the state
+  std::function<void()> undo;   // puts the default back
 };
 
 class WideGLStateSnapshot : public GLFixture {};
