@@ -95,6 +95,24 @@ Writer oddViewports() {
   return w;
 }
 
+// Regression: sizes from 2^31 - 64 up to 2^31 - 1 are held as the float 2^31, which the window
+// size queries once turned back into an int that cannot hold it.
+Writer largestSignedViewports() {
+  Writer w;
+  instantiate(w, 0x7FFFFFFFu, 640);
+  w.call(FF_INSTANTIATEGL)
+      .noHandle()
+      .record()
+      .u8(0)
+      .u8(0)
+      .u8(sizeIndex(480))
+      .u8(0xFF)
+      .u32(0x7FFFFFC0u);
+  w.frames(16, 0, 32);
+  w.frames(16, 1 << 3, 32);
+  return w;
+}
+
 // Per-instance calls with handles that are null, destroyed, made up or aimed at host memory.
 Writer staleHandles() {
   Writer w;
@@ -262,11 +280,17 @@ int main(int argc, char** argv) {
     const char* name;
     Writer (*make)();
   };
-  const Seed seeds[] = {{"lifecycle", lifecycle},          {"odd-viewports", oddViewports},
-                        {"stale-handles", staleHandles},   {"extreme-values", extremeValues},
-                        {"input-textures", inputTextures}, {"texts", texts},
-                        {"many-instances", manyInstances}, {"clock-wrap", clockWrap},
-                        {"host-time", hostTime},           {"unknown-codes", unknownCodes}};
+  const Seed seeds[] = {{"lifecycle", lifecycle},
+                        {"odd-viewports", oddViewports},
+                        {"largest-signed-viewports", largestSignedViewports},
+                        {"stale-handles", staleHandles},
+                        {"extreme-values", extremeValues},
+                        {"input-textures", inputTextures},
+                        {"texts", texts},
+                        {"many-instances", manyInstances},
+                        {"clock-wrap", clockWrap},
+                        {"host-time", hostTime},
+                        {"unknown-codes", unknownCodes}};
   for (const Seed& seed : seeds) {
     if (!save(folder, seed.name, seed.make())) {
       std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), seed.name);
