@@ -3,9 +3,10 @@
 # build-asan/ (or $ASAN_BUILD_DIR) and runs every test there, leak checking on.
 #
 # The build is a debug build optimised a little (-O1, as the sanitizers' authors advise), which
-# keeps the overnight show to minutes. Every report ends the test that caused it: address errors and leaks by ASan's exit status,
-# undefined behaviour (float-to-int overflow included) by -fno-sanitize-recover. What is left out
-# or not leak-checked, and why, is listed below; nothing of ours is suppressed.
+# keeps the overnight show to minutes. Every report ends the test that caused it: address errors
+# and leaks by ASan's exit status, undefined behaviour (float-to-int overflow included) by
+# -fno-sanitize-recover. What is left out or not leak-checked, and why, is listed below; nothing
+# of ours is suppressed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
