@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/ffgl/FFGL.h"
+#include "support/ShowParameters.h"
 
 class App;
 class ofFFGLPlugin;
@@ -15,21 +16,7 @@ class ofFFGLWindow;
 
 namespace robustness {
 
-// The host's parameter indices, in the plugin's order.
-enum Parameter : FFUInt32 {
-  kSpawnRadius = 0,
-  kPower = 1,
-  kRandomness = 2,
-  kDuration = 3,
-  kParticleSize = 4,
-  kAutoShoot = 5,
-  kShoot = 6,
-  kRotation = 7,
-  kOrbitSpeed = 8,
-  kSkyFlash = 9,
-  kBlink = 10,
-  kParameterCount = 11,
-};
+using namespace show_parameters;
 
 // The runtime's millisecond clock and tick count, replaced for as long as an object lives: time
 // moves only when the test advances it, and the tick count (the seed of every instantiation) is

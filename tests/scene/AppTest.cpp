@@ -18,15 +18,11 @@
 #include "platform/runtime/Clock.h"
 #include "scene/App.h"
 #include "support/GLFixture.h"
+#include "support/ShowParameters.h"
 
 namespace {
 
-constexpr FFUInt32 kAutoShoot = 5;
-constexpr FFUInt32 kShoot = 6;
-constexpr FFUInt32 kOrbitSpeed = 8;
-constexpr FFUInt32 kSkyFlash = 9;
-constexpr FFUInt32 kBlink = 10;
-constexpr FFUInt32 kParameterCount = 11;
+using namespace show_parameters;
 
 // The injected clocks: a millisecond clock the tests move by hand, and a fixed tick count, so
 // every GL start seeds the same random sequence.

@@ -8,25 +8,13 @@
 #include <cstdint>
 
 #include "platform/ffgl/FFGL.h"
+#include "support/ShowParameters.h"
 
 class App;
 
 namespace show_test {
 
-// The host's parameter indices.
-enum Parameter : FFUInt32 {
-  kSpawnRadius = 0,
-  kPower = 1,
-  kRandomness = 2,
-  kDuration = 3,
-  kParticleSize = 4,
-  kAutoShoot = 5,
-  kShoot = 6,
-  kRotation = 7,
-  kOrbitSpeed = 8,
-  kSkyFlash = 9,
-  kBlink = 10,
-};
+using namespace show_parameters;
 
 // The clock every Show reads: a millisecond counter that moves only when a test advances it.
 // Installed as the runtime's millisecond and tick-count sources while a Show lives.
