@@ -1,4 +1,5 @@
-// The module's identity and the factory that builds a show instance.
+// The module's identity and the factory that builds a show instance, registered with the plugin
+// kit when the module loads.
 #include <memory>
 
 #include "host/ofFFGLPlugin.h"
@@ -23,5 +24,3 @@ const CFFGLPluginInfo pluginInfo(makeInstance, "SKYB", "Skyblooms", 1, 500, 1, 0
                                  "by Tavrin for Vantorel", 0, nullptr);
 
 }  // namespace
-
-const CFFGLPluginInfo* ffglPluginInfo() { return &pluginInfo; }

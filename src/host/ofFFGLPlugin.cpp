@@ -76,25 +76,14 @@ ofFFGLPlugin::~ofFFGLPlugin() {
 void ofFFGLPlugin::exportParameters() {
   for (int i = 0; i < app->getNumParameters(); ++i) {
     const AppParameter& parameter = *app->getParameterAt(i);
+    if (!codec.isExported(parameter)) continue;  // an unknown kind is not shown to the host
     const FFUInt32 index = static_cast<FFUInt32>(i);
     const char* name = parameter.getName().c_str();
-    switch (parameter.getKind()) {
-      case PARAM_FLOAT:
-        SetParamInfo(index, name, FF_TYPE_STANDARD, parameter.getNormalizedValue());
-        break;
-      case PARAM_BOOL:
-        SetParamInfo(index, name, FF_TYPE_BOOLEAN, parameter.getBool() ? 1.0f : 0.0f);
-        break;
-      case PARAM_EVENT:
-        SetParamInfo(index, name, FF_TYPE_EVENT, parameter.getBool() ? 1.0f : 0.0f);
-        break;
-      case PARAM_STRING:
-      case PARAM_CHAR_ARRAY:
-        SetParamInfo(index, name, FF_TYPE_TEXT, parameter.getString());
-        break;
-      default:
-        break;  // an unknown kind is not shown to the host
-    }
+    if (codec.isText(parameter))
+      SetParamInfo(index, name, codec.hostType(parameter), parameter.getString());
+    else
+      SetParamInfo(index, name, codec.hostType(parameter),
+                   ffBitsToFloat(codec.read(parameter).UIntValue));
   }
 }
 
@@ -130,20 +119,7 @@ char* ofFFGLPlugin::getParameterDisplay(FFUInt32 index) {
       std::fflush(stdout);
       return nullptr;
     }
-    switch (parameter->getKind()) {
-      case PARAM_FLOAT:
-        std::snprintf(displayText, sizeof displayText, "%0.2f", parameter->getFloat());
-        return displayText;
-      case PARAM_BOOL:
-      case PARAM_EVENT:
-        std::snprintf(displayText, sizeof displayText, "%d", parameter->getBool() ? 1 : 0);
-        return displayText;
-      case PARAM_STRING:
-      case PARAM_CHAR_ARRAY:
-        return const_cast<char*>(parameter->getString());
-      default:
-        return nullptr;
-    }
+    return const_cast<char*>(codec.display(*parameter, displayText, sizeof displayText));
   });
 }
 
@@ -151,28 +127,7 @@ FFResult ofFFGLPlugin::setParameter(const SetParameterStruct* value) {
   if (!value) return FF_FAIL;
   return guarded(FF_FAIL, [&] {
     AppParameter* parameter = app->getParameterAt(static_cast<int>(value->ParameterNumber));
-    if (!parameter) return FF_FAIL;
-    const float hostValue = ffBitsToFloat(value->NewParameterValue.UIntValue);
-    switch (parameter->getKind()) {
-      case PARAM_FLOAT: {
-        const double min = parameter->getMin(), max = parameter->getMax();
-        parameter->setFloat(static_cast<float>(min + (max - min) * hostValue));
-        break;
-      }
-      case PARAM_BOOL:
-      case PARAM_EVENT:
-        parameter->setBool(hostValue != 0.0f);  // NaN compares unequal, so it switches on
-        break;
-      case PARAM_STRING:
-      case PARAM_CHAR_ARRAY: {
-        const char* text = static_cast<const char*>(value->NewParameterValue.PointerValue);
-        if (!text) return FF_FAIL;
-        parameter->setString(text);
-        break;
-      }
-      default:
-        return FF_FAIL;
-    }
+    if (!parameter || !codec.write(*parameter, value->NewParameterValue)) return FF_FAIL;
     makeCurrent();
     app->parameterChanged(*parameter);
     return FF_SUCCESS;
@@ -182,19 +137,7 @@ FFResult ofFFGLPlugin::setParameter(const SetParameterStruct* value) {
 FFMixed ofFFGLPlugin::getParameter(FFUInt32 index) {
   return guarded(ffNumber(FF_FAIL), [&] {
     AppParameter* parameter = app->getParameterAt(static_cast<int>(index));
-    if (!parameter) return ffNumber(FF_FAIL);
-    switch (parameter->getKind()) {
-      case PARAM_FLOAT:
-        return ffNumber(ffFloatToBits(parameter->getNormalizedValue()));
-      case PARAM_BOOL:
-      case PARAM_EVENT:
-        return ffNumber(ffFloatToBits(parameter->getBool() ? 1.0f : 0.0f));
-      case PARAM_STRING:
-      case PARAM_CHAR_ARRAY:
-        return ffPointer(parameter->getString());
-      default:
-        return ffNumber(FF_FAIL);
-    }
+    return parameter ? codec.read(*parameter) : ffNumber(FF_FAIL);
   });
 }
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "host/ParameterCodec.h"
 #include "platform/ffgl/FreeFrameGLPlugin.h"
 #include "platform/of/ofAppRunner.h"
 
@@ -40,6 +41,7 @@ class ofFFGLPlugin : public CFreeFrameGLPlugin {
   void mirrorInputTextures(const ProcessOpenGLStruct& frame);
   FFResult drawInPixelSpace(FFUInt32 hostFBO);
 
+  const ParameterCodec codec{ParameterCodec::FloatUnits::Normalized};
   char displayText[128] = {};  // the text getParameterDisplay answers; overwritten by each call
   bool glReady = false;        // true between a finished startGL and stopGL
   std::unique_ptr<ofFFGLApp> app;

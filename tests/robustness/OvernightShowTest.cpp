@@ -102,7 +102,10 @@ TEST_F(OvernightShow, EightHoursKeepTheLaunchRateFiniteValuesFlatMemoryAndSaneFr
   App& app = appOf(instance);
   ofFFGLWindow& window = windowOf(instance);
   UpdateOnly updateOnly(app);
-  ofFrameworkContext quiet{&updateOnly, &window, clockBase};
+  ofFrameworkContext quiet;
+  quiet.app = &updateOnly;
+  quiet.window = &window;
+  quiet.clockBase = clockBase;
 
   std::vector<HourReport> hours(kShowSeconds / 3600);
   uint64_t quietAllocations = 0;

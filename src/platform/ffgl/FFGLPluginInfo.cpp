@@ -2,6 +2,10 @@
 
 namespace {
 
+// Set by the registering constructor during static initialisation; a plain pointer, so it is
+// zero before any constructor runs, whatever the order of initialisation.
+const CFFGLPluginInfo* registeredPlugin = nullptr;
+
 // Copies up to the first zero, leaving the rest of the field zero.
 template <size_t N>
 void copyField(char (&field)[N], const char* text) {
@@ -32,4 +36,7 @@ CFFGLPluginInfo::CFFGLPluginInfo(FFGLPluginFactory factory, const char* uniqueID
   extendedInfo_.FreeFrameExtendedDataSize = hasExtendedData ? extendedDataSize : 0;
   extendedInfo_.FreeFrameExtendedDataBlock =
       hasExtendedData ? const_cast<void*>(extendedDataBlock) : nullptr;
+  registeredPlugin = this;
 }
+
+const CFFGLPluginInfo* ffglPluginInfo() { return registeredPlugin; }

@@ -1,4 +1,7 @@
 // Plugin kit: the module-wide identity records and the factory that builds plugin instances.
+//
+// A plugin registers itself by defining one CFFGLPluginInfo at namespace scope: its constructor
+// hands the records and the factory to the kit, whose entry point answers from them.
 #pragma once
 
 #include <string>
@@ -12,6 +15,7 @@ typedef FFResult (*FFGLPluginFactory)(CFreeFrameGLPlugin** instance);
 
 class CFFGLPluginInfo {
  public:
+  // Registers this object as the module's plugin; a module defines exactly one.
   CFFGLPluginInfo(FFGLPluginFactory factory, const char* uniqueID, const char* name,
                   FFUInt32 apiMajorVersion, FFUInt32 apiMinorVersion, FFUInt32 pluginMajorVersion,
                   FFUInt32 pluginMinorVersion, FFUInt32 pluginType, const char* description,
@@ -32,5 +36,5 @@ class CFFGLPluginInfo {
   std::string about_;
 };
 
-// The module's registration, defined once by the plugin; null when the module registered none.
+// The module's registered plugin; null when the module registered none.
 const CFFGLPluginInfo* ffglPluginInfo();

@@ -10,7 +10,11 @@
 namespace {
 
 ofFrameworkContext& defaultContext() {
-  static ofFrameworkContext context{nullptr, nullptr, runtime::milliseconds()};
+  static ofFrameworkContext context = [] {
+    ofFrameworkContext made;
+    made.clockBase = runtime::milliseconds();
+    return made;
+  }();
   return context;
 }
 
@@ -18,7 +22,12 @@ ofFrameworkContext* currentContext = nullptr;
 
 }  // namespace
 
-void ofSetCurrentContext(ofFrameworkContext* context) { currentContext = context; }
+void ofSetCurrentContext(ofFrameworkContext* context) {
+  currentContext = context;
+  // The default context draws from the runtime's process-wide generator, like code that never
+  // sets a context.
+  runtime::setCurrentRandomGenerator(context ? &context->random : nullptr);
+}
 
 ofFrameworkContext& ofGetCurrentContext() {
   return currentContext ? *currentContext : defaultContext();

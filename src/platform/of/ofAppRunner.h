@@ -1,13 +1,15 @@
 // The framework's GL-setup and run entries, its current app and window, its elapsed-time clock
 // and the global window queries.
 //
-// The framework normally keeps one current app, window and clock base for the whole process.
-// Here they live in an ofFrameworkContext so that several plugin instances in one host can each
-// make their own current for the length of a call; the process-wide default context serves code
-// that never sets one.
+// The framework normally keeps one current app, window, clock base and random generator for the
+// whole process. Here they live in an ofFrameworkContext so that several plugin instances in one
+// host can each make their own current for the length of a call; the process-wide default
+// context serves code that never sets one.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/runtime/Random.h"
 
 class ofBaseApp;
 class ofAppBaseWindow;
@@ -16,16 +18,18 @@ struct ofFrameworkContext {
   ofBaseApp* app = nullptr;           // current app: the one the window's per-frame steps drive
   ofAppBaseWindow* window = nullptr;  // current window: answers size and frame-time queries
   uint32_t clockBase = 0;             // millisecond clock reading at which elapsed time is 0
+  runtime::RandomGenerator random;    // what ofRandom and the runtime's rand draw from while current
 };
 
-// Makes a context current; null makes the process-wide default context current again.
+// Makes a context, and its random generator, current; null makes the process-wide default
+// context current again.
 void ofSetCurrentContext(ofFrameworkContext* context);
 ofFrameworkContext& ofGetCurrentContext();
 
 // Makes the window current and passes it the size and mode.
 void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int mode);
-// Makes the app current, seeds the random generator from the tick count, restarts the clock and
-// lets the current window run the app (its setup and first update).
+// Makes the app current, seeds the current context's random generator from the tick count,
+// restarts the clock and lets the current window run the app (its setup and first update).
 void ofRunApp(ofBaseApp* app);
 
 ofBaseApp* ofGetAppPtr();            // current app, or null
