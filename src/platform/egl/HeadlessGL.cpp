@@ -9,6 +9,10 @@
 namespace headless {
 namespace {
 
+// Contexts on the one surfaceless display. Terminating the display destroys every context on it,
+// so only the last context to go terminates it.
+int displayUsers = 0;
+
 [[noreturn]] void fail(const std::string& what) {
   char code[32];
   std::snprintf(code, sizeof code, " (EGL error 0x%04X)", static_cast<unsigned>(eglGetError()));
@@ -25,17 +29,25 @@ EGLDisplay surfacelessDisplay() {
 
 }  // namespace
 
-GLContext::GLContext() {
+GLContext::GLContext(Profile profile) : profile_(profile) {
   EGLDisplay display = surfacelessDisplay();
   EGLint major = 0, minor = 0;
   if (!eglInitialize(display, &major, &minor)) fail("eglInitialize failed");
   display_ = display;
+  ++displayUsers;
   if (!eglBindAPI(EGL_OPENGL_API)) fail("desktop OpenGL is not offered by EGL");
 
-  const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                               EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-  EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
-  if (context == EGL_NO_CONTEXT) fail("no OpenGL compatibility context");
+  const EGLint compatibility[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                  EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+  const EGLint core41[] = {EGL_CONTEXT_MAJOR_VERSION,       4,
+                           EGL_CONTEXT_MINOR_VERSION,       1,
+                           EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                           EGL_NONE};
+  const bool core = profile == Profile::Core41;
+  EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT,
+                                        core ? core41 : compatibility);
+  if (context == EGL_NO_CONTEXT)
+    fail(core ? "no OpenGL 4.1 core-profile context" : "no OpenGL compatibility context");
   context_ = context;
   makeCurrent();
 }
@@ -44,7 +56,7 @@ GLContext::~GLContext() {
   EGLDisplay display = static_cast<EGLDisplay>(display_);
   eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (context_) eglDestroyContext(display, static_cast<EGLContext>(context_));
-  eglTerminate(display);
+  if (--displayUsers == 0) eglTerminate(display);
 }
 
 void GLContext::makeCurrent() {

@@ -1,5 +1,5 @@
-// A headless OpenGL compatibility context (EGL, surfaceless) and an off-screen framebuffer that
-// stands where a host's framebuffer would. Used by the tests, the benchmarks and the host tool;
+// A headless OpenGL context (EGL, surfaceless) of either profile FFGL hosts give their plugins, and
+// an off-screen framebuffer that stands where a host's framebuffer would. Used by the tests, the benchmarks and the host tool;
 // never linked into the plugin module.
 #pragma once
 
@@ -9,18 +9,28 @@
 
 namespace headless {
 
-// One EGL display and compatibility-profile context, current on the creating thread.
+// The two kinds of context FFGL hosts make: FFGL 1.x plugins draw in a compatibility context,
+// FFGL 2 plugins in an OpenGL 4.1 core-profile context.
+enum class Profile {
+  Compatibility,  // every fixed-function call available
+  Core41,         // OpenGL 4.1 core profile, as current FFGL 2 hosts give it
+};
+
+// One EGL display and context of the given profile, current on the creating thread.
 class GLContext {
  public:
-  GLContext();  // throws std::runtime_error with the reason when no context can be made
+  // Throws std::runtime_error with the reason when no such context can be made.
+  explicit GLContext(Profile profile = Profile::Compatibility);
   ~GLContext();
   GLContext(const GLContext&) = delete;
   GLContext& operator=(const GLContext&) = delete;
 
   void makeCurrent();
+  Profile profile() const { return profile_; }
   std::string renderer() const;  // GL_RENDERER text, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)"
 
  private:
+  Profile profile_;
   void* display_ = nullptr;
   void* context_ = nullptr;
 };
