@@ -163,7 +163,7 @@ void Firework::update(double dtMs) {
     emitTrail(rocket);
     if (rocket.velocity.y < 0.0f || rocket.life < rocket.age) {
       const bool twoStageBurst = twoStage;
-      explode(rocket, twoStageBurst ? 10 : 2000, power);
+      explode(rocket, twoStageBurst ? kTwoStageSparks : kSingleStageSparks, power);
       notifyRocketBurst(rocket, twoStageBurst);
     }
   } else {

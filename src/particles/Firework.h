@@ -18,6 +18,12 @@ inline constexpr Vector3f gravity{0.0f, 6.05f, 0.0f};
 // sparks live). The trail pool drains on its own in every state.
 class Firework : public Emitter<Particle> {
  public:
+  static constexpr int kSingleStageSparks = 2000;  // sparks of a single-stage burst
+  static constexpr int kTwoStageSparks = 10;       // trailing sparks of a two-stage burst
+  // Sparks of a second stage: what an owner that answers a trailing spark's death with explode
+  // makes of it (the show does, at half the power).
+  static constexpr int kSecondStageSparks = 70;
+
   Firework() = default;
   ~Firework() override = default;
 

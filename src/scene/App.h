@@ -15,7 +15,7 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
  public:
   static constexpr int kSlotCount = 15;            // firework slots, launched in turn
   static constexpr int kSparksPerSlot = 5000;       // each slot also keeps twice as many trail dots
-  static constexpr int kSecondStageSparks = 70;     // sparks of each second-stage burst
+  static constexpr int kSecondStageSparks = Firework::kSecondStageSparks;  // per second stage
   static constexpr float kSkyFlashStep = 0.3f;      // flash level added per single-stage burst
 
   App();  // declares the parameters; allocates no particles and makes no GL call
