@@ -176,11 +176,14 @@ FFMixed dispatch(FFUInt32 functionCode, FFMixed inputValue, FFInstanceID instanc
 
 }  // namespace
 
-extern "C" FF_EXPORT FFMixed FF_CALL plugMain(FFUInt32 functionCode, FFMixed inputValue,
-                                             FFInstanceID instanceID) {
+namespace ffgl {
+
+FFMixed plugMain(FFUInt32 functionCode, FFMixed inputValue, FFInstanceID instanceID) {
   try {
     return dispatch(functionCode, inputValue, instanceID);
   } catch (...) {
     return fail();
   }
 }
+
+}  // namespace ffgl
