@@ -9,7 +9,11 @@
 //   0xE8..0xEF  the clock advances by the 16-bit number of milliseconds that follows
 //   0xF0..0xF7  frames: u8 n, a Handle, u8 step; 1 + n % 32 FF_PROCESSOPENGL calls on the
 //               handle, each after the clock advanced by the step (kSteps below)
-//   0xF8..0xFB  the tick count, i.e. the seed of every later instantiation, := u32
+//   0xF8..0xF9  the tick count, i.e. the seed of every later instantiation, := u32
+//   0xFA..0xFB  a long run: this input may make up to kLongRunFrames frames and
+//               kLongRunInstantiations instantiations instead of kShortRunFrames and
+//               kShortRunInstantiations (most inputs need few; each frame of a burst and each
+//               instance's pools cost the most of what an input costs)
 //   0xFC..0xFF  the clock := u32 (a host machine up for any time, the 32-bit wrap included)
 //
 // Handle, chosen by u8 h:  h % 8 = 0..3 live instance (h >> 3) % live (null when none);
@@ -55,7 +59,15 @@ constexpr uint8_t kRawCodeOp = 0xE0;
 constexpr uint8_t kClockOp = 0xE8;
 constexpr uint8_t kFramesOp = 0xF0;
 constexpr uint8_t kSeedOp = 0xF8;
+constexpr uint8_t kLongRunOp = 0xFA;
 constexpr uint8_t kClockSetOp = 0xFC;
+
+// What one input may spend: FF_PROCESSOPENGL calls, and instances made by FF_INSTANTIATEGL;
+// calls beyond them are skipped. A long-run step raises both.
+constexpr int kShortRunFrames = 16;
+constexpr int kShortRunInstantiations = 2;
+constexpr int kLongRunFrames = 160;
+constexpr int kLongRunInstantiations = 16;
 
 enum HandleKind : uint8_t {
   kLive = 0,  // 0..3
@@ -209,6 +221,7 @@ class Writer {
     return u8(kFramesOp).u8(static_cast<uint8_t>(count - 1)).u8(handle).u8(step);
   }
   Writer& seed(uint32_t value) { return u8(kSeedOp).u32(value); }
+  Writer& longRun() { return u8(kLongRunOp); }
   Writer& setClock(uint32_t value) { return u8(kClockSetOp).u32(value); }
 
   const std::vector<uint8_t>& bytes() const { return bytes_; }

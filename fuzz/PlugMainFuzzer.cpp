@@ -30,11 +30,12 @@ namespace {
 
 using namespace fuzzformat;
 
-constexpr size_t kMaxLive = 4;   // instances alive at once; more instantiations are skipped
-constexpr int kMaxFrames = 160;  // FF_PROCESSOPENGL calls per input; later ones are skipped
-constexpr int kMaxSteps = 400;   // steps per input
-constexpr int kHostWidth = 32;   // the host's framebuffer: small, whatever the viewport says
-constexpr int kHostHeight = 24;
+constexpr size_t kMaxLive = 4;  // instances alive at once; more instantiations are skipped
+constexpr int kMaxSteps = 400;  // steps per input
+// The host's framebuffer, whatever the viewport says. The plugin's code does the same work at
+// any framebuffer size; only the rasterizer's grows with it, so it is as small as can be.
+constexpr int kHostWidth = 2;
+constexpr int kHostHeight = 2;
 
 uint32_t clockNow = 0;
 uint32_t tickNow = 0;
@@ -111,8 +112,11 @@ class Run {
       clockNow += in_.u16();
     } else if (op < kSeedOp) {
       frames();
-    } else if (op < kClockSetOp) {
+    } else if (op < kLongRunOp) {
       tickNow = in_.u32();
+    } else if (op < kClockSetOp) {
+      framesLeft_ = kLongRunFrames - framesMade_;
+      instantiationsLeft_ = kLongRunInstantiations - instantiationsMade_;
     } else {
       clockNow = in_.u32();
     }
@@ -343,10 +347,11 @@ class Run {
   void call(FFUInt32 code) {
     FFInstanceID instance = handle();
     FFMixed input = value(code);
-    if (code == FF_INSTANTIATEGL && live_.size() >= kMaxLive) return;
+    if (code == FF_INSTANTIATEGL && (live_.size() >= kMaxLive || instantiationsLeft_ <= 0)) return;
     if (code == FF_PROCESSOPENGL) {
       if (framesLeft_ <= 0) return;
       --framesLeft_;
+      ++framesMade_;
       clockNow += 17;
     }
     invoke(code, input, instance);
@@ -358,7 +363,7 @@ class Run {
     FFInstanceID instance = handle();
     const uint8_t s = in_.u8();
     const uint32_t step = s < kStepCount ? s : kJumps[(s - kStepCount) % 5];
-    for (int i = 0; i < count && framesLeft_ > 0; ++i, --framesLeft_) {
+    for (int i = 0; i < count && framesLeft_ > 0; ++i, --framesLeft_, ++framesMade_) {
       clockNow += step;
       ProcessOpenGLStruct record{0, nullptr, host().framebuffer->name()};
       invoke(FF_PROCESSOPENGL, ffPointer(&record), instance);
@@ -415,6 +420,8 @@ class Run {
           if (std::find(live_.begin(), live_.end(), answer.PointerValue) != live_.end())
             fail("instantiation answered a live instance's handle", code);
           live_.push_back(answer.PointerValue);
+          --instantiationsLeft_;  // only a made instance costs its pools
+          ++instantiationsMade_;
           destroyed_.erase(std::remove(destroyed_.begin(), destroyed_.end(), answer.PointerValue),
                            destroyed_.end());
         }
@@ -448,7 +455,10 @@ class Run {
   std::vector<FFInstanceID> live_;
   std::vector<FFInstanceID> destroyed_;
   std::vector<std::unique_ptr<unsigned char[]>> blocks_;
-  int framesLeft_ = kMaxFrames;
+  int framesLeft_ = kShortRunFrames;  // FF_PROCESSOPENGL calls this input may still make
+  int framesMade_ = 0;
+  int instantiationsLeft_ = kShortRunInstantiations;  // and instances it may still make
+  int instantiationsMade_ = 0;
 };
 
 }  // namespace

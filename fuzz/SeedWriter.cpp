@@ -64,11 +64,11 @@ Writer lifecycle() {
   for (int i = 0; i < 3; ++i) frame(w, 0);
   setParameter(w, 0, 9, kOne);  // sky flash
   setParameter(w, 0, 8, kOne);  // orbit speed
-  w.frames(32, 0, 100);
+  w.frames(5, 0, 250);          // past the first automatic launch and its burst
   setParameter(w, 0, 6, kOne);  // shoot
-  w.frames(32, 0, 60);
+  w.frames(5, 0, 200);
   setParameter(w, 0, 6, kZero);
-  w.frames(32, 0, 17);
+  w.frames(3, 0, 17);
   w.call(FF_SETTIME).live(0).record().time(2);
   w.call(FF_DEINSTANTIATEGL).live(0).nullValue();
   w.call(FF_DEINITIALISE).noHandle().nullValue();
@@ -79,6 +79,7 @@ Writer lifecycle() {
 // fit a signed number.
 Writer oddViewports() {
   Writer w;
+  w.longRun();
   instantiate(w, 0, 0);
   instantiate(w, 1, 1);
   instantiate(w, 65536, 16384);
@@ -108,8 +109,8 @@ Writer largestSignedViewports() {
       .u8(sizeIndex(480))
       .u8(0xFF)
       .u32(0x7FFFFFC0u);
-  w.frames(16, 0, 32);
-  w.frames(16, 1 << 3, 32);
+  w.frames(8, 0, 125);
+  w.frames(8, 1 << 3, 125);
   return w;
 }
 
@@ -149,14 +150,14 @@ Writer extremeValues() {
   const uint8_t values[] = {kNaN, kInfinity, kMinusInfinity, kHuge, kMinusOne, kMaximum};
   for (uint8_t value : values) {
     for (uint8_t i = 0; i < 11; ++i) setParameter(w, 0, i, value);
-    w.frames(8, 0, 30);
+    w.frames(2, 0, 120);
     for (uint8_t i = 0; i < 12; ++i) w.call(FF_GETPARAMETERDISPLAY).live(0).small(i);
   }
   w.call(FF_SETPARAMETER).live(0).record().parameterRawFloat(4, 0xFFFFFFFFu);
   w.call(FF_SETPARAMETER).live(0).record().u8(0xF0).u32(0xFFFFFFFFu).u8(1).u32(7);
-  w.frames(8, 0, 251);  // a second per frame
-  w.frames(2, 0, 253);  // an hour per frame
-  w.frames(2, 0, 254);  // almost 25 days per frame
+  w.frames(1, 0, 251);  // a second per frame
+  w.frames(1, 0, 253);  // an hour per frame
+  w.frames(1, 0, 254);  // almost 25 days per frame
   return w;
 }
 
@@ -166,7 +167,7 @@ Writer inputTextures() {
   Writer w;
   instantiate(w, 320, 240);
   setParameter(w, 0, 9, kOne);
-  w.frames(32, 0, 120);
+  w.frames(8, 0, 250);
   // three entries, one null, one with the host's texture, one with a made-up name
   w.call(FF_PROCESSOPENGL).live(0).record().u8(3).u8(0);
   w.u8(1 | 1 << 2).u16(320).u16(240).u16(512).u16(256);
@@ -178,7 +179,7 @@ Writer inputTextures() {
   w.u8(1);  // no framebuffer
   // no array but a count
   w.call(FF_PROCESSOPENGL).live(0).record().u8(0x80).u32(0xFFFFFFFFu).u8(2);
-  w.frames(32, 0, 120);
+  w.frames(5, 0, 120);
   return w;
 }
 
@@ -195,14 +196,15 @@ Writer texts() {
   w.call(FF_GETPARAMETERNAME).noHandle().text("name", false, 0);
   w.call(FF_SETTIME).live(0).text("12345678", false, 0);
   w.call(FF_INSTANTIATEGL).noHandle().text("\x40\x00\x00\x00\x40", false, 0);
-  w.frames(16, 0, 33);
-  w.frames(16, 1, 33);
+  w.frames(8, 0, 66);
+  w.frames(8, 1, 66);
   return w;
 }
 
 // Four instances driven in turn and destroyed out of order; new ones take their places.
 Writer manyInstances() {
   Writer w;
+  w.longRun();
   instantiate(w, 640, 480);
   instantiate(w, 1920, 1080);
   instantiate(w, 16, 16);
@@ -226,15 +228,15 @@ Writer manyInstances() {
 // The millisecond clock wraps at 2^32 in the middle of a show.
 Writer clockWrap() {
   Writer w;
-  w.setClock(0xFFFFF000u);
+  w.setClock(0xFFFFFC00u);  // a second before the wrap
   w.seed(0xFFFFFFFFu);
   instantiate(w, 640, 480);
-  w.frames(32, 0, 200);
-  w.frames(32, 0, 17);
+  w.frames(6, 0, 250);
+  w.frames(4, 0, 17);
   w.setClock(0);
-  w.frames(8, 0, 17);
+  w.frames(3, 0, 17);
   w.clock(65535);
-  w.frames(8, 0, 17);
+  w.frames(3, 0, 17);
   return w;
 }
 

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # The plugMain fuzzer of fuzz/: builds it with clang in build-fuzz/ (or $FUZZ_BUILD_DIR), then
-#   scripts/fuzz.sh corpus          runs every input of fuzz/corpus once;
+#   scripts/fuzz.sh corpus          runs every input of fuzz/corpus once, drawing with Mesa's real
+#                                   software driver and checking each input for leaks;
 #   scripts/fuzz.sh run SECONDS     fuzzes for SECONDS, starting from a copy of fuzz/corpus kept in
-#                                   build-fuzz/corpus, which collects what the fuzzer finds.
+#                                   build-fuzz/corpus, which collects what the fuzzer finds. It
+#                                   draws with Mesa's no-op driver (GALLIUM_NOOP=1), which runs
+#                                   every GL call of the plugin but rasterizes nothing, and checks
+#                                   for leaks once, at the end, instead of after every input.
 # FUZZ_WORKERS=N runs N fuzzing processes side by side (libFuzzer's -fork). A crash, a sanitizer
 # report, a hang (an input running past 30 s) or running out of memory ends the run with a
 # non-zero status and leaves the input in build-fuzz/artifacts/.
@@ -35,8 +39,9 @@ case "${1:-}" in
     workers=()
     [[ -n "${FUZZ_WORKERS:-}" ]] && workers=("-fork=$FUZZ_WORKERS")
     echo "fuzz: $seconds s on $dir/corpus ($(ls "$dir/corpus" | wc -l) inputs)"
-    "$fuzzer" "${common[@]}" "${workers[@]}" -max_total_time="$seconds" -print_final_stats=1 \
-      "$dir/corpus"
+    GALLIUM_NOOP=1 LSAN_OPTIONS="suppressions=$PWD/fuzz/noop-driver.supp:print_suppressions=0" \
+      "$fuzzer" "${common[@]}" "${workers[@]}" -detect_leaks=0 -max_total_time="$seconds" \
+      -print_final_stats=1 "$dir/corpus"
     ;;
   *)
     echo "usage: scripts/fuzz.sh corpus | run SECONDS" >&2

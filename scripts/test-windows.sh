@@ -111,6 +111,48 @@ render_all() {
   wineserver -w
 }
 
+# prefix_runs PREFIX: a 64-bit and a 32-bit program both run in the prefix. A prefix left half-made
+# (its creation cut short, or made before Wine's 32-bit half was installed) has the files that mark
+# a prefix but cannot start one of them ("could not load kernel32.dll").
+prefix_runs() {
+  local bits cmd out
+  for bits in 64 32; do
+    cmd='C:\windows\system32\cmd.exe'
+    [[ $bits == 32 ]] && cmd='C:\windows\syswow64\cmd.exe'
+    out=$(WINEPREFIX=$1 timeout 120 wine "$cmd" /c echo "sparkfall-wine-$bits" 2>&1) || true
+    WINEPREFIX=$1 wineserver -w
+    [[ $out == *"sparkfall-wine-$bits"* ]] || return 1
+  done
+}
+
+# Makes the prefix in a folder beside its place and moves it there only once programs of both
+# bitnesses run in it, so that a failed or interrupted creation never leaves a prefix behind that
+# a later run would take as ready. An existing prefix that cannot run them is made again.
+ensure_wine_prefix() {
+  [[ -d $WINEPREFIX ]] && prefix_runs "$WINEPREFIX" && return 0
+  if [[ -e $WINEPREFIX ]]; then
+    echo "The Wine prefix $WINEPREFIX cannot run programs; making it again"
+    rm -rf "$WINEPREFIX"
+  fi
+  echo "Creating the Wine prefix $WINEPREFIX"
+  local start=$SECONDS staging log
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  staging=$(mktemp -d "$WINEPREFIX.partial.XXXXXX")
+  log=$(mktemp)
+  if WINEPREFIX=$staging wineboot -i >"$log" 2>&1 && WINEPREFIX=$staging wineserver -w &&
+     prefix_runs "$staging"; then
+    mv "$staging" "$WINEPREFIX"
+    rm -f "$log"
+    echo "  took $((SECONDS - start)) s"
+    return 0
+  fi
+  WINEPREFIX=$staging wineserver -k 2>/dev/null || true
+  echo "test-windows: could not create a Wine prefix that runs programs; Wine said:" >&2
+  sed 's/^/    /' "$log" >&2
+  rm -rf "$staging" "$log"
+  return 1
+}
+
 if [[ ${1:-} == --render ]]; then
   render_all
   exit 0
@@ -128,13 +170,7 @@ for dir in build-win32 build-win64; do
   mkdir -p "$dir/test-windows"
 done
 
-if [[ ! -f $WINEPREFIX/system.reg ]]; then
-  echo "Creating the Wine prefix $WINEPREFIX"
-  prefix_start=$SECONDS
-  wineboot -i >/dev/null 2>&1
-  wineserver -w
-  echo "  took $((SECONDS - prefix_start)) s"
-fi
+ensure_wine_prefix || exit 2
 
 for dir in build-win32 build-win64; do
   triple=$(triple_of "$dir")
