@@ -1,29 +1,29 @@
-# Thin wrapper around CMake. `make show` and `make test` install what they need first.
-BUILD_DIR ?= build
-BUILD_TYPE ?= RelWithDebInfo
+# Thin wrapper around CMake's presets (CMakePresets.json names every build tree and its settings).
+# `make show` and `make test` install what they need first.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 300
 FUZZ_CI_SECONDS ?= 45
 
 .PHONY: all build test show bench clean windows test-windows dist sanitize fuzz fuzz-corpus \
-	fuzz-ci
+	fuzz-ci format check-format deps
 
 all: build
 
 deps:
 	@scripts/install-deps.sh build host
 
-$(BUILD_DIR)/CMakeCache.txt:
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSPARKFALL_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+build/CMakeCache.txt:
+	@cmake --preset build $(CMAKE_FLAGS) >/dev/null
 
-build: deps $(BUILD_DIR)/CMakeCache.txt
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+build: deps build/CMakeCache.txt
+	@cmake --build --preset build -j $(JOBS)
 
-# The suite, then the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# plugMain fuzzer over its seed corpus and for FUZZ_CI_SECONDS more.
-test: build
-	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+# The source format, the suite, then the suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the plugMain fuzzer over its seed corpus and for
+# FUZZ_CI_SECONDS more.
+test: check-format build
+	@ctest --preset build -j $(JOBS)
 	@$(MAKE) --no-print-directory sanitize
 	@$(MAKE) --no-print-directory fuzz-corpus
 	@$(MAKE) --no-print-directory fuzz-ci
@@ -47,31 +47,39 @@ fuzz-ci: deps
 
 show: build
 	@scripts/install-deps.sh show
-	@scripts/show.sh $(BUILD_DIR)
+	@scripts/show.sh build
+
+# Every C++ source in the project's format (.clang-format): `make format` rewrites the files,
+# `make check-format` (part of `make test`) names those that drift and fails.
+format:
+	@scripts/install-deps.sh build
+	@scripts/format.sh fix
+
+check-format:
+	@scripts/install-deps.sh build
+	@scripts/format.sh check
 
 # Windows modules and tests, cross-built with MinGW-w64: build-win32 (PE32, i386) and
 # build-win64 (PE32+, x86-64). `make test-windows` runs them under Wine against the Linux build.
 build-win32/CMakeCache.txt:
-	@cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
-	  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSPARKFALL_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --preset build-win32 $(CMAKE_FLAGS) >/dev/null
 
 build-win64/CMakeCache.txt:
-	@cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSPARKFALL_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --preset build-win64 $(CMAKE_FLAGS) >/dev/null
 
 windows:
 	@scripts/install-deps.sh mingw
 	@$(MAKE) --no-print-directory build-win32/CMakeCache.txt build-win64/CMakeCache.txt
-	@cmake --build build-win32 -j $(JOBS)
-	@cmake --build build-win64 -j $(JOBS)
+	@cmake --build --preset build-win32 -j $(JOBS)
+	@cmake --build --preset build-win64 -j $(JOBS)
 
 test-windows: build windows
 	@scripts/install-deps.sh windows
-	@BUILD_DIR=$(BUILD_DIR) scripts/test-windows.sh
+	@BUILD_DIR=build scripts/test-windows.sh
 
 # Release archives: the Linux module, both Windows modules, the README and the licence.
 dist: build windows
-	@scripts/make-dist.sh $(BUILD_DIR)
+	@scripts/make-dist.sh build
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf build build-asan build-fuzz build-win32 build-win64

@@ -1,27 +1,5 @@
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64).
-# Usage: cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake
-set(CMAKE_SYSTEM_NAME Windows)
+# Usage: cmake --preset build-win64 (CMakePresets.json)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
 set(SPARKFALL_MINGW_TRIPLE x86_64-w64-mingw32)
-
-# The posix thread model: its C++ runtime has std::thread and std::mutex, and winpthread is linked
-# statically with the rest.
-set(CMAKE_C_COMPILER ${SPARKFALL_MINGW_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${SPARKFALL_MINGW_TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER ${SPARKFALL_MINGW_TRIPLE}-windres)
-
-# Headers and libraries come from the cross sysroot only; programs (code generators) from the host.
-set(CMAKE_FIND_ROOT_PATH /usr/${SPARKFALL_MINGW_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Every program and DLL carries its C and C++ runtimes and winpthread inside, so a Windows machine
-# needs only its own system DLLs to run them (a missing runtime DLL is load error 126).
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
-
-# Cross-built test programs run under Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+include(${CMAKE_CURRENT_LIST_DIR}/toolchain-mingw-common.cmake)

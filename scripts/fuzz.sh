@@ -15,7 +15,8 @@ cd "$(dirname "$0")/.."
 
 dir=${FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${JOBS:-$(nproc)}
-cmake -S fuzz -B "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+# The build-fuzz preset (CMakePresets.json) holds the compiler and the instrumentation.
+cmake --preset build-fuzz -B "$dir" >/dev/null
 cmake --build "$dir" -j "$jobs"
 
 fuzzer="$dir/sparkfall_plugmain_fuzzer"

@@ -15,7 +15,7 @@ wine_libs() {
 packages_for() {
   case "$1" in
     build) echo "build-essential cmake pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev \
-                 libgl-dev libegl-dev libglu1-mesa-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri libpng-dev" ;;
+                 libgl-dev libegl-dev libglu1-mesa-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri libpng-dev clang-format" ;;
     host) echo "libglfw3-dev libimgui-dev xvfb xauth" ;;
     show) echo "ffmpeg" ;;
     # clang with libFuzzer and the sanitizer runtimes; llvm-14 for the symbolizer of its reports.

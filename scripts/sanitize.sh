@@ -12,16 +12,8 @@ cd "$(dirname "$0")/.."
 
 dir=${ASAN_BUILD_DIR:-build-asan}
 jobs=${JOBS:-$(nproc)}
-checks="address,undefined,float-cast-overflow"
-# GCC's flow analysis sees through the instrumentation poorly and warns of values "maybe used
-# uninitialized" in the standard library's <regex>; the normal build keeps that warning an error.
-flags="-O1 -fsanitize=$checks -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow"
-flags+=" -Wno-error=maybe-uninitialized"
-
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DSPARKFALL_WERROR=ON \
-  "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" \
-  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=$checks" "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=$checks" \
-  "-DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=$checks" >/dev/null
+# The build-asan preset (CMakePresets.json) holds the compiler and linker flags.
+cmake --preset build-asan -B "$dir" >/dev/null
 cmake --build "$dir" -j "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
