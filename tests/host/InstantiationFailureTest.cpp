@@ -14,8 +14,11 @@
 #include "support/GLFixture.h"
 #include "support/LinkedShowAccess.h"
 #include "support/PluginDriver.h"
+#include "support/ShowParameters.h"
 
 namespace {
+
+using show_parameters::kSpawnRadius;
 
 // Request sizes of one slot's spark pool (5000 records of 80 bytes) and trail pool (10000).
 constexpr std::size_t kSparkPoolBytes = 5000 * 80;
@@ -84,8 +87,8 @@ TEST_F(InstantiationFailure, RefusedPoolAnswersFailAndLeavesNothingBehind) {
     ASSERT_NE(failedInstance, nullptr) << "no instance was built";
 
     // Neither the failed instance nor the removed one is a live handle.
-    EXPECT_EQ(wide(driver().call(FF_GETPARAMETER, ffNumber(0), failedInstance)), kFail);
-    EXPECT_EQ(wide(driver().call(FF_GETPARAMETER, ffNumber(0), removed)), kFail);
+    EXPECT_EQ(wide(driver().call(FF_GETPARAMETER, ffNumber(kSpawnRadius), failedInstance)), kFail);
+    EXPECT_EQ(wide(driver().call(FF_GETPARAMETER, ffNumber(kSpawnRadius), removed)), kFail);
     EXPECT_EQ(driver().deinstantiate(failedInstance), kFail);
     // The framework's current app is not the destroyed one.
     ofBaseApp* current = ofGetAppPtr();

@@ -159,7 +159,7 @@ class ManyInstances : public GLFixture {
     EXPECT_FALSE(glIsTexture(layer.spriteTexture)) << "the sprite texture outlived its instance";
     // The handle is stale now: every per-instance call fails and touches nothing.
     EXPECT_EQ(driver_->processFrame(layer.id, *host_), FF_FAIL);
-    EXPECT_EQ(driver_->call(FF_GETPARAMETER, ffNumber(0), layer.id).UIntValue, FF_FAIL);
+    EXPECT_EQ(driver_->call(FF_GETPARAMETER, ffNumber(kSpawnRadius), layer.id).UIntValue, FF_FAIL);
     EXPECT_EQ(driver_->deinstantiate(layer.id), FF_FAIL);
   }
 
@@ -254,7 +254,7 @@ class IndependentInstances : public GLFixture {
   };
 
   Run runA(bool withNeighbours) {
-    // A's GL start reads the tick count 4242 in both runs; the neighbours' start with others.
+    // A's GL start reads the tick count 4242 in both runs; the neighbours' GL starts read others.
     PluginDriver driver(&plugMain, 777000u, 4242u);
     headless::Framebuffer host(96, 72);
     host.bind();

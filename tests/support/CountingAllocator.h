@@ -15,7 +15,7 @@ struct Counts {
   int64_t liveBytes = 0;   // usable bytes of those blocks
 };
 
-Counts counts();
+Counts counts();  // the counts now
 
 // Picks the requests a test watches, by their size in bytes. It runs inside operator new: it must
 // not allocate.

@@ -94,8 +94,8 @@ class DrivenInstance {
   DrivenInstance(const DrivenInstance&) = delete;
   DrivenInstance& operator=(const DrivenInstance&) = delete;
 
-  FFInstanceID id() const { return id_; }
-  headless::Framebuffer& target() { return target_; }
+  FFInstanceID id() const { return id_; }              // the handle the plugin gave
+  headless::Framebuffer& target() { return target_; }  // where its frames are drawn
 
   // FF_SETPARAMETER and FF_GETPARAMETER, as the driver's.
   FFUInt32 set(FFUInt32 index, float value) { return driver_.setParameter(id_, index, value); }
