@@ -28,26 +28,24 @@
 #include <stdexcept>
 #include <vector>
 
-#include "host/ofFFGLPlugin.h"
 #include "platform/egl/HeadlessGL.h"
 #include "platform/ffgl/FFGLEntry.h"
 #include "platform/gl/GL.h"
 #include "platform/gl/GLExtensions.h"
-#include "platform/runtime/Clock.h"
 #include "scene/App.h"
+#include "support/LinkedShowAccess.h"
+#include "support/PluginDriver.h"
+#include "support/ShowParameters.h"
 
 namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
+constexpr uint32_t kClockStart = 1'000'000u;
 constexpr uint32_t kSeed = 424242u;
 
 enum Scenario { kIdle = 0, kPeak = 1, kFull = 2 };
 const char* const kScenarioNames[] = {"idle", "peak", "full"};
-
-uint32_t clockNow = 1'000'000u;
-uint32_t readClock() { return clockNow; }
-uint32_t readSeed() { return kSeed; }
 
 // The slots' pools are protected in Firework; a snapshot needs to write their counts back.
 struct PoolAccess : Firework {
@@ -69,7 +67,7 @@ void restorePool(ParticlePool<Particle>& pool, const std::vector<Particle>& from
   if (!from.empty()) std::memcpy(pool.getData(), from.data(), from.size() * sizeof(Particle));
 }
 
-// One show instance at 1280 x 720, driven through plugMain with its own clock, in the headless
+// One show instance at 1280 x 720, driven through plugMain on an injected clock, in the headless
 // context; made once for the whole run.
 class Rig {
  public:
@@ -80,12 +78,9 @@ class Rig {
 
   App& app() { return app_; }
 
-  // One host frame: 16 or 17 ms later, FF_PROCESSOPENGL, then glFinish.
+  // One host frame: 17 or 16 ms later, FF_PROCESSOPENGL and the host's flush, then glFinish.
   void pluginFrame() {
-    clockNow += (frameIndex_++ % 2) ? 16u : 17u;
-    ProcessOpenGLStruct frame{0, nullptr, target_.name()};
-    if (plugMain(FF_PROCESSOPENGL, ffPointer(&frame), instance_).UIntValue != FF_SUCCESS)
-      throw std::runtime_error("FF_PROCESSOPENGL failed");
+    instance_.frames(1);
     glFinish();
   }
 
@@ -190,24 +185,16 @@ class Rig {
   }
 
  private:
-  Rig() : target_(kWidth, kHeight), app_(instantiate()) {
+  Rig()
+      : target_(kWidth, kHeight),
+        driver_(&plugMain, kClockStart, kSeed),
+        instance_(driver_, target_),
+        app_(linked_show::appOf(instance_.id())) {
     std::printf("GL renderer: %s\n", context_.renderer().c_str());
+    if (instance_.set(show_parameters::kAutoShoot, 0.0f) != FF_SUCCESS)
+      throw std::runtime_error("\"auto shoot\" cannot be switched off");
     // A few frames so that the frame time is a host's 1/60 s.
     for (int i = 0; i < 3; ++i) pluginFrame();
-  }
-
-  App& instantiate() {
-    runtime::setMillisecondSource(readClock);
-    runtime::setTickCountSource(readSeed);
-    FFGLViewportStruct viewport{0, 0, kWidth, kHeight};
-    const FFMixed answer = plugMain(FF_INSTANTIATEGL, ffPointer(&viewport), nullptr);
-    if (answer.UIntValue == FF_FAIL || !answer.PointerValue)
-      throw std::runtime_error("FF_INSTANTIATEGL failed");
-    instance_ = answer.PointerValue;
-    SetParameterStruct autoShootOff{5, ffNumber(ffFloatToBits(0.0f))};
-    plugMain(FF_SETPARAMETER, ffPointer(&autoShootOff), instance_);
-    auto* plugin = static_cast<ofFFGLPlugin*>(static_cast<CFreeFrameGLPlugin*>(instance_));
-    return static_cast<App&>(plugin->getApp());
   }
 
   // Fifteen rockets at once, all single-stage, shown 0.3 s after the last burst. The show runs
@@ -244,9 +231,9 @@ class Rig {
 
   headless::GLContext context_;
   headless::Framebuffer target_;
-  FFInstanceID instance_ = nullptr;
+  PluginDriver driver_;
+  DrivenInstance instance_;
   App& app_;
-  int frameIndex_ = 0;
   std::vector<SlotSnapshot> snapshot_;
   float flashLevel_ = 0.0f;
 };

@@ -9,7 +9,7 @@
 #include "bridge/ofFFGLWindow.h"
 #include "platform/of/ofAppRunner.h"
 #include "platform/of/ofBaseApp.h"
-#include "support/ManualClock.h"
+#include "support/InjectedClock.h"
 
 namespace {
 
@@ -53,10 +53,10 @@ class FrameClock : public ::testing::Test {
   }
 
   static double interval(int32_t fromMs, int32_t toMs) {
-    return static_cast<double>(ManualClock::seconds(toMs)) - ManualClock::seconds(fromMs);
+    return static_cast<double>(InjectedClock::seconds(toMs)) - InjectedClock::seconds(fromMs);
   }
 
-  ManualClock clock{0};  // restores the system clock when the test ends
+  InjectedClock clock{0};  // the system clocks come back when the test ends
   ofFrameworkContext context;
   RecordingApp app;
   ofFFGLWindow window;

@@ -8,7 +8,7 @@
 
 #include "host/AdapterGL.h"
 #include "platform/of/ofTexture.h"
-#include "support/ManualClock.h"
+#include "support/InjectedClock.h"
 
 namespace {
 
@@ -266,7 +266,7 @@ TEST_F(AdapterFrame, AnEventStaysOnOverFramesUntilTheHostSendsZero) {
 }
 
 TEST_F(AdapterFrame, HostTimeIsIgnored) {
-  ManualClock clock(7000);
+  InjectedClock clock(7000);
   ProbedPlugin probe;
   ASSERT_EQ(start(*probe.plugin), FF_SUCCESS);
   clock.advance(10);
@@ -278,8 +278,8 @@ TEST_F(AdapterFrame, HostTimeIsIgnored) {
 
   EXPECT_EQ(probe.app->log,
             (std::vector<std::string>{"setup", "update", "update", "draw", "update", "draw"}));
-  EXPECT_EQ(probe.app->draws[1].frameTime, static_cast<double>(ManualClock::seconds(10)));
-  EXPECT_EQ(probe.app->draws[1].elapsed, ManualClock::seconds(30));
+  EXPECT_EQ(probe.app->draws[1].frameTime, static_cast<double>(InjectedClock::seconds(10)));
+  EXPECT_EQ(probe.app->draws[1].elapsed, InjectedClock::seconds(30));
 }
 
 class AdapterInputTextures : public AdapterGL {

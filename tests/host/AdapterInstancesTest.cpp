@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/AdapterGL.h"
-#include "support/ManualClock.h"
+#include "support/InjectedClock.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class AdapterClock : public AdapterGL {
   }
 
   static double interval(int32_t fromMs, int32_t toMs) {
-    return static_cast<double>(ManualClock::seconds(toMs)) - ManualClock::seconds(fromMs);
+    return static_cast<double>(InjectedClock::seconds(toMs)) - InjectedClock::seconds(fromMs);
   }
 
   static std::vector<double> drawFrameTimes(const ProbeApp& app) {
@@ -34,7 +34,7 @@ class AdapterClock : public AdapterGL {
     return times;
   }
 
-  ManualClock clock{kStart};
+  InjectedClock clock{kStart};
 };
 
 TEST_F(AdapterClock, TheAppSeesZeroUntilTheFirstDrawHasFinished) {
@@ -108,8 +108,8 @@ TEST_F(TwoInstances, EachAppSeesItsOwnSizeFrameTimeAndClock) {
             (std::vector<double>{0.0, interval(0, 490), interval(490, 516)}));
   EXPECT_GT(a.app->draws[2].frameTime, 0.0);
   EXPECT_EQ(drawFrameTimes(*b.app), (std::vector<double>{0.0, interval(0, 30)}));
-  EXPECT_EQ(a.app->draws[2].elapsed, ManualClock::seconds(540));
-  EXPECT_EQ(b.app->draws[1].elapsed, ManualClock::seconds(50));
+  EXPECT_EQ(a.app->draws[2].elapsed, InjectedClock::seconds(540));
+  EXPECT_EQ(b.app->draws[1].elapsed, InjectedClock::seconds(50));
   EXPECT_EQ(a->getWindow()->getFrameNumber(), 3);
   EXPECT_EQ(b->getWindow()->getFrameNumber(), 2);
 

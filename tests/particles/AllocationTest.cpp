@@ -2,39 +2,9 @@
 // call of the global operator new.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "particles/Firework.h"
 #include "platform/runtime/Random.h"
-
-namespace {
-
-long allocations = 0;  // calls of operator new and new[] since the program started
-
-void* countedAllocation(std::size_t size) {
-  ++allocations;
-  void* memory = std::malloc(size == 0 ? 1 : size);
-  if (memory == nullptr) throw std::bad_alloc();
-  return memory;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return countedAllocation(size); }
-void* operator new[](std::size_t size) { return countedAllocation(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  ++allocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  ++allocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -45,7 +15,7 @@ class SecondStage : public ParticleListener<Particle> {
     if (particle.isSpark && particle.hasTrail) {
       Firework& firework = static_cast<Firework&>(emitter);
       firework.twoStage = false;
-      firework.explode(particle, 70, firework.power * 0.5f);
+      firework.explode(particle, Firework::kSecondStageSparks, firework.power * 0.5f);
     }
   }
   void particleSpawned(Particle&, Emitter<Particle>&) override {}
@@ -72,7 +42,7 @@ TEST(Allocation, ShowRunsWithoutAllocatingAfterSetup) {
     firework.addListener(&listener);
   }
 
-  const long before = allocations;
+  const uint64_t before = counting_allocator::counts().calls;
   // Four seconds between launches, so every firework goes through climb, both kinds of burst
   // (drawn at random) and idle; a launch over a live show now and then.
   for (int frame = 0; frame < 3000; ++frame) {
@@ -80,9 +50,9 @@ TEST(Allocation, ShowRunsWithoutAllocatingAfterSetup) {
     if (frame % 700 == 350) fireworks[0].spawn(1.0f, -8.0f, 1.0f);
     for (Firework& firework : fireworks) firework.update(16.7);
   }
-  const long during = allocations - before;
+  const uint64_t during = counting_allocator::counts().calls - before;
 
-  EXPECT_EQ(during, 0);
+  EXPECT_EQ(during, 0u);
   EXPECT_GT(listener.singleStageBursts, 0);
   EXPECT_GT(listener.twoStageBursts, 0);
   EXPECT_GT(listener.empties, 0);

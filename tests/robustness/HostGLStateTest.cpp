@@ -16,14 +16,19 @@
 
 #include "bridge/ofFFGLWindow.h"
 #include "platform/ffgl/FFGLEntry.h"
-#include "robustness/PluginHost.h"
 #include "robustness/ShowProbe.h"
 #include "robustness/WideGLState.h"
 #include "scene/App.h"
 #include "support/GLFixture.h"
+#include "support/LinkedShowAccess.h"
+#include "support/PluginDriver.h"
+#include "support/ShowParameters.h"
 
 namespace robustness {
 namespace {
+
+using namespace show_parameters;
+using linked_show::appOf;
 
 enum Phase {
   kIdle,
@@ -66,18 +71,25 @@ class HostGLState : public GLFixture {
   }
 
   void TearDown() override {
+    driver_.reset();
     host_.reset();
     GLFixture::TearDown();
+  }
+
+  // The linked plugin on an injected clock at 10 s, its tick count the show's seed.
+  PluginDriver& startDriver(uint32_t seed) {
+    driver_ = std::make_unique<PluginDriver>(&plugMain, 10000u, seed);
+    return *driver_;
   }
 
   FFUInt32 hostFbo() const { return host_->name(); }
 
   // One host frame, compared before and after; answers the phases the frame showed.
   std::set<Phase> frame(FFInstanceID instance, const WideGLState& expected, uint32_t step = 16) {
-    InjectedClock::advance(step);
+    driver_->clock().advance(step);
     const WideGLState before = captureWideGLState();
     EXPECT_EQ(describeDifferences(expected, before), "") << "the host's state before the frame";
-    EXPECT_EQ(processFrame(instance, hostFbo()), FF_SUCCESS);
+    EXPECT_EQ(driver_->processFrame(instance, *host_), FF_SUCCESS);
     const WideGLState after = captureWideGLState();
     std::set<Phase> phases = phasesOf(appOf(instance));
     std::string names;
@@ -112,26 +124,27 @@ class HostGLState : public GLFixture {
     App& app = appOf(instance);
     const int slot = app.nextSlot;
     shootValue_ = 1.0f - shootValue_;
-    ASSERT_EQ(setParameter(instance, kShoot, shootValue_), FF_SUCCESS);
+    ASSERT_EQ(driver_->setParameter(instance, kShoot, shootValue_), FF_SUCCESS);
     frame(instance, expected);
     ASSERT_GT(app.slots[slot].getParticleCount(), 0);
     launchedTwoStage_[slot] = app.slots[slot].twoStage;
   }
 
   std::unique_ptr<headless::Framebuffer> host_;
+  std::unique_ptr<PluginDriver> driver_;
   WideGLState defaults_;
   bool launchedTwoStage_[App::kSlotCount] = {};
   float shootValue_ = 0.0f;
 };
 
 TEST_F(HostGLState, EveryPhaseOfTheShowHandsTheDefaultStateBack) {
-  InjectedClock clock(10000u, 271828u);
-  FFInstanceID instance = instantiate(640, 480);
+  PluginDriver& driver = startDriver(271828u);
+  FFInstanceID instance = driver.instantiate(640, 480);
   ASSERT_NE(instance, nullptr);
   EXPECT_EQ(describeDifferences(defaults_, captureWideGLState()), "") << "after FF_INSTANTIATEGL";
-  ASSERT_EQ(setParameter(instance, kAutoShoot, 0.0f), FF_SUCCESS);
-  ASSERT_EQ(setParameter(instance, kOrbitSpeed, 0.9f), FF_SUCCESS);
-  ASSERT_EQ(setParameter(instance, kRotation, 0.3f), FF_SUCCESS);
+  ASSERT_EQ(driver.setParameter(instance, kAutoShoot, 0.0f), FF_SUCCESS);
+  ASSERT_EQ(driver.setParameter(instance, kOrbitSpeed, 0.9f), FF_SUCCESS);
+  ASSERT_EQ(driver.setParameter(instance, kRotation, 0.3f), FF_SUCCESS);
 
   std::map<Phase, int> framesSeen;
   auto run = [&](int frames) {
@@ -143,10 +156,10 @@ TEST_F(HostGLState, EveryPhaseOfTheShowHandsTheDefaultStateBack) {
   for (int launch = 0; launch < 16; ++launch) {
     // The sky flashes for the second half of the launches, at the largest point size for some.
     if (launch == 8) {
-      ASSERT_EQ(setParameter(instance, kSkyFlash, 1.0f), FF_SUCCESS);
+      ASSERT_EQ(driver.setParameter(instance, kSkyFlash, 1.0f), FF_SUCCESS);
     }
     if (launch == 12) {
-      ASSERT_EQ(setParameter(instance, kParticleSize, 1.0f), FF_SUCCESS);
+      ASSERT_EQ(driver.setParameter(instance, kParticleSize, 1.0f), FF_SUCCESS);
     }
     shoot(instance, defaults_);
     run(120);
@@ -161,22 +174,22 @@ TEST_F(HostGLState, EveryPhaseOfTheShowHandsTheDefaultStateBack) {
     EXPECT_GT(framesSeen[phase], 0) << "no frame showed: " << phaseName(phase);
   }
 
-  ASSERT_EQ(deinstantiate(instance), FF_SUCCESS);
+  ASSERT_EQ(driver.deinstantiate(instance), FF_SUCCESS);
   EXPECT_EQ(describeDifferences(defaults_, captureWideGLState()), "") << "after FF_DEINSTANTIATEGL";
 }
 
 TEST_F(HostGLState, AHostsOwnStateComesBackUnchanged) {
-  InjectedClock clock(10000u, 161803u);
+  PluginDriver& driver = startDriver(161803u);
   const unsigned texture = makeHostStateNonDefault();
   const WideGLState hosts = captureWideGLState();
   ASSERT_NE(describeDifferences(defaults_, hosts), "");
-  FFInstanceID instance = instantiate(800, 600);
+  FFInstanceID instance = driver.instantiate(800, 600);
   ASSERT_NE(instance, nullptr);
   EXPECT_EQ(describeDifferences(hosts, captureWideGLState()), "") << "after FF_INSTANTIATEGL";
-  ASSERT_EQ(setParameter(instance, kSkyFlash, 1.0f), FF_SUCCESS);
+  ASSERT_EQ(driver.setParameter(instance, kSkyFlash, 1.0f), FF_SUCCESS);
   for (int i = 0; i < 400; ++i) frame(instance, hosts, 17);
   EXPECT_GT(countParticles(appOf(instance)).sparks, 0);
-  ASSERT_EQ(deinstantiate(instance), FF_SUCCESS);
+  ASSERT_EQ(driver.deinstantiate(instance), FF_SUCCESS);
   EXPECT_EQ(describeDifferences(hosts, captureWideGLState()), "") << "after FF_DEINSTANTIATEGL";
   releaseHostState(texture);
   EXPECT_EQ(describeDifferences(defaults_, captureWideGLState()), "");
@@ -184,19 +197,19 @@ TEST_F(HostGLState, AHostsOwnStateComesBackUnchanged) {
 
 TEST_F(HostGLState, InputTexturesOfAHostChangeNothing) {
   // Some hosts pass an input texture even to a source plugin; the plugin only notes it.
-  InjectedClock clock(10000u, 4u);
-  FFInstanceID instance = instantiate(640, 480);
+  PluginDriver& driver = startDriver(4u);
+  FFInstanceID instance = driver.instantiate(640, 480);
   ASSERT_NE(instance, nullptr);
   FFGLTextureStruct input{320, 240, 512, 256, 12345u};
   FFGLTextureStruct* inputs[1] = {&input};
   for (int i = 0; i < 120; ++i) {
-    InjectedClock::advance(17);
+    driver.clock().advance(17);
     const WideGLState before = captureWideGLState();
     ProcessOpenGLStruct record{1, inputs, hostFbo()};
-    EXPECT_EQ(plugMain(FF_PROCESSOPENGL, ffPointer(&record), instance).UIntValue, FF_SUCCESS);
+    EXPECT_EQ(driver.call(FF_PROCESSOPENGL, ffPointer(&record), instance).UIntValue, FF_SUCCESS);
     EXPECT_EQ(describeDifferences(before, captureWideGLState()), "") << "frame " << i;
   }
-  ASSERT_EQ(deinstantiate(instance), FF_SUCCESS);
+  ASSERT_EQ(driver.deinstantiate(instance), FF_SUCCESS);
 }
 
 }  // namespace

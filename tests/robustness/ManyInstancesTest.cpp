@@ -14,14 +14,20 @@
 #include "bridge/ofFFGLWindow.h"
 #include "platform/ffgl/FFGLEntry.h"
 #include "platform/gl/GL.h"
-#include "robustness/CountingAllocator.h"
-#include "robustness/PluginHost.h"
 #include "robustness/ShowProbe.h"
 #include "scene/App.h"
+#include "support/CountingAllocator.h"
 #include "support/GLFixture.h"
+#include "support/LinkedShowAccess.h"
+#include "support/PluginDriver.h"
+#include "support/ShowParameters.h"
 
 namespace robustness {
 namespace {
+
+using namespace show_parameters;
+using linked_show::appOf;
+using linked_show::windowOf;
 
 struct Size {
   FFUInt32 width;
@@ -59,16 +65,20 @@ class ManyInstances : public GLFixture {
     // A small host framebuffer: the layers' pictures are not looked at here, only their state.
     host_ = std::make_unique<headless::Framebuffer>(128, 96);
     host_->bind();
+    driver_ = std::make_unique<PluginDriver>(&plugMain, 250000u, 1u);
     for (FFUInt32 index = 0; index < kParameterCount; ++index) {
       defaults_[index] =
-          ffBitsToFloat(plugMain(FF_GETPARAMETERDEFAULT, ffNumber(index), nullptr).UIntValue);
+          ffBitsToFloat(driver_->call(FF_GETPARAMETERDEFAULT, ffNumber(index)).UIntValue);
     }
   }
 
   void TearDown() override {
+    driver_.reset();
     host_.reset();
     GLFixture::TearDown();
   }
+
+  InjectedClock& clock() { return driver_->clock(); }
 
   // The state of every other layer is what its own latest call left.
   void expectUntouched(const Layer& layer, const char* when) {
@@ -85,12 +95,12 @@ class ManyInstances : public GLFixture {
     Layer layer;
     layer.size = size;
     layer.steady = steady;
-    layer.clockBase = InjectedClock::now();
-    layer.id = instantiate(size.width, size.height);
+    layer.clockBase = clock().milliseconds();
+    layer.id = driver_->instantiate(size.width, size.height);
     EXPECT_NE(layer.id, nullptr) << size.width << " x " << size.height;
     if (!layer.id) return layer;
     for (FFUInt32 index = 0; index < kParameterCount; ++index) {
-      layer.values[index] = getParameter(layer.id, index);
+      layer.values[index] = driver_->getParameter(layer.id, index);
       EXPECT_NEAR(layer.values[index], defaults_[index], 1e-6) << "parameter " << index;
     }
     layer.spriteTexture = appOf(layer.id).sprite.getTextureReference().texData.textureID;
@@ -104,11 +114,11 @@ class ManyInstances : public GLFixture {
     App& app = appOf(layer.id);
     const int slotBefore = app.nextSlot;
     layer.showSeconds += windowOf(layer.id).getLastFrameTime();
-    ASSERT_EQ(processFrame(layer.id, host_->name()), FF_SUCCESS);
+    ASSERT_EQ(driver_->processFrame(layer.id, *host_), FF_SUCCESS);
     if (layer.steady)
       layer.launches += (app.nextSlot - slotBefore + App::kSlotCount) % App::kSlotCount;
     // Its frame clock is its own: the interval between the ends of its own last two draws.
-    const float reading = elapsedReading(InjectedClock::now(), layer.clockBase);
+    const float reading = elapsedReading(clock().milliseconds(), layer.clockBase);
     layer.expectedFrameTime = static_cast<double>(reading) - layer.lastReading;
     layer.lastReading = reading;
     ++layer.frames;
@@ -122,14 +132,14 @@ class ManyInstances : public GLFixture {
 
   void change(Layer& layer, FFUInt32 index, float value) {
     expectUntouched(layer, "before its parameter change");
-    ASSERT_EQ(setParameter(layer.id, index, value), FF_SUCCESS);
+    ASSERT_EQ(driver_->setParameter(layer.id, index, value), FF_SUCCESS);
     layer.values[index] = value;
     refresh(layer);
   }
 
   void expectParameters(const Layer& layer) {
     for (FFUInt32 index = 0; index < kParameterCount; ++index) {
-      EXPECT_NEAR(getParameter(layer.id, index), layer.values[index], 1e-5)
+      EXPECT_NEAR(driver_->getParameter(layer.id, index), layer.values[index], 1e-5)
           << "parameter " << index << " of the layer of " << layer.size.width << " x "
           << layer.size.height;
     }
@@ -145,12 +155,12 @@ class ManyInstances : public GLFixture {
       EXPECT_LT(rate, 1.5) << layer.launches << " launches in " << layer.showSeconds << " s";
       ++rateChecks_;
     }
-    ASSERT_EQ(deinstantiate(layer.id), FF_SUCCESS);
+    ASSERT_EQ(driver_->deinstantiate(layer.id), FF_SUCCESS);
     EXPECT_FALSE(glIsTexture(layer.spriteTexture)) << "the sprite texture outlived its instance";
     // The handle is stale now: every per-instance call fails and touches nothing.
-    EXPECT_EQ(processFrame(layer.id, host_->name()), FF_FAIL);
-    EXPECT_EQ(plugMain(FF_GETPARAMETER, ffNumber(0), layer.id).UIntValue, FF_FAIL);
-    EXPECT_EQ(deinstantiate(layer.id), FF_FAIL);
+    EXPECT_EQ(driver_->processFrame(layer.id, *host_), FF_FAIL);
+    EXPECT_EQ(driver_->call(FF_GETPARAMETER, ffNumber(kSpawnRadius), layer.id).UIntValue, FF_FAIL);
+    EXPECT_EQ(driver_->deinstantiate(layer.id), FF_FAIL);
   }
 
   // One host value for a parameter: anything in 0..1 for floats, 0 or 1 for switches.
@@ -167,13 +177,13 @@ class ManyInstances : public GLFixture {
     std::shuffle(sizes.begin(), sizes.end(), random);
     std::vector<Layer> layers;
     for (size_t i = 0; i < sizes.size(); ++i) {
-      InjectedClock::setSeed(static_cast<uint32_t>(random()));
+      clock().setTickCount(static_cast<uint32_t>(random()));
       layers.push_back(create(sizes[i], i % 2 == 0));
       ASSERT_NE(layers.back().id, nullptr);
       for (Layer& other : layers) {
         if (&other != &layers.back()) expectUntouched(other, "while another was created");
       }
-      InjectedClock::advance(1 + random() % 40);
+      clock().advance(1 + random() % 40);
     }
 
     int removalCountdown = rounds;
@@ -183,7 +193,7 @@ class ManyInstances : public GLFixture {
       std::shuffle(order.begin(), order.end(), random);
       for (size_t i : order) {
         Layer& layer = layers[i];
-        InjectedClock::advance(2 + random() % 8);
+        clock().advance(2 + random() % 8);
         if (random() % 4 == 0) {
           FFUInt32 index = random() % kParameterCount;
           if (layer.steady && (index == kAutoShoot || index == kShoot)) index = kSkyFlash;
@@ -205,119 +215,172 @@ class ManyInstances : public GLFixture {
 
   std::array<float, kParameterCount> defaults_{};
   std::unique_ptr<headless::Framebuffer> host_;
+  std::unique_ptr<PluginDriver> driver_;
   int rateChecks_ = 0;  // steady layers whose launch rate was checked
 };
 
 TEST_F(ManyInstances, EightLayersKeepTheirOwnShowsAndLeaveNothingBehindTwiceOver) {
-  InjectedClock clock(250000u, 1u);
   std::mt19937 random(20240611u);
   runCycle(random, 300);
   ASSERT_FALSE(HasFailure());
-  const int64_t afterFirst = allocationCounts().liveBytes;
+  const int64_t afterFirst = counting_allocator::counts().liveBytes;
   runCycle(random, 300);
   ASSERT_FALSE(HasFailure());
   EXPECT_GE(rateChecks_, 6) << "too few layers ran long enough to check their launch rate";
-  const int64_t afterSecond = allocationCounts().liveBytes;
+  const int64_t afterSecond = counting_allocator::counts().liveBytes;
   // One instance holds 18 MB of pools; a leaked layer, even a leaked window, would show here.
   EXPECT_LE(afterSecond - afterFirst, 16 * 1024) << afterFirst << " bytes held after the first "
                                                  << "cycle, " << afterSecond << " after the second";
 }
 
-// Instance A's pictures do not depend on what happens to the others: seven neighbours that
-// launch nothing (so they draw nothing from the shared random generator) get frames, parameter
-// changes and their destruction between A's frames, and A's frames stay the same, pixel for
-// pixel, as when A runs alone.
-class QuietNeighbours : public GLFixture {
+// Instance A's frames do not depend on anything done to other instances. Each instance draws from
+// its own random generator, seeded at its own GL start, so neighbours started beside A while it
+// runs, launching rockets of their own (on their timers and on "shoot"), given frames and
+// parameter changes and destroyed between A's frames, leave every frame of A as it is when A runs
+// alone with the same clock readings: the same pixels and the same records in its pools.
+class IndependentInstances : public GLFixture {
  protected:
   static constexpr int kFrames = 900;
+  static constexpr int kFramesAlone = 60;  // A runs a second before the first neighbour starts
+  static constexpr size_t kMostNeighbours = kSizes.size() - 1;
 
-  std::vector<uint64_t> runA(bool withNeighbours) {
-    InjectedClock clock(777000u, 99u);
-    std::mt19937 random(5u);  // the neighbours' schedule
+  // What A showed after each of its frames, and what its neighbours did meanwhile.
+  struct Run {
+    std::vector<uint32_t> clockReadings;  // at each of A's frames
+    std::vector<uint64_t> pictures;       // a hash of the host's framebuffer after each
+    std::vector<uint64_t> states;         // the fingerprint of A's app, pools and window after each
+    int neighboursStarted = 0;
+    int neighbourLaunches = 0;
+  };
+
+  Run runA(bool withNeighbours) {
+    // A's GL start reads the tick count 4242 in both runs; the neighbours' GL starts read others.
+    PluginDriver driver(&plugMain, 777000u, 4242u);
     headless::Framebuffer host(96, 72);
     host.bind();
-    std::vector<FFInstanceID> neighbours;
-    if (withNeighbours) {
-      for (size_t i = 1; i < kSizes.size(); ++i) {
-        FFInstanceID id = instantiate(kSizes[i].width, kSizes[i].height);
-        EXPECT_NE(id, nullptr);
-        EXPECT_EQ(setParameter(id, kAutoShoot, 0.0f), FF_SUCCESS);
-        neighbours.push_back(id);
-        InjectedClock::advance(5);
-      }
-    }
-    // A's GL start reseeds the shared generator, in both runs alike.
-    InjectedClock::setSeed(4242u);
-    const uint32_t aStart = InjectedClock::now();
-    FFInstanceID a = instantiate(640, 480);
+    std::mt19937 random(5u);  // the neighbours' schedule
+    Neighbourhood neighbours{driver, host, random, {}, Run()};
+    FFInstanceID a = driver.instantiate(640, 480);
     EXPECT_NE(a, nullptr);
-    std::vector<uint64_t> pictures;
     for (int frame = 0; frame < kFrames; ++frame) {
       // A's schedule: its own clock steps and parameter changes, the same in both runs.
       const uint32_t step = frame % 3 == 0 ? 17 : 16;
-      if (frame == 200) setParameter(a, kSkyFlash, 1.0f);
-      if (frame == 300) setParameter(a, kOrbitSpeed, 0.9f);
-      if (frame == 400) setParameter(a, kShoot, 1.0f);
-      if (frame == 600) setParameter(a, kRotation, 0.2f);
+      if (frame == 200) driver.setParameter(a, kSkyFlash, 1.0f);
+      if (frame == 300) driver.setParameter(a, kOrbitSpeed, 0.9f);
+      if (frame == 400) driver.setParameter(a, kShoot, 1.0f);
+      if (frame == 600) driver.setParameter(a, kRotation, 0.2f);
       uint32_t spent = 0;
-      if (withNeighbours && !neighbours.empty()) {
-        const int calls = static_cast<int>(random() % 4);
-        for (int c = 0; c < calls && !neighbours.empty(); ++c) {
-          FFInstanceID n = neighbours[random() % neighbours.size()];
-          const uint32_t part = random() % 3;
-          if (spent + part < step) {
-            InjectedClock::advance(part);
-            spent += part;
-          }
-          switch (random() % 6) {
-            case 0: {
-              // Any parameter but the two that launch rockets.
-              FFUInt32 index = random() % kParameterCount;
-              if (index == kAutoShoot || index == kShoot) index = kParticleSize;
-              setParameter(n, index, std::uniform_real_distribution<float>(0.0f, 1.0f)(random));
-              break;
-            }
-            case 1:
-              if (frame > 500) {
-                auto found = std::find(neighbours.begin(), neighbours.end(), n);
-                EXPECT_EQ(deinstantiate(n), FF_SUCCESS);
-                neighbours.erase(found);
-                break;
-              }
-              [[fallthrough]];
-            default:
-              EXPECT_EQ(processFrame(n, host.name()), FF_SUCCESS);
-          }
-        }
-        host.bind();
-      }
-      InjectedClock::advance(step - spent);
-      EXPECT_EQ(processFrame(a, host.name()), FF_SUCCESS);
-      const std::vector<uint8_t> pixels = host.readPixels();
-      uint64_t hash = 1469598103934665603ull;
-      for (uint8_t byte : pixels) hash = (hash ^ byte) * 1099511628211ull;
-      pictures.push_back(hash);
+      if (withNeighbours && frame >= kFramesAlone) spent = neighbours.act(frame, step);
+      host.bind();
+      driver.clock().advance(step - spent);
+      neighbours.run.clockReadings.push_back(driver.clock().milliseconds());
+      EXPECT_EQ(driver.processFrame(a, host), FF_SUCCESS);
+      neighbours.run.pictures.push_back(pictureHash(host.readPixels()));
+      neighbours.run.states.push_back(fingerprint(appOf(a), windowOf(a)));
     }
-    pictures.push_back(fingerprint(appOf(a), windowOf(a)));
-    pictures.push_back(InjectedClock::now() - aStart);
-    EXPECT_EQ(deinstantiate(a), FF_SUCCESS);
-    for (FFInstanceID n : neighbours) EXPECT_EQ(deinstantiate(n), FF_SUCCESS);
+    EXPECT_EQ(driver.deinstantiate(a), FF_SUCCESS);
+    for (FFInstanceID n : neighbours.live) EXPECT_EQ(driver.deinstantiate(n), FF_SUCCESS);
     hostFramebuffer().bind();
-    return pictures;
+    return neighbours.run;
   }
+
+ private:
+  static uint64_t pictureHash(const std::vector<uint8_t>& pixels) {
+    uint64_t hash = 1469598103934665603ull;
+    for (uint8_t byte : pixels) hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
+  }
+
+  // The other instances of the host, and the calls it makes on them between two of A's frames.
+  struct Neighbourhood {
+    PluginDriver& driver;
+    headless::Framebuffer& host;
+    std::mt19937& random;
+    std::vector<FFInstanceID> live;
+    Run run;
+
+    // Up to three calls on neighbours, the clock moving on by less than A's step in all;
+    // answers the milliseconds they took.
+    uint32_t act(int frame, uint32_t step) {
+      if (frame == kFramesAlone) start(Size{640, 480});  // a twin of A, started beside it
+      uint32_t spent = 0;
+      const int calls = static_cast<int>(random() % 4);
+      for (int c = 0; c < calls; ++c) {
+        const uint32_t part = random() % 3;
+        if (spent + part < step) {
+          driver.clock().advance(part);
+          spent += part;
+        }
+        if (live.empty() || (live.size() < kMostNeighbours && random() % 40 == 0)) {
+          start(kSizes[1 + random() % kMostNeighbours]);
+          continue;
+        }
+        const size_t which = random() % live.size();
+        call(which, frame);
+      }
+      return spent;
+    }
+
+    void start(Size size) {
+      driver.clock().setTickCount(static_cast<uint32_t>(random()));
+      FFInstanceID n = driver.instantiate(size.width, size.height);
+      EXPECT_NE(n, nullptr) << size.width << " x " << size.height;
+      if (!n) return;
+      live.push_back(n);
+      ++run.neighboursStarted;
+    }
+
+    void call(size_t which, int frame) {
+      FFInstanceID n = live[which];
+      switch (random() % 8) {
+        case 0: {
+          const FFUInt32 index = random() % kParameterCount;
+          driver.setParameter(n, index, std::uniform_real_distribution<float>(0.0f, 1.0f)(random));
+          break;
+        }
+        case 1: {  // "shoot" switched over: a launch at its next frame
+          const float shoot = driver.getParameter(n, kShoot);
+          driver.setParameter(n, kShoot, shoot == 0.0f ? 1.0f : 0.0f);
+          break;
+        }
+        case 2:
+          if (frame > 300 && random() % 4 == 0) {
+            EXPECT_EQ(driver.deinstantiate(n), FF_SUCCESS);
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(which));
+            break;
+          }
+          [[fallthrough]];
+        default: {
+          App& app = appOf(n);
+          const int slotBefore = app.nextSlot;
+          EXPECT_EQ(driver.processFrame(n, host), FF_SUCCESS);
+          run.neighbourLaunches += (app.nextSlot - slotBefore + App::kSlotCount) % App::kSlotCount;
+        }
+      }
+    }
+  };
 };
 
-TEST_F(QuietNeighbours, DoNotChangeAShowsPictures) {
-  const std::vector<uint64_t> alone = runA(false);
-  const std::vector<uint64_t> together = runA(true);
-  ASSERT_EQ(alone.size(), together.size());
-  int firstDifference = -1;
-  for (size_t i = 0; i < alone.size() && firstDifference < 0; ++i)
-    if (alone[i] != together[i]) firstDifference = static_cast<int>(i);
-  EXPECT_EQ(firstDifference, -1) << "frame " << firstDifference << " differs (" << kFrames
-                                 << " frames, then the state fingerprint and the show time)";
-  // The show did show something: not every picture is the same.
-  EXPECT_GT(std::set<uint64_t>(alone.begin(), alone.end() - 2).size(), 100u);
+// The first index at which two series differ, or -1.
+int firstDifference(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (a[i] != b[i]) return static_cast<int>(i);
+  return a.size() == b.size() ? -1 : static_cast<int>(std::min(a.size(), b.size()));
+}
+
+TEST_F(IndependentInstances, BusyNeighboursStartedBesideAShowLeaveEachOfItsFramesAsAlone) {
+  const Run alone = runA(false);
+  const Run together = runA(true);
+  ASSERT_EQ(alone.clockReadings, together.clockReadings) << "A must see the same clock";
+  EXPECT_EQ(firstDifference(alone.pictures, together.pictures), -1)
+      << "the first of A's " << kFrames << " pictures that differs";
+  EXPECT_EQ(firstDifference(alone.states, together.states), -1)
+      << "the first of A's " << kFrames << " frames after which its pools or clock differ";
+  // The neighbours were busy: several started after A, and they launched rockets.
+  EXPECT_GE(together.neighboursStarted, 3);
+  EXPECT_GT(together.neighbourLaunches, 20);
+  // And A's show did show something: not every picture is the same.
+  EXPECT_GT(std::set<uint64_t>(alone.pictures.begin(), alone.pictures.end()).size(), 100u);
 }
 
 }  // namespace

@@ -15,16 +15,21 @@
 #include <vector>
 
 #include "bridge/ofFFGLWindow.h"
+#include "platform/ffgl/FFGLEntry.h"
 #include "platform/of/ofAppRunner.h"
 #include "platform/of/ofBaseApp.h"
-#include "robustness/CountingAllocator.h"
-#include "robustness/PluginHost.h"
 #include "robustness/ShowProbe.h"
 #include "scene/App.h"
+#include "support/CountingAllocator.h"
 #include "support/GLFixture.h"
+#include "support/LinkedShowAccess.h"
+#include "support/PluginDriver.h"
+#include "support/ShowParameters.h"
 
 namespace robustness {
 namespace {
+
+using namespace show_parameters;
 
 constexpr int64_t kFramesPerSecond = 60;
 constexpr int64_t kShowSeconds = 8 * 3600;
@@ -88,19 +93,20 @@ struct HourReport {
 class OvernightShow : public GLFixture {};
 
 TEST_F(OvernightShow, EightHoursKeepTheLaunchRateFiniteValuesFlatMemoryAndSaneFrameTimes) {
-  InjectedClock clock(kClockStart, 31337u);
+  PluginDriver driver(&plugMain, kClockStart, 31337u);
+  InjectedClock& clock = driver.clock();
   headless::Framebuffer host(64, 48);
   host.bind();
-  FFInstanceID instance = instantiate(640, 480);
+  FFInstanceID instance = driver.instantiate(640, 480);
   ASSERT_NE(instance, nullptr);
   // The clock base the instance restarted at its GL start: the quiet frames read the same clock.
-  const uint32_t clockBase = InjectedClock::now();
-  ASSERT_EQ(setParameter(instance, kOrbitSpeed, 0.8f), FF_SUCCESS);
-  ASSERT_EQ(setParameter(instance, kRotation, 0.6f), FF_SUCCESS);
-  ASSERT_EQ(setParameter(instance, kSkyFlash, 1.0f), FF_SUCCESS);
+  const uint32_t clockBase = clock.milliseconds();
+  ASSERT_EQ(driver.setParameter(instance, kOrbitSpeed, 0.8f), FF_SUCCESS);
+  ASSERT_EQ(driver.setParameter(instance, kRotation, 0.6f), FF_SUCCESS);
+  ASSERT_EQ(driver.setParameter(instance, kSkyFlash, 1.0f), FF_SUCCESS);
 
-  App& app = appOf(instance);
-  ofFFGLWindow& window = windowOf(instance);
+  App& app = linked_show::appOf(instance);
+  ofFFGLWindow& window = linked_show::windowOf(instance);
   UpdateOnly updateOnly(app);
   ofFrameworkContext quiet;
   quiet.app = &updateOnly;
@@ -117,8 +123,8 @@ TEST_F(OvernightShow, EightHoursKeepTheLaunchRateFiniteValuesFlatMemoryAndSaneFr
   for (int64_t frame = 1; frame <= kFrames; ++frame) {
     HourReport& hour = hours[static_cast<size_t>((frame - 1) / kFramesPerHour)];
     // Integer milliseconds of a 60 Hz host: frames end 16 or 17 ms apart, 1000 ms per 60 frames.
-    InjectedClock::advance(static_cast<uint32_t>(frame * 1000 / kFramesPerSecond -
-                                                 (frame - 1) * 1000 / kFramesPerSecond));
+    clock.advance(static_cast<uint32_t>(frame * 1000 / kFramesPerSecond -
+                                        (frame - 1) * 1000 / kFramesPerSecond));
     const double seen = window.getLastFrameTime();  // what this frame's update will use
     if (frame > 2) {
       hour.frameTimes.add(seen);
@@ -126,14 +132,14 @@ TEST_F(OvernightShow, EightHoursKeepTheLaunchRateFiniteValuesFlatMemoryAndSaneFr
     }
     const int slotBefore = app.nextSlot;
     if (frame % kDrawEvery == 0) {
-      ASSERT_EQ(processFrame(instance, host.name()), FF_SUCCESS) << "frame " << frame;
+      ASSERT_EQ(driver.processFrame(instance, host), FF_SUCCESS) << "frame " << frame;
     } else {
-      const uint64_t callsBefore = allocationCounts().calls;
+      const uint64_t callsBefore = counting_allocator::counts().calls;
       ofSetCurrentContext(&quiet);
       window.updateApp();
       window.drawApp();
       ofSetCurrentContext(nullptr);
-      quietAllocations += allocationCounts().calls - callsBefore;
+      quietAllocations += counting_allocator::counts().calls - callsBefore;
     }
     // At most two automatic launches per update, so the slot counter's step is unambiguous.
     const int launched = (app.nextSlot - slotBefore + App::kSlotCount) % App::kSlotCount;
@@ -162,7 +168,7 @@ TEST_F(OvernightShow, EightHoursKeepTheLaunchRateFiniteValuesFlatMemoryAndSaneFr
       frameTimeThisMinute = 0.0;
     }
     if (frame % kFramesPerHour == 0) {
-      hour.liveBytesAtEnd = allocationCounts().liveBytes;
+      hour.liveBytesAtEnd = counting_allocator::counts().liveBytes;
       if (frame == kFramesPerHour) liveBytesAfterFirstHour = hour.liveBytesAtEnd;
     }
   }
@@ -206,7 +212,7 @@ TEST_F(OvernightShow, EightHoursKeepTheLaunchRateFiniteValuesFlatMemoryAndSaneFr
     EXPECT_TRUE(steps == 8.0 || steps == 9.0) << entry.first * 1000.0 << " ms";
   }
 
-  EXPECT_EQ(deinstantiate(instance), FF_SUCCESS);
+  EXPECT_EQ(driver.deinstantiate(instance), FF_SUCCESS);
 }
 
 }  // namespace

@@ -3,32 +3,38 @@
 #include <gtest/gtest.h>
 
 #include "bridge/ofFFGLWindow.h"
-#include "robustness/PluginHost.h"
+#include "platform/ffgl/FFGLEntry.h"
 #include "robustness/ShowProbe.h"
 #include "robustness/WideGLState.h"
 #include "scene/App.h"
 #include "support/GLFixture.h"
+#include "support/LinkedShowAccess.h"
+#include "support/PluginDriver.h"
+#include "support/ShowParameters.h"
 
 namespace robustness {
 namespace {
 
+using namespace show_parameters;
+using linked_show::appOf;
+
 class ViewportSize : public GLFixture, public ::testing::WithParamInterface<FFGLViewportStruct> {};
 
 TEST_P(ViewportSize, AShowRunsAndHandsTheHostsStateBack) {
-  InjectedClock clock(40000u, 123u);
+  PluginDriver driver(&plugMain, 40000u, 123u);
   const FFGLViewportStruct& viewport = GetParam();
   const WideGLState defaults = captureWideGLState();
-  FFInstanceID instance = instantiate(viewport.width, viewport.height);
+  FFInstanceID instance = driver.instantiate(viewport.width, viewport.height);
   ASSERT_NE(instance, nullptr);
-  ASSERT_EQ(setParameter(instance, kSkyFlash, 1.0f), FF_SUCCESS);
+  ASSERT_EQ(driver.setParameter(instance, kSkyFlash, 1.0f), FF_SUCCESS);
   for (int frame = 0; frame < 240; ++frame) {
-    InjectedClock::advance(frame % 3 == 0 ? 17 : 16);
-    ASSERT_EQ(processFrame(instance, hostFramebuffer().name()), FF_SUCCESS);
+    driver.clock().advance(frame % 3 == 0 ? 17 : 16);
+    ASSERT_EQ(driver.processFrame(instance, hostFramebuffer()), FF_SUCCESS);
   }
   EXPECT_EQ(describeDifferences(defaults, captureWideGLState()), "");
   EXPECT_EQ(firstNonFinite(appOf(instance)), "");
   EXPECT_GT(countParticles(appOf(instance)).sparks, 0);
-  EXPECT_EQ(deinstantiate(instance), FF_SUCCESS);
+  EXPECT_EQ(driver.deinstantiate(instance), FF_SUCCESS);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,13 +7,17 @@
 #include <sstream>
 #include <string>
 
-#include "scene/ShowHarness.h"
+#include "platform/ffgl/FFGLEntry.h"
 #include "support/GLFixture.h"
 #include "support/GLState.h"
+#include "support/PluginDriver.h"
+#include "support/ShowParameters.h"
 
 namespace {
 
-using show_test::Show;
+using namespace show_parameters;
+
+constexpr uint32_t kClockStart = 7'000'000u;  // arbitrary: the show's time runs from its GL start
 
 // The client vertex and colour arrays: enables, pointers and their layout. The host adapter does
 // not save them, so the scene must leave them as it found them at GL's defaults.
@@ -120,10 +124,11 @@ TEST_F(HostState, FramesBeforeAnyLaunchClearTheSkyToTransparentBlack) {
   glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);  // what the host had in its framebuffer
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-  Show show(kWidth, kHeight, hostFramebuffer().name());
-  show.set(show_test::kAutoShoot, 0.0f);
+  PluginDriver driver(&plugMain, kClockStart, 20240611u);
+  DrivenInstance show(driver, hostFramebuffer());
+  show.set(kAutoShoot, 0.0f);
   for (int frame = 0; frame < 3; ++frame) {
-    ASSERT_TRUE(show.frame(16));
+    ASSERT_EQ(show.frame(16), FF_SUCCESS);
     const auto pixels = hostFramebuffer().readPixels();
     size_t nonZero = 0;
     for (uint8_t byte : pixels) nonZero += byte != 0;
@@ -134,10 +139,11 @@ TEST_F(HostState, FramesBeforeAnyLaunchClearTheSkyToTransparentBlack) {
 // Every frame of a lively show (launches, bursts, sky flash, camera turning) gives the host back
 // the framebuffer it bound and the state it had, with no GL error raised.
 TEST_F(HostState, EveryFrameHandsBackTheHostsFramebufferAndState) {
-  Show show(kWidth, kHeight, hostFramebuffer().name(), 99u);
-  show.set(show_test::kSkyFlash, 1.0f);
-  show.set(show_test::kRotation, 0.3f);
-  show.set(show_test::kOrbitSpeed, 0.9f);
+  PluginDriver driver(&plugMain, kClockStart, 99u);
+  DrivenInstance show(driver, hostFramebuffer());
+  show.set(kSkyFlash, 1.0f);
+  show.set(kRotation, 0.3f);
+  show.set(kOrbitSpeed, 0.9f);
   setUpHostState();
   const glstate::Snapshot host = glstate::capture();
   const ClientArrays arrays = ClientArrays::capture();
@@ -146,8 +152,8 @@ TEST_F(HostState, EveryFrameHandsBackTheHostsFramebufferAndState) {
 
   int burstFrames = 0;
   for (int frame = 0; frame < 240; ++frame) {
-    if (frame % 40 == 0) show.set(show_test::kShoot, (frame / 40) % 2 == 0 ? 1.0f : 0.0f);
-    ASSERT_TRUE(show.frame(frame % 2 ? 16 : 17));
+    if (frame % 40 == 0) show.set(kShoot, (frame / 40) % 2 == 0 ? 1.0f : 0.0f);
+    ASSERT_EQ(show.frame(frame % 2 ? 16 : 17), FF_SUCCESS);
     const glstate::Snapshot after = glstate::capture();
     EXPECT_EQ(glstate::differences(host, after), "") << "after frame " << frame;
     const ClientArrays afterArrays = ClientArrays::capture();
@@ -170,7 +176,8 @@ TEST_F(HostState, InstantiationLeavesTheHostsStateAlone) {
   const glstate::Snapshot host = glstate::capture();
   const ClientArrays arrays = ClientArrays::capture();
   {
-    Show show(kWidth, kHeight, hostFramebuffer().name());
+    PluginDriver driver(&plugMain, kClockStart, 20240611u);
+    DrivenInstance show(driver, hostFramebuffer());
     EXPECT_EQ(glstate::differences(host, glstate::capture()), "") << "after instantiation";
     EXPECT_EQ(ClientArrays::capture().describe(), arrays.describe());
   }

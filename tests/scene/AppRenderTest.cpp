@@ -14,15 +14,21 @@
 #include <vector>
 
 #include "particles/PackedColor.h"
+#include "platform/ffgl/FFGLEntry.h"
 #include "scene/App.h"
 #include "scene/PngImage.h"
-#include "scene/ShowHarness.h"
 #include "support/GLFixture.h"
 #include "support/GLState.h"
+#include "support/LinkedShowAccess.h"
+#include "support/PluginDriver.h"
+#include "support/ShowParameters.h"
 
 namespace {
 
-using show_test::Show;
+using namespace show_parameters;
+
+constexpr uint32_t kClockStart = 7'000'000u;  // arbitrary: the show's time runs from its GL start
+constexpr uint32_t kSeed = 20240611u;
 
 struct Rgba {
   int r, g, b, a;
@@ -92,22 +98,24 @@ class ShowPicture : public GLFixture {
   void SetUp() override {
     GLFixture::SetUp();
     glstate::resetToDefaults();
-    show_ = std::make_unique<Show>(kWidth, kHeight, hostFramebuffer().name());
-    show_->set(show_test::kAutoShoot, 0.0f);
-    show_->set(show_test::kBlink, 0.0f);
+    driver_ = std::make_unique<PluginDriver>(&plugMain, kClockStart, kSeed);
+    show_ = std::make_unique<DrivenInstance>(*driver_, hostFramebuffer());
+    show_->set(kAutoShoot, 0.0f);
+    show_->set(kBlink, 0.0f);
   }
   void TearDown() override {
     show_.reset();
+    driver_.reset();
     GLFixture::TearDown();
   }
 
-  Show& show() { return *show_; }
-  App& app() { return show_->app(); }
+  DrivenInstance& show() { return *show_; }
+  App& app() { return linked_show::appOf(show_->id()); }
   Picture picture() { return Picture(kWidth, kHeight, hostFramebuffer().readPixels()); }
 
   // One frame in which time stands still.
   Picture heldFrame() {
-    EXPECT_TRUE(show().frame(0));
+    EXPECT_EQ(show().frame(0), FF_SUCCESS);
     return picture();
   }
 
@@ -140,7 +148,8 @@ class ShowPicture : public GLFixture {
   static constexpr float kBehindTheEye = 100.0f;  // the eye sits at z = 65
 
  private:
-  std::unique_ptr<Show> show_;
+  std::unique_ptr<PluginDriver> driver_;
+  std::unique_ptr<DrivenInstance> show_;
 };
 
 // The point-size rule: size x sqrt(1 / (1 + 0.01 d^2)) pixels at distance d from the eye.
@@ -163,9 +172,9 @@ class BurstColour : public ShowPicture, public ::testing::WithParamInterface<Hue
 // the dominant one in some case, or left as launched. Small points, so that most of the burst is
 // not saturated white.
 TEST_P(BurstColour, BurstDrawsBrightAdditivePointsOfTheRocketsHue) {
-  show().set(show_test::kParticleSize, 0.1f);  // 17.5, doubled to 35 for the burst
-  show().set(show_test::kShoot, 1.0f);
-  ASSERT_TRUE(show().frame(16));
+  show().set(kParticleSize, 0.1f);  // 17.5, doubled to 35 for the burst
+  show().set(kShoot, 1.0f);
+  ASSERT_EQ(show().frame(16), FF_SUCCESS);
   Firework& slot = app().slots[0];
   ASSERT_EQ(slot.getParticleCount(), 1);
   if (GetParam().hue >= 0.0f) slot.getParticleData()->hue = GetParam().hue;
@@ -174,7 +183,7 @@ TEST_P(BurstColour, BurstDrawsBrightAdditivePointsOfTheRocketsHue) {
   for (int i = 0; i < 200 && !slot.exploded; ++i) show().frames(1);
   ASSERT_TRUE(slot.exploded);
   show().frames(40);
-  ASSERT_GT(slot.getParticleCount(), 1000);
+  ASSERT_GT(slot.getParticleCount(), Firework::kSingleStageSparks / 2);
   // Sparks take the rocket's hue in whole degrees; early in their life their colour is that hue
   // at saturation 0.5.
   const float sparkHue = slot.getParticleData()[1].hue;
@@ -247,7 +256,7 @@ class PointSize : public ShowPicture, public ::testing::WithParamInterface<SizeC
 };
 
 TEST_P(PointSize, BurstSlotsOfASingleStageDrawAtTwiceTheParticleSize) {
-  show().set(show_test::kParticleSize, 1.0f);  // 130, about 20 pixels at the scene's centre
+  show().set(kParticleSize, 1.0f);  // 130, about 20 pixels at the scene's centre
   const double reference = pointWidth(false, false);
   ASSERT_GT(reference, 3.0);
   const double width = pointWidth(GetParam().exploded, GetParam().twoStage);
@@ -276,7 +285,7 @@ struct FlashCase {
 class SkyFlash : public ShowPicture, public ::testing::WithParamInterface<FlashCase> {};
 
 TEST_P(SkyFlash, ClearsTheSkyToTheGreyOfTheFlashLevel) {
-  show().set(show_test::kSkyFlash, GetParam().skyFlash ? 1.0f : 0.0f);
+  show().set(kSkyFlash, GetParam().skyFlash ? 1.0f : 0.0f);
   app().flashLevel = GetParam().level;
   EXPECT_TRUE(heldFrame().allEqual(GetParam().sky, 1));
 }
@@ -291,13 +300,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FlashCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ShowPicture, SkyFlashFadesFrameByFrame) {
-  show().set(show_test::kSkyFlash, 1.0f);
+  show().set(kSkyFlash, 1.0f);
   app().flashLevel = 0.5f;
   // Each frame clears with the level left by the one before, which decays it by 1 - 10 x (the
   // frame time it sees); the first frame sees a frame time of 0.
   const int expected[] = {128, 128, 107, 90, 75};
   for (int grey : expected) {
-    ASSERT_TRUE(show().frame(16));
+    ASSERT_EQ(show().frame(16), FF_SUCCESS);
     EXPECT_TRUE(rgbaNear(picture().at(5, 5), {grey, grey, grey, grey}, 1));
   }
 }
@@ -373,10 +382,11 @@ TEST_F(GoldenFrame, SeededShowMatchesTheGoldenImage) {
   headless::Framebuffer target(kGoldenWidth, kGoldenHeight);
   Picture frame(0, 0, {});
   {
-    Show show(kGoldenWidth, kGoldenHeight, target.name(), 4711u);
-    show.set(show_test::kRotation, 0.45f);    // -9 degrees
-    show.set(show_test::kOrbitSpeed, 0.55f);  // 18 degrees per second
-    show.set(show_test::kShoot, 1.0f);
+    PluginDriver driver(&plugMain, kClockStart, 4711u);
+    DrivenInstance show(driver, target);
+    show.set(kRotation, 0.45f);    // -9 degrees
+    show.set(kOrbitSpeed, 0.55f);  // 18 degrees per second
+    show.set(kShoot, 1.0f);
     show.frames(300);
     frame = Picture(kGoldenWidth, kGoldenHeight, target.readPixels());
   }

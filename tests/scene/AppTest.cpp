@@ -7,7 +7,6 @@
 #include <cmath>
 #include <csignal>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -15,75 +14,57 @@
 #include "bridge/ofFFGLWindow.h"
 #include "host/ofFFGLPlugin.h"
 #include "platform/ffgl/FFGLEntry.h"
-#include "platform/runtime/Clock.h"
 #include "scene/App.h"
 #include "support/GLFixture.h"
+#include "support/LinkedShowAccess.h"
+#include "support/PluginDriver.h"
 #include "support/ShowParameters.h"
 
 namespace {
 
 using namespace show_parameters;
 
-// The injected clocks: a millisecond clock the tests move by hand, and a fixed tick count, so
-// every GL start seeds the same random sequence.
-uint32_t clockMs = 0;
-uint32_t readClock() { return clockMs; }
-uint32_t fixedTickCount() { return 424242u; }
-
 int launchesBetween(int slotBefore, int slotAfter) {
   return (slotAfter - slotBefore + App::kSlotCount) % App::kSlotCount;
 }
 
-// One show as the entry point builds it: an App in an ofFFGLPlugin, every default pushed
-// through setParameter, then GL started at 640 x 480.
-class Show {
- public:
-  explicit Show(uint32_t hostFbo, const std::function<void(App&)>& beforeStart = nullptr)
-      : plugin_(std::make_unique<App>(), 0, 0), hostFbo_(hostFbo) {
-    for (FFUInt32 index = 0; index < plugin_.GetNumParams(); ++index) {
-      SetParameterStruct value{index, plugin_.GetParamDefault(index)};
-      EXPECT_EQ(plugin_.setParameter(&value), FF_SUCCESS);
-    }
-    if (beforeStart) beforeStart(app());
-    startGL();
+App& appOf(const DrivenInstance& show) { return linked_show::appOf(show.id()); }
+
+// FF_SETPARAMETER with a host value (0..1 for floats, 0 or 1 for switches), which must succeed.
+void set(DrivenInstance& show, FFUInt32 index, float hostValue) {
+  ASSERT_EQ(show.set(index, hostValue), FF_SUCCESS) << "parameter " << index;
+}
+
+// Switches "shoot" to the other value: one manual launch at the next update.
+void toggleShoot(DrivenInstance& show) {
+  set(show, kShoot, appOf(show).shootTrigger.value ? 0.0f : 1.0f);
+}
+
+// Moves the clock on by ms, then runs one host frame (update, then draw), which must succeed.
+void frame(DrivenInstance& show, uint32_t ms = 20) { ASSERT_EQ(show.frame(ms), FF_SUCCESS); }
+
+// The frame time, in seconds, that the next frame's update and draw work with.
+double nextFrameTime(const DrivenInstance& show) {
+  return linked_show::windowOf(show.id()).getLastFrameTime();
+}
+
+// The App's setup again, as a second GL start of the same instance gives it.
+void restartGL(const DrivenInstance& show) {
+  ofFFGLPlugin& plugin = linked_show::pluginOf(show.id());
+  ASSERT_EQ(plugin.stopGL(), FF_SUCCESS);
+  const FFGLViewportStruct viewport{0, 0, 640, 480};
+  ASSERT_EQ(plugin.startGL(&viewport), FF_SUCCESS);
+}
+
+// The slots' listener lists are protected in Emitter; a recorder that must hear each event
+// before the App does needs to take its place ahead of it.
+struct ListenerAccess : Firework {
+  static std::vector<ParticleListener<Particle>*>& of(Firework& firework) {
+    return firework.*(&ListenerAccess::listeners);
   }
-
-  App& app() { return static_cast<App&>(plugin_.getApp()); }
-  ofFFGLPlugin& plugin() { return plugin_; }
-
-  void set(FFUInt32 index, float hostValue) {
-    SetParameterStruct value{index, ffNumber(ffFloatToBits(hostValue))};
-    ASSERT_EQ(plugin_.setParameter(&value), FF_SUCCESS);
-  }
-
-  // Switches "shoot" to the other value: one manual launch at the next update.
-  void toggleShoot() { set(kShoot, app().shootTrigger.value ? 0.0f : 1.0f); }
-
-  // Moves the clock on by ms, then runs one host frame (update, then draw).
-  void frame(uint32_t ms = 20) {
-    clockMs += ms;
-    ProcessOpenGLStruct record{0, nullptr, hostFbo_};
-    ASSERT_EQ(plugin_.processOpenGL(&record), FF_SUCCESS);
-  }
-
-  // The frame time, in seconds, that the next frame's update and draw work with.
-  double nextFrameTime() { return plugin_.getWindow()->getLastFrameTime(); }
-
-  void startGL() {
-    FFGLViewportStruct viewport{0, 0, 640, 480};
-    ASSERT_EQ(plugin_.startGL(&viewport), FF_SUCCESS);
-  }
-  void restartGL() {
-    ASSERT_EQ(plugin_.stopGL(), FF_SUCCESS);
-    startGL();
-  }
-
- private:
-  ofFFGLPlugin plugin_;
-  uint32_t hostFbo_;
 };
 
-// What the slots report, heard beside the App. One recorder subscribed before the App and one
+// What the slots report, heard beside the App. One recorder heard before the App and one
 // after it bracket each notification, so the App's own answer to it can be seen.
 class SlotRecorder : public ParticleListener<Particle> {
  public:
@@ -110,6 +91,14 @@ class SlotRecorder : public ParticleListener<Particle> {
 
   void subscribeTo(App& app) {
     for (Firework& slot : app.slots) slot.addListener(this);
+  }
+  // The App subscribes to its slots at its GL start, inside FF_INSTANTIATEGL: this recorder is
+  // put first, as if it had subscribed before.
+  void subscribeAheadOf(App& app) {
+    for (Firework& slot : app.slots) {
+      std::vector<ParticleListener<Particle>*>& listeners = ListenerAccess::of(slot);
+      listeners.insert(listeners.begin(), this);
+    }
   }
 
   void particleDied(Particle& particle, Emitter<Particle>& emitter) override {
@@ -153,17 +142,19 @@ class SceneApp : public GLFixture {
  protected:
   void SetUp() override {
     GLFixture::SetUp();
-    clockMs = 100000;
-    runtime::setMillisecondSource(readClock);
-    runtime::setTickCountSource(fixedTickCount);
+    // The linked plugin on an injected clock the tests move by hand, and a fixed tick count, so
+    // every GL start seeds the same random sequence.
+    driver_ = std::make_unique<PluginDriver>(&plugMain, 100000u, 424242u);
   }
   void TearDown() override {
-    runtime::setMillisecondSource(nullptr);
-    runtime::setTickCountSource(nullptr);
+    driver_.reset();
     GLFixture::TearDown();
   }
 
-  uint32_t host() { return hostFramebuffer().name(); }
+  PluginDriver& driver() { return *driver_; }
+
+ private:
+  std::unique_ptr<PluginDriver> driver_;
 };
 
 // Turns a hang into a failure: the process reports it and ends if the guarded code has not
@@ -187,8 +178,8 @@ class HangGuard {
 // Launches
 
 TEST_F(SceneApp, FirstUpdateMakesNoAutomaticLaunch) {
-  Show show(host());
-  App& app = show.app();
+  DrivenInstance show(driver(), hostFramebuffer());
+  App& app = appOf(show);
   EXPECT_EQ(app.nextSlot, 0);
   for (Firework& slot : app.slots) EXPECT_EQ(slot.getParticleCount(), 0);
   EXPECT_EQ(app.shootTimer, 0.0);
@@ -211,13 +202,13 @@ TEST_F(SceneApp, ShootLaunchesOncePerChangeSeenByAnUpdate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Show show(host());
-    App& app = show.app();
-    show.set(kAutoShoot, 0.0f);
+    DrivenInstance show(driver(), hostFramebuffer());
+    App& app = appOf(show);
+    set(show, kAutoShoot, 0.0f);
     for (size_t update = 0; update < c.valuesBeforeEachUpdate.size(); ++update) {
-      for (float value : c.valuesBeforeEachUpdate[update]) show.set(kShoot, value);
+      for (float value : c.valuesBeforeEachUpdate[update]) set(show, kShoot, value);
       const int before = app.nextSlot;
-      show.frame();
+      frame(show);
       const int launched = launchesBetween(before, app.nextSlot);
       EXPECT_EQ(launched, c.launchesPerUpdate[update]) << "update " << update;
       if (launched == 1) {
@@ -230,23 +221,23 @@ TEST_F(SceneApp, ShootLaunchesOncePerChangeSeenByAnUpdate) {
 }
 
 TEST_F(SceneApp, TimerLaunchesOnlyOnceItExceedsTheInterval) {
-  Show show(host());
-  App& app = show.app();
-  for (int i = 0; i < 3; ++i) show.frame();
+  DrivenInstance show(driver(), hostFramebuffer());
+  App& app = appOf(show);
+  for (int i = 0; i < 3; ++i) frame(show);
 
   // Equal is not enough.
   app.shootTimer = app.shootInterval;
   const double interval = app.shootInterval;
-  double t = show.nextFrameTime();
+  double t = nextFrameTime(show);
   ASSERT_GT(t, 0.0);
-  show.frame();
+  frame(show);
   EXPECT_EQ(app.nextSlot, 0);
   EXPECT_EQ(app.shootInterval, interval);
   EXPECT_DOUBLE_EQ(app.shootTimer, interval + t);
 
   // Greater launches, restarts the timer from this update's frame time and draws a new interval.
-  t = show.nextFrameTime();
-  show.frame();
+  t = nextFrameTime(show);
+  frame(show);
   const int launched = launchesBetween(0, app.nextSlot);
   EXPECT_GE(launched, 1);
   EXPECT_LE(launched, 2);
@@ -256,13 +247,13 @@ TEST_F(SceneApp, TimerLaunchesOnlyOnceItExceedsTheInterval) {
 }
 
 TEST_F(SceneApp, TimerRunsOnFrameTimeAndLaunchesInTheFirstUpdatePastTheInterval) {
-  Show show(host());
-  App& app = show.app();
+  DrivenInstance show(driver(), hostFramebuffer());
+  App& app = appOf(show);
   int launches = 0;
   for (int i = 0; i < 250; ++i) {  // ten seconds of show
-    const double timer = app.shootTimer, interval = app.shootInterval, t = show.nextFrameTime();
+    const double timer = app.shootTimer, interval = app.shootInterval, t = nextFrameTime(show);
     const int before = app.nextSlot;
-    show.frame(40);
+    frame(show, 40);
     const int launched = launchesBetween(before, app.nextSlot);
     if (timer > interval) {
       ++launches;
@@ -279,35 +270,35 @@ TEST_F(SceneApp, TimerRunsOnFrameTimeAndLaunchesInTheFirstUpdatePastTheInterval)
 }
 
 TEST_F(SceneApp, AutoShootOffFreezesTheTimerAndOnResumesIt) {
-  Show show(host());
-  App& app = show.app();
-  for (int i = 0; i < 5; ++i) show.frame();
-  show.set(kAutoShoot, 0.0f);
+  DrivenInstance show(driver(), hostFramebuffer());
+  App& app = appOf(show);
+  for (int i = 0; i < 5; ++i) frame(show);
+  set(show, kAutoShoot, 0.0f);
   const double timer = app.shootTimer, interval = app.shootInterval;
   ASSERT_GT(timer, 0.0);
-  for (int i = 0; i < 20; ++i) show.frame();
+  for (int i = 0; i < 20; ++i) frame(show);
   EXPECT_EQ(app.shootTimer, timer);
   EXPECT_EQ(app.shootInterval, interval);
 
   // A timer past the interval waits while off and launches in the first update after on.
   app.shootTimer = interval + 0.5;
-  for (int i = 0; i < 3; ++i) show.frame();
+  for (int i = 0; i < 3; ++i) frame(show);
   EXPECT_EQ(app.nextSlot, 0);
   EXPECT_EQ(app.shootTimer, interval + 0.5);
-  show.set(kAutoShoot, 1.0f);
-  show.frame();
+  set(show, kAutoShoot, 1.0f);
+  frame(show);
   EXPECT_GE(launchesBetween(0, app.nextSlot), 1);
 }
 
 TEST_F(SceneApp, AnAutomaticLaunchFiresOneOrTwoRocketsInConsecutiveSlots) {
-  Show show(host());
-  App& app = show.app();
-  show.frame(1);
+  DrivenInstance show(driver(), hostFramebuffer());
+  App& app = appOf(show);
+  frame(show, 1);
   int seen[3] = {0, 0, 0};
   for (int launch = 0; launch < 30; ++launch) {
     app.shootTimer = app.shootInterval + 0.001;
     const int before = app.nextSlot;
-    show.frame(1);
+    frame(show, 1);
     const int rockets = launchesBetween(before, app.nextSlot);
     ASSERT_TRUE(rockets == 1 || rockets == 2) << rockets;
     ++seen[rockets];
@@ -322,19 +313,19 @@ TEST_F(SceneApp, AnAutomaticLaunchFiresOneOrTwoRocketsInConsecutiveSlots) {
 }
 
 TEST_F(SceneApp, SixteenthLaunchReusesSlotZeroDiscardingItsSparksButNotItsTrail) {
-  Show show(host());
-  App& app = show.app();
-  show.set(kAutoShoot, 0.0f);
-  show.toggleShoot();
-  show.frame();
+  DrivenInstance show(driver(), hostFramebuffer());
+  App& app = appOf(show);
+  set(show, kAutoShoot, 0.0f);
+  toggleShoot(show);
+  frame(show);
   ASSERT_EQ(app.nextSlot, 1);
-  for (int i = 0; i < 200 && !app.slots[0].exploded; ++i) show.frame();
+  for (int i = 0; i < 200 && !app.slots[0].exploded; ++i) frame(show);
   ASSERT_TRUE(app.slots[0].exploded);
-  show.frame(0);  // from now on every frame lasts 0 s, so nothing ages or dies
+  frame(show, 0);  // from now on every frame lasts 0 s, so nothing ages or dies
 
   for (int launch = 2; launch <= 15; ++launch) {
-    show.toggleShoot();
-    show.frame(0);
+    toggleShoot(show);
+    frame(show, 0);
   }
   ASSERT_EQ(app.nextSlot, 0);
   Firework& slot = app.slots[0];
@@ -342,8 +333,8 @@ TEST_F(SceneApp, SixteenthLaunchReusesSlotZeroDiscardingItsSparksButNotItsTrail)
   const int trailDots = slot.getTrailCount();
   ASSERT_GT(trailDots, 0);
 
-  show.toggleShoot();
-  show.frame(0);
+  toggleShoot(show);
+  frame(show, 0);
   EXPECT_EQ(app.nextSlot, 1);
   EXPECT_EQ(slot.getParticleCount(), 1) << "only the new rocket";
   EXPECT_FALSE(slot.exploded);
@@ -357,16 +348,17 @@ TEST_F(SceneApp, EachSparkOfATwoStageBurstMakesSeventyWhenItDies) {
   std::vector<SlotRecorder::Death> deaths;
   SlotRecorder before(SlotRecorder::kBeforeApp, deaths);
   SlotRecorder after(SlotRecorder::kAfterApp, deaths);
-  Show show(host(), [&](App& app) { before.subscribeTo(app); });
-  App& app = show.app();
+  DrivenInstance show(driver(), hostFramebuffer());
+  App& app = appOf(show);
+  before.subscribeAheadOf(app);
   after.subscribeTo(app);
-  show.set(kAutoShoot, 0.0f);
+  set(show, kAutoShoot, 0.0f);
 
   int slot = -1;
   for (int attempt = 0; attempt < App::kSlotCount && slot < 0; ++attempt) {
     const int launched = app.nextSlot;
-    show.toggleShoot();
-    show.frame();
+    toggleShoot(show);
+    frame(show);
     if (app.slots[launched].twoStage) slot = launched;
   }
   ASSERT_GE(slot, 0) << "no two-stage rocket in fifteen launches";
@@ -377,19 +369,19 @@ TEST_F(SceneApp, EachSparkOfATwoStageBurstMakesSeventyWhenItDies) {
     for (const auto& d : deaths) n += d.emitter == firework && d.trailingSpark;
     return n;
   };
-  for (int i = 0; i < 500 && trailingDeaths() < 10; ++i) show.frame();
+  for (int i = 0; i < 500 && trailingDeaths() < Firework::kTwoStageSparks; ++i) frame(show);
 
   int burstsSeen = 0;
   for (const auto& burst : after.bursts) {
     if (burst.emitter != firework) continue;
     ++burstsSeen;
     EXPECT_TRUE(burst.twoStage);
-    EXPECT_EQ(burst.count, 11) << "the rocket and ten sparks";
-    EXPECT_EQ(burst.trailingSparks, 10);
+    EXPECT_EQ(burst.count, 1 + Firework::kTwoStageSparks) << "the rocket and its sparks";
+    EXPECT_EQ(burst.trailingSparks, Firework::kTwoStageSparks);
   }
   EXPECT_EQ(burstsSeen, 1);
 
-  ASSERT_EQ(trailingDeaths(), 10);
+  ASSERT_EQ(trailingDeaths(), Firework::kTwoStageSparks);
   const float low = app.power * 0.5f * 1.05f, high = app.power * 0.5f * 1.2f;
   bool first = true;
   for (const auto& death : deaths) {
@@ -401,7 +393,7 @@ TEST_F(SceneApp, EachSparkOfATwoStageBurstMakesSeventyWhenItDies) {
     // The first one clears twoStage; the other nine still burst, on their own flags.
     EXPECT_EQ(death.twoStageBefore, first);
     first = false;
-    EXPECT_EQ(death.countAfter - death.countBefore, 70);
+    EXPECT_EQ(death.countAfter - death.countBefore, App::kSecondStageSparks);
     for (const Particle& spark : death.appended) {
       EXPECT_TRUE(spark.isSpark);
       EXPECT_FALSE(spark.hasTrail) << "second-stage sparks do not burst again";
@@ -419,8 +411,8 @@ TEST_F(SceneApp, EachSparkOfATwoStageBurstMakesSeventyWhenItDies) {
 TEST_F(SceneApp, SkyFlashOffRisesByAStepPerSingleStageBurstAndNeverFalls) {
   std::vector<SlotRecorder::Death> deaths;
   SlotRecorder after(SlotRecorder::kAfterApp, deaths);
-  Show show(host());
-  App& app = show.app();
+  DrivenInstance show(driver(), hostFramebuffer());
+  App& app = appOf(show);
   after.subscribeTo(app);
   ASSERT_FALSE(app.skyFlash);
 
@@ -428,9 +420,9 @@ TEST_F(SceneApp, SkyFlashOffRisesByAStepPerSingleStageBurstAndNeverFalls) {
   size_t heard = 0;
   int singleStage = 0, twoStage = 0;
   for (int i = 0; i < 100; ++i) {  // five seconds of show
-    if (i % 10 == 0) show.toggleShoot();
+    if (i % 10 == 0) toggleShoot(show);
     const float level = app.flashLevel;
-    show.frame(50);
+    frame(show, 50);
     for (; heard < after.bursts.size(); ++heard) {
       if (after.bursts[heard].twoStage) {
         ++twoStage;
@@ -447,18 +439,18 @@ TEST_F(SceneApp, SkyFlashOffRisesByAStepPerSingleStageBurstAndNeverFalls) {
 }
 
 TEST_F(SceneApp, SkyFlashOnClearsToTheLevelAndDecaysItEveryFrame) {
-  Show show(host());
-  App& app = show.app();
-  show.set(kAutoShoot, 0.0f);
-  show.frame();
+  DrivenInstance show(driver(), hostFramebuffer());
+  App& app = appOf(show);
+  set(show, kAutoShoot, 0.0f);
+  frame(show);
   app.flashLevel = 2.0f;  // as after bursts while the flash was off
-  show.set(kSkyFlash, 1.0f);
+  set(show, kSkyFlash, 1.0f);
   // Frame lengths: 20 ms decays by 0.8; 100 ms by 0; 150 ms turns the level negative.
   const uint32_t frames[] = {20, 20, 20, 20, 20, 20, 20, 150, 20, 100, 20};
   for (uint32_t ms : frames) {
     const float level = app.flashLevel;
-    const double t = show.nextFrameTime();
-    show.frame(ms);
+    const double t = nextFrameTime(show);
+    frame(show, ms);
     EXPECT_FLOAT_EQ(app.flashLevel, static_cast<float>((1.0 - 10.0 * t) * level)) << "t " << t;
     // No particle is alive: the whole frame is the clear colour, the level before the decay.
     const double clamped = level < 0.0f ? 0.0 : level > 1.0f ? 1.0 : level;
@@ -469,26 +461,26 @@ TEST_F(SceneApp, SkyFlashOnClearsToTheLevelAndDecaysItEveryFrame) {
   }
 
   // Off: transparent black, and the level stays.
-  show.set(kSkyFlash, 0.0f);
+  set(show, kSkyFlash, 0.0f);
   app.flashLevel = 0.7f;
-  show.frame();
+  frame(show);
   EXPECT_EQ(app.flashLevel, 0.7f);
   const auto pixels = hostFramebuffer().readPixels();
   for (int channel = 0; channel < 4; ++channel) EXPECT_EQ(pixels[channel], 0);
 }
 
 TEST_F(SceneApp, SetupAgainKeepsOneSubscriptionPerSlot) {
-  Show show(host());
-  App& app = show.app();
-  show.set(kAutoShoot, 0.0f);
+  DrivenInstance show(driver(), hostFramebuffer());
+  App& app = appOf(show);
+  set(show, kAutoShoot, 0.0f);
   for (int i = 0; i < 3; ++i) {
-    show.toggleShoot();
-    show.frame();
+    toggleShoot(show);
+    frame(show);
   }
   app.flashLevel = 0.9f;
   const double timer = app.shootTimer, interval = app.shootInterval;
 
-  show.restartGL();
+  restartGL(show);
   EXPECT_EQ(app.nextSlot, 0);
   for (Firework& slot : app.slots) {
     EXPECT_EQ(slot.getParticleCount(), 0);
@@ -503,10 +495,10 @@ TEST_F(SceneApp, SetupAgainKeepsOneSubscriptionPerSlot) {
   SlotRecorder after(SlotRecorder::kAfterApp, deaths);
   after.subscribeTo(app);
   for (int launch = 0; launch < App::kSlotCount; ++launch) {
-    show.toggleShoot();
-    show.frame(1);
+    toggleShoot(show);
+    frame(show, 1);
   }
-  for (int i = 0; i < 100; ++i) show.frame();
+  for (int i = 0; i < 100; ++i) frame(show);
   float expected = 0.9f;
   int singleStage = 0;
   for (const auto& burst : after.bursts) {
@@ -539,14 +531,14 @@ TEST_F(SceneApp, OrbitWrapsWithinATurnExactly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.start << " at host speed " << c.hostSpeed);
-    Show show(host());
-    App& app = show.app();
-    show.set(kAutoShoot, 0.0f);
-    show.frame(1000);
-    ASSERT_EQ(show.nextFrameTime(), 1.0);
-    show.set(kOrbitSpeed, c.hostSpeed);
+    DrivenInstance show(driver(), hostFramebuffer());
+    App& app = appOf(show);
+    set(show, kAutoShoot, 0.0f);
+    frame(show, 1000);
+    ASSERT_EQ(nextFrameTime(show), 1.0);
+    set(show, kOrbitSpeed, c.hostSpeed);
     app.orbitAngle = c.start;
-    show.frame(1000);
+    frame(show, 1000);
     EXPECT_EQ(app.orbitAngle, c.expected);
   }
 }
@@ -558,12 +550,12 @@ TEST_F(SceneApp, OrbitWrapEndsForAnyHostSpeed) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   for (float hostSpeed : {1e30f, -1e30f, 1e37f, -1e37f, 1e6f, inf, -inf, nan}) {
     SCOPED_TRACE(hostSpeed);
-    Show show(host());
-    App& app = show.app();
-    show.set(kOrbitSpeed, hostSpeed);
+    DrivenInstance show(driver(), hostFramebuffer());
+    App& app = appOf(show);
+    set(show, kOrbitSpeed, hostSpeed);
     HangGuard guard(60);
     for (int i = 0; i < 4; ++i) {
-      show.frame(17);
+      frame(show, 17);
       EXPECT_TRUE(std::isfinite(app.orbitAngle)) << app.orbitAngle;
       EXPECT_GE(app.orbitAngle, 0.0f);
       EXPECT_LE(app.orbitAngle, 360.0f);
@@ -576,13 +568,13 @@ TEST_F(SceneApp, OutOfRangeAndNaNHostValuesNeitherCrashNorHang) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   for (float value : {nan, inf, -inf, 1e30f, -1e30f, -2.0f, 3.0f}) {
     SCOPED_TRACE(value);
-    Show show(host());
-    App& app = show.app();
-    for (FFUInt32 index = 0; index < kParameterCount; ++index) show.set(index, value);
+    DrivenInstance show(driver(), hostFramebuffer());
+    App& app = appOf(show);
+    for (FFUInt32 index = 0; index < kParameterCount; ++index) set(show, index, value);
     HangGuard guard(60);
     for (int i = 0; i < 120; ++i) {
-      if (i % 10 == 0) show.toggleShoot();
-      show.frame(25);
+      if (i % 10 == 0) toggleShoot(show);
+      frame(show, 25);
     }
     EXPECT_GE(app.nextSlot, 0);
     EXPECT_LT(app.nextSlot, App::kSlotCount);
@@ -593,8 +585,8 @@ TEST_F(SceneApp, OutOfRangeAndNaNHostValuesNeitherCrashNorHang) {
       EXPECT_LE(slot.getTrailCount(), 2 * App::kSparksPerSlot);
     }
     for (FFUInt32 index = 0; index < kParameterCount; ++index) {
-      show.plugin().getParameter(index);
-      EXPECT_NE(show.plugin().getParameterDisplay(index), nullptr);
+      driver().getParameter(show.id(), index);
+      EXPECT_NE(driver().parameterDisplay(show.id(), index), nullptr);
     }
   }
 }
@@ -604,90 +596,69 @@ TEST_F(SceneApp, OutOfRangeAndNaNHostValuesNeitherCrashNorHang) {
 // process: each instance's frames fed the same timer and turned the same angle.
 
 TEST_F(SceneApp, TwoInstancesKeepTheirOwnTimers) {
-  Show first(host()), second(host());
+  DrivenInstance first(driver(), hostFramebuffer()), second(driver(), hostFramebuffer());
   double firstTotal = 0.0, secondTotal = 0.0;
   for (int round = 0; round < 20; ++round) {  // 0.4 s each: no launch yet
-    firstTotal += first.nextFrameTime();
-    first.frame(10);
-    secondTotal += second.nextFrameTime();
-    second.frame(10);
+    firstTotal += nextFrameTime(first);
+    frame(first, 10);
+    secondTotal += nextFrameTime(second);
+    frame(second, 10);
   }
   ASSERT_GT(firstTotal, 0.3);
-  EXPECT_DOUBLE_EQ(first.app().shootTimer, firstTotal);
-  EXPECT_DOUBLE_EQ(second.app().shootTimer, secondTotal);
-  EXPECT_EQ(first.app().nextSlot, 0);
-  EXPECT_EQ(second.app().nextSlot, 0);
+  EXPECT_DOUBLE_EQ(appOf(first).shootTimer, firstTotal);
+  EXPECT_DOUBLE_EQ(appOf(second).shootTimer, secondTotal);
+  EXPECT_EQ(appOf(first).nextSlot, 0);
+  EXPECT_EQ(appOf(second).nextSlot, 0);
 
   // A timer due in one instance launches there and nowhere else.
-  first.app().shootTimer = first.app().shootInterval + 0.01;
-  const double secondTimer = second.app().shootTimer;
-  const double t = second.nextFrameTime();
-  second.frame(10);
-  EXPECT_EQ(second.app().nextSlot, 0);
-  EXPECT_DOUBLE_EQ(second.app().shootTimer, secondTimer + t);
-  first.frame(10);
-  EXPECT_GE(first.app().nextSlot, 1);
+  appOf(first).shootTimer = appOf(first).shootInterval + 0.01;
+  const double secondTimer = appOf(second).shootTimer;
+  const double t = nextFrameTime(second);
+  frame(second, 10);
+  EXPECT_EQ(appOf(second).nextSlot, 0);
+  EXPECT_DOUBLE_EQ(appOf(second).shootTimer, secondTimer + t);
+  frame(first, 10);
+  EXPECT_GE(appOf(first).nextSlot, 1);
 }
 
 TEST_F(SceneApp, TwoInstancesEachTurnAtTheirOwnOrbitSpeed) {
-  Show first(host()), second(host());
-  first.set(kOrbitSpeed, 0.75f);    // 90 degrees per second
-  second.set(kOrbitSpeed, 0.625f);  // 45 degrees per second
+  DrivenInstance first(driver(), hostFramebuffer()), second(driver(), hostFramebuffer());
+  set(first, kOrbitSpeed, 0.75f);    // 90 degrees per second
+  set(second, kOrbitSpeed, 0.625f);  // 45 degrees per second
   double firstTotal = 0.0, secondTotal = 0.0;
   for (int round = 0; round < 30; ++round) {
-    firstTotal += first.nextFrameTime();
-    first.frame(10);
-    secondTotal += second.nextFrameTime();
-    second.frame(10);
+    firstTotal += nextFrameTime(first);
+    frame(first, 10);
+    secondTotal += nextFrameTime(second);
+    frame(second, 10);
   }
   ASSERT_GT(firstTotal, 0.5);
-  EXPECT_NEAR(first.app().orbitAngle, 90.0 * firstTotal, 1e-3);
-  EXPECT_NEAR(second.app().orbitAngle, 45.0 * secondTotal, 1e-3);
+  EXPECT_NEAR(appOf(first).orbitAngle, 90.0 * firstTotal, 1e-3);
+  EXPECT_NEAR(appOf(second).orbitAngle, 45.0 * secondTotal, 1e-3);
 }
 
 TEST_F(SceneApp, TwoInstancesKeepTheirOwnBlinkThroughTheEntryPoint) {
-  auto instantiate = [] {
-    FFGLViewportStruct viewport{0, 0, 640, 480};
-    const FFMixed answer = plugMain(FF_INSTANTIATEGL, ffPointer(&viewport), nullptr);
-    EXPECT_NE(answer.UIntValue, FF_FAIL);
-    return answer.PointerValue;
-  };
-  auto appOf = [](FFInstanceID id) -> App& {
-    return static_cast<App&>(
-        static_cast<ofFFGLPlugin*>(static_cast<CFreeFrameGLPlugin*>(id))->getApp());
-  };
-  auto setBlink = [](FFInstanceID id, float value) {
-    SetParameterStruct record{kBlink, ffNumber(ffFloatToBits(value))};
-    EXPECT_EQ(plugMain(FF_SETPARAMETER, ffPointer(&record), id).UIntValue, FF_SUCCESS);
-  };
-  auto blinkOf = [](FFInstanceID id) {
-    return ffBitsToFloat(plugMain(FF_GETPARAMETER, ffNumber(kBlink), id).UIntValue);
-  };
-  auto frame = [this](FFInstanceID id) {
-    clockMs += 20;
-    ProcessOpenGLStruct record{0, nullptr, host()};
-    EXPECT_EQ(plugMain(FF_PROCESSOPENGL, ffPointer(&record), id).UIntValue, FF_SUCCESS);
-  };
-
-  FFInstanceID first = instantiate();
+  FFInstanceID first = driver().instantiate(640, 480);
   ASSERT_NE(first, nullptr);
-  EXPECT_TRUE(appOf(first).blink) << "on by default";
-  setBlink(first, 0.0f);
-  FFInstanceID second = instantiate();
+  EXPECT_TRUE(linked_show::appOf(first).blink) << "on by default";
+  EXPECT_EQ(driver().setParameter(first, "blink", 0.0f), FF_SUCCESS);
+  FFInstanceID second = driver().instantiate(640, 480);
   ASSERT_NE(second, nullptr);
 
-  EXPECT_EQ(blinkOf(first), 0.0f) << "a new instance switched blink back on";
-  EXPECT_EQ(blinkOf(second), 1.0f);
-  frame(first);
-  frame(second);
-  for (Firework& slot : appOf(first).slots) EXPECT_FALSE(slot.blink);
-  for (Firework& slot : appOf(second).slots) EXPECT_TRUE(slot.blink);
+  EXPECT_EQ(driver().getParameter(first, "blink"), 0.0f) << "a new instance switched blink back on";
+  EXPECT_EQ(driver().getParameter(second, "blink"), 1.0f);
+  for (FFInstanceID instance : {first, second}) {
+    driver().clock().advance(20);
+    EXPECT_EQ(driver().processFrame(instance, hostFramebuffer()), FF_SUCCESS);
+  }
+  for (Firework& slot : linked_show::appOf(first).slots) EXPECT_FALSE(slot.blink);
+  for (Firework& slot : linked_show::appOf(second).slots) EXPECT_TRUE(slot.blink);
 
-  setBlink(second, 0.0f);
-  setBlink(first, 1.0f);
-  EXPECT_TRUE(appOf(first).blink);
-  EXPECT_FALSE(appOf(second).blink);
+  EXPECT_EQ(driver().setParameter(second, "blink", 0.0f), FF_SUCCESS);
+  EXPECT_EQ(driver().setParameter(first, "blink", 1.0f), FF_SUCCESS);
+  EXPECT_TRUE(linked_show::appOf(first).blink);
+  EXPECT_FALSE(linked_show::appOf(second).blink);
 
-  EXPECT_EQ(plugMain(FF_DEINSTANTIATEGL, ffNumber(0), first).UIntValue, FF_SUCCESS);
-  EXPECT_EQ(plugMain(FF_DEINSTANTIATEGL, ffNumber(0), second).UIntValue, FF_SUCCESS);
+  EXPECT_EQ(driver().deinstantiate(first), FF_SUCCESS);
+  EXPECT_EQ(driver().deinstantiate(second), FF_SUCCESS);
 }

@@ -1,0 +1,149 @@
+#include "support/PluginDriver.h"
+
+#include <dlfcn.h>
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/egl/HeadlessGL.h"
+
+namespace {
+
+// FFGL 2.x initialises with its own code, so that 1.x hosts cannot start a 2.x plugin by mistake.
+// The other 2.x codes a test needs (beat info 38, parameter ranges 41, ...) join it here.
+constexpr FFUInt32 kInitialiseV2 = 34;
+
+bool failed(FFMixed answer) {
+  return answer.PointerValue == ffNumber(FF_FAIL).PointerValue || answer.PointerValue == nullptr;
+}
+
+std::shared_ptr<void> loadModule(const std::string& path) {
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) throw std::runtime_error("cannot load " + path + ": " + dlerror());
+  return std::shared_ptr<void>(handle, [](void* module) { dlclose(module); });
+}
+
+PluginEntry findEntry(void* module, const std::string& path) {
+  dlerror();
+  void* entry = dlsym(module, "plugMain");
+  if (!entry) throw std::runtime_error(path + " exports no plugMain");
+  return reinterpret_cast<PluginEntry>(entry);
+}
+
+}  // namespace
+
+PluginDriver::PluginDriver(PluginEntry entry, uint32_t startMilliseconds, uint32_t tickCount)
+    : entry_(entry), clock_(std::make_unique<InjectedClock>(startMilliseconds, tickCount)) {
+  start();
+}
+
+PluginDriver::PluginDriver(const std::string& modulePath) : module_(loadModule(modulePath)) {
+  entry_ = findEntry(module_.get(), modulePath);
+  start();
+}
+
+PluginDriver::~PluginDriver() { call(FF_DEINITIALISE); }
+
+void PluginDriver::start() {
+  const FFMixed info = call(FF_GETINFO);
+  if (failed(info)) throw std::runtime_error("the plugin gives no info record");
+  apiMajorVersion_ = static_cast<const PluginInfoStruct*>(info.PointerValue)->APIMajorVersion;
+  const FFUInt32 initialise = apiMajorVersion_ >= 2 ? kInitialiseV2 : FF_INITIALISE;
+  if (call(initialise).UIntValue != FF_SUCCESS)
+    throw std::runtime_error("the plugin refuses to initialise");
+  readParameterNames();
+}
+
+void PluginDriver::readParameterNames() {
+  const FFUInt32 count = call(FF_GETNUMPARAMETERS).UIntValue;
+  if (count == FF_FAIL) throw std::runtime_error("the plugin gives no parameter count");
+  for (FFUInt32 index = 0; index < count; ++index) {
+    const auto* name =
+        static_cast<const char*>(call(FF_GETPARAMETERNAME, ffNumber(index)).PointerValue);
+    // A name fills its 16-character field and needs no terminator.
+    parameterNames_.emplace_back(name ? name : "", name ? strnlen(name, FF_PARAM_NAME_LENGTH) : 0);
+  }
+}
+
+FFMixed PluginDriver::call(FFUInt32 functionCode, FFMixed inputValue, FFInstanceID instance) const {
+  return entry_(functionCode, inputValue, instance);
+}
+
+InjectedClock& PluginDriver::clock() {
+  if (!clock_) throw std::logic_error("a loaded module runs on the system clocks");
+  return *clock_;
+}
+
+FFInstanceID PluginDriver::instantiate(FFUInt32 width, FFUInt32 height) const {
+  FFGLViewportStruct viewport{0, 0, width, height};
+  const FFMixed answer = call(FF_INSTANTIATEGL, ffPointer(&viewport));
+  return failed(answer) ? nullptr : answer.PointerValue;
+}
+
+FFUInt32 PluginDriver::deinstantiate(FFInstanceID instance) const {
+  return call(FF_DEINSTANTIATEGL, ffNumber(0), instance).UIntValue;
+}
+
+FFUInt32 PluginDriver::parameterIndex(const std::string& name) const {
+  for (size_t index = 0; index < parameterNames_.size(); ++index)
+    if (parameterNames_[index] == name) return static_cast<FFUInt32>(index);
+  throw std::invalid_argument("no parameter named \"" + name + "\"");
+}
+
+FFUInt32 PluginDriver::setParameter(FFInstanceID instance, FFUInt32 index, float value) const {
+  SetParameterStruct record{index, ffNumber(ffFloatToBits(value))};
+  return call(FF_SETPARAMETER, ffPointer(&record), instance).UIntValue;
+}
+
+FFUInt32 PluginDriver::setParameter(FFInstanceID instance, const std::string& name,
+                                    float value) const {
+  return setParameter(instance, parameterIndex(name), value);
+}
+
+float PluginDriver::getParameter(FFInstanceID instance, FFUInt32 index) const {
+  return ffBitsToFloat(call(FF_GETPARAMETER, ffNumber(index), instance).UIntValue);
+}
+
+float PluginDriver::getParameter(FFInstanceID instance, const std::string& name) const {
+  return getParameter(instance, parameterIndex(name));
+}
+
+const char* PluginDriver::parameterDisplay(FFInstanceID instance, FFUInt32 index) const {
+  return static_cast<const char*>(
+      call(FF_GETPARAMETERDISPLAY, ffNumber(index), instance).PointerValue);
+}
+
+FFUInt32 PluginDriver::processFrame(FFInstanceID instance, headless::Framebuffer& target) const {
+  ProcessOpenGLStruct frame{0, nullptr, target.name()};
+  const FFUInt32 result = call(FF_PROCESSOPENGL, ffPointer(&frame), instance).UIntValue;
+  // A host presents every frame, which flushes GL. Without flushes Mesa keeps the copies it makes
+  // of every draw's client arrays, up to gigabytes, and may never draw the frames at all.
+  glFlush();
+  return result;
+}
+
+DrivenInstance::DrivenInstance(PluginDriver& driver, headless::Framebuffer& target, FFUInt32 width,
+                               FFUInt32 height)
+    : driver_(driver), target_(target), id_(driver.instantiate(width, height)) {
+  if (!id_) throw std::runtime_error("FF_INSTANTIATEGL failed");
+}
+
+DrivenInstance::DrivenInstance(PluginDriver& driver, headless::Framebuffer& target)
+    : DrivenInstance(driver, target, static_cast<FFUInt32>(target.width()),
+                     static_cast<FFUInt32>(target.height())) {}
+
+DrivenInstance::~DrivenInstance() { driver_.deinstantiate(id_); }
+
+FFUInt32 DrivenInstance::frame(uint32_t milliseconds) {
+  driver_.clock().advance(milliseconds);
+  ++frameCount_;
+  return driver_.processFrame(id_, target_);
+}
+
+void DrivenInstance::frames(int n) {
+  for (int i = 0; i < n; ++i) {
+    if (frame(frameCount_ % 2 == 0 ? 17u : 16u) != FF_SUCCESS)
+      throw std::runtime_error("frame " + std::to_string(frameCount_) + " failed");
+  }
+}

@@ -1,0 +1,120 @@
+// Drives an FFGL plugin through its entry function the way a host does: the info record and the
+// initialisation its FFGL version asks for, parameters by index and by name, instances at a
+// viewport, and frames drawn into a headless framebuffer standing as the host's.
+//
+// The plugin is either a module the driver loads with dlopen (it then runs on the system clocks),
+// or linked into the test program and called through plugMain or ffgl::plugMain, in which case
+// the driver injects a clock the test moves and the tick count that seeds each GL start.
+//
+// GL-free: it mixes with <epoxy/gl.h>. The show behind an instance of the linked FFGL 1.5 plugin
+// is reached through support/LinkedShowAccess.h.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ffgl/FFGL.h"
+#include "support/InjectedClock.h"
+
+namespace headless {
+class Framebuffer;
+}
+
+// A plugin's entry: plugMain of a module or of a linked plugin, or ffgl::plugMain.
+using PluginEntry = FFMixed (*)(FFUInt32 functionCode, FFMixed inputValue, FFInstanceID instanceID);
+
+class PluginDriver {
+ public:
+  // A plugin linked into this program. Its runtime reads an injected clock, starting at
+  // startMilliseconds, and the tick count tickCount, until the driver goes.
+  PluginDriver(PluginEntry entry, uint32_t startMilliseconds, uint32_t tickCount);
+  // The module at modulePath, loaded with dlopen; throws std::runtime_error naming the path and
+  // the loader's reason when it cannot be loaded or exports no plugMain.
+  explicit PluginDriver(const std::string& modulePath);
+  ~PluginDriver();  // FF_DEINITIALISE; then the module unloaded, or the system clocks back
+  PluginDriver(const PluginDriver&) = delete;
+  PluginDriver& operator=(const PluginDriver&) = delete;
+
+  // The info record's APIMajorVersion: 1 for FFGL 1.x, 2 for FFGL 2.x.
+  FFUInt32 apiMajorVersion() const { return apiMajorVersion_; }
+  // One call of the entry, as it is.
+  FFMixed call(FFUInt32 functionCode, FFMixed inputValue = ffNumber(0),
+               FFInstanceID instance = nullptr) const;
+
+  // The injected clock of a linked plugin; std::logic_error for a loaded module.
+  InjectedClock& clock();
+  bool hasInjectedClock() const { return clock_ != nullptr; }
+
+  // FF_INSTANTIATEGL with a width x height viewport at (0, 0); null when it fails.
+  FFInstanceID instantiate(FFUInt32 width, FFUInt32 height) const;
+  // FF_DEINSTANTIATEGL; the call's result.
+  FFUInt32 deinstantiate(FFInstanceID instance) const;
+
+  // Parameter names as FF_GETPARAMETERNAME gave them when the driver started, by index.
+  const std::vector<std::string>& parameterNames() const { return parameterNames_; }
+  // The index of the parameter of that name; std::invalid_argument when there is none.
+  FFUInt32 parameterIndex(const std::string& name) const;
+
+  // FF_SETPARAMETER with a float's bits: 0..1 for an FFGL 1.x plugin's floats, the parameter's
+  // own units for an FFGL 2.x plugin's; 0 or 1 for switches. The call's result.
+  FFUInt32 setParameter(FFInstanceID instance, FFUInt32 index, float value) const;
+  FFUInt32 setParameter(FFInstanceID instance, const std::string& name, float value) const;
+  // FF_GETPARAMETER; the float the answer's bits hold.
+  float getParameter(FFInstanceID instance, FFUInt32 index) const;
+  float getParameter(FFInstanceID instance, const std::string& name) const;
+  // FF_GETPARAMETERDISPLAY: the plugin's text for the current value, or null.
+  const char* parameterDisplay(FFInstanceID instance, FFUInt32 index) const;
+
+  // FF_PROCESSOPENGL with no input texture and target as the host's framebuffer, which the
+  // caller has bound, then the flush a host's presenting of the frame makes; the call's result.
+  FFUInt32 processFrame(FFInstanceID instance, headless::Framebuffer& target) const;
+
+ private:
+  void start();
+  void readParameterNames();
+
+  PluginEntry entry_ = nullptr;
+  std::shared_ptr<void> module_;          // the dlopen handle of a loaded module
+  std::unique_ptr<InjectedClock> clock_;  // a linked plugin's clocks
+  FFUInt32 apiMajorVersion_ = 0;
+  std::vector<std::string> parameterNames_;
+};
+
+// One instance a driver made, drawing into one target, de-instantiated when it goes.
+class DrivenInstance {
+ public:
+  // FF_INSTANTIATEGL at width x height; throws std::runtime_error when it fails.
+  DrivenInstance(PluginDriver& driver, headless::Framebuffer& target, FFUInt32 width,
+                 FFUInt32 height);
+  // The same at the target's size.
+  DrivenInstance(PluginDriver& driver, headless::Framebuffer& target);
+  ~DrivenInstance();  // FF_DEINSTANTIATEGL
+  DrivenInstance(const DrivenInstance&) = delete;
+  DrivenInstance& operator=(const DrivenInstance&) = delete;
+
+  FFInstanceID id() const { return id_; }              // the handle the plugin gave
+  headless::Framebuffer& target() { return target_; }  // where its frames are drawn
+
+  // FF_SETPARAMETER and FF_GETPARAMETER, as the driver's.
+  FFUInt32 set(FFUInt32 index, float value) { return driver_.setParameter(id_, index, value); }
+  FFUInt32 set(const std::string& name, float value) {
+    return driver_.setParameter(id_, name, value);
+  }
+  float get(FFUInt32 index) const { return driver_.getParameter(id_, index); }
+  float get(const std::string& name) const { return driver_.getParameter(id_, name); }
+
+  // The injected clock moved on by milliseconds, then one frame; the call's result.
+  FFUInt32 frame(uint32_t milliseconds);
+  // n frames 17 and 16 ms apart in turn, about 60 a second; the turn runs over every frame of
+  // this instance. Throws std::runtime_error at the first frame that fails.
+  void frames(int n);
+  int frameCount() const { return frameCount_; }  // frames this instance has been given
+
+ private:
+  PluginDriver& driver_;
+  headless::Framebuffer& target_;
+  FFInstanceID id_ = nullptr;
+  int frameCount_ = 0;
+};
