@@ -16,9 +16,9 @@
 
 #include "bridge/ofFFGLWindow.h"
 #include "platform/ffgl/FFGLEntry.h"
+#include "robustness/HostOwnState.h"
 #include "robustness/PluginHost.h"
 #include "robustness/ShowProbe.h"
-#include "robustness/WideGLState.h"
 #include "scene/App.h"
 #include "support/GLFixture.h"
 
@@ -60,9 +60,9 @@ class HostGLState : public GLFixture {
     // thousands of frames quick.
     host_ = std::make_unique<headless::Framebuffer>(160, 120);
     host_->bind();
-    defaults_ = captureWideGLState();
-    ASSERT_TRUE(defaults_.errors.empty()) << describeDifferences(defaults_, defaults_);
-    ASSERT_EQ(defaults_.item("GL error flag"), std::vector<double>{0.0});
+    defaults_ = hostState();
+    ASSERT_TRUE(defaults_.queryErrors().empty()) << defaults_.queryErrors().front();
+    ASSERT_EQ(defaults_.value("glGetError"), "GL_NO_ERROR");
   }
 
   void TearDown() override {
@@ -73,16 +73,17 @@ class HostGLState : public GLFixture {
   FFUInt32 hostFbo() const { return host_->name(); }
 
   // One host frame, compared before and after; answers the phases the frame showed.
-  std::set<Phase> frame(FFInstanceID instance, const WideGLState& expected, uint32_t step = 16) {
+  std::set<Phase> frame(FFInstanceID instance, const glstate::Snapshot& expected,
+                        uint32_t step = 16) {
     InjectedClock::advance(step);
-    const WideGLState before = captureWideGLState();
-    EXPECT_EQ(describeDifferences(expected, before), "") << "the host's state before the frame";
+    const glstate::Snapshot before = hostState();
+    EXPECT_EQ(glstate::differences(expected, before), "") << "the host's state before the frame";
     EXPECT_EQ(processFrame(instance, hostFbo()), FF_SUCCESS);
-    const WideGLState after = captureWideGLState();
+    const glstate::Snapshot after = hostState();
     std::set<Phase> phases = phasesOf(appOf(instance));
     std::string names;
     for (Phase phase : phases) names += std::string(phaseName(phase)) + "; ";
-    EXPECT_EQ(describeDifferences(before, after), "") << "after a frame of: " << names;
+    EXPECT_EQ(glstate::differences(before, after), "") << "after a frame of: " << names;
     return phases;
   }
 
@@ -108,7 +109,7 @@ class HostGLState : public GLFixture {
   }
 
   // Launches one rocket through the "shoot" event and notes which kind of burst it will make.
-  void shoot(FFInstanceID instance, const WideGLState& expected) {
+  void shoot(FFInstanceID instance, const glstate::Snapshot& expected) {
     App& app = appOf(instance);
     const int slot = app.nextSlot;
     shootValue_ = 1.0f - shootValue_;
@@ -119,7 +120,7 @@ class HostGLState : public GLFixture {
   }
 
   std::unique_ptr<headless::Framebuffer> host_;
-  WideGLState defaults_;
+  glstate::Snapshot defaults_;
   bool launchedTwoStage_[App::kSlotCount] = {};
   float shootValue_ = 0.0f;
 };
@@ -128,7 +129,7 @@ TEST_F(HostGLState, EveryPhaseOfTheShowHandsTheDefaultStateBack) {
   InjectedClock clock(10000u, 271828u);
   FFInstanceID instance = instantiate(640, 480);
   ASSERT_NE(instance, nullptr);
-  EXPECT_EQ(describeDifferences(defaults_, captureWideGLState()), "") << "after FF_INSTANTIATEGL";
+  EXPECT_EQ(glstate::differences(defaults_, hostState()), "") << "after FF_INSTANTIATEGL";
   ASSERT_EQ(setParameter(instance, kAutoShoot, 0.0f), FF_SUCCESS);
   ASSERT_EQ(setParameter(instance, kOrbitSpeed, 0.9f), FF_SUCCESS);
   ASSERT_EQ(setParameter(instance, kRotation, 0.3f), FF_SUCCESS);
@@ -162,24 +163,24 @@ TEST_F(HostGLState, EveryPhaseOfTheShowHandsTheDefaultStateBack) {
   }
 
   ASSERT_EQ(deinstantiate(instance), FF_SUCCESS);
-  EXPECT_EQ(describeDifferences(defaults_, captureWideGLState()), "") << "after FF_DEINSTANTIATEGL";
+  EXPECT_EQ(glstate::differences(defaults_, hostState()), "") << "after FF_DEINSTANTIATEGL";
 }
 
 TEST_F(HostGLState, AHostsOwnStateComesBackUnchanged) {
   InjectedClock clock(10000u, 161803u);
   const unsigned texture = makeHostStateNonDefault();
-  const WideGLState hosts = captureWideGLState();
-  ASSERT_NE(describeDifferences(defaults_, hosts), "");
+  const glstate::Snapshot hosts = hostState();
+  ASSERT_NE(glstate::differences(defaults_, hosts), "");
   FFInstanceID instance = instantiate(800, 600);
   ASSERT_NE(instance, nullptr);
-  EXPECT_EQ(describeDifferences(hosts, captureWideGLState()), "") << "after FF_INSTANTIATEGL";
+  EXPECT_EQ(glstate::differences(hosts, hostState()), "") << "after FF_INSTANTIATEGL";
   ASSERT_EQ(setParameter(instance, kSkyFlash, 1.0f), FF_SUCCESS);
   for (int i = 0; i < 400; ++i) frame(instance, hosts, 17);
   EXPECT_GT(countParticles(appOf(instance)).sparks, 0);
   ASSERT_EQ(deinstantiate(instance), FF_SUCCESS);
-  EXPECT_EQ(describeDifferences(hosts, captureWideGLState()), "") << "after FF_DEINSTANTIATEGL";
+  EXPECT_EQ(glstate::differences(hosts, hostState()), "") << "after FF_DEINSTANTIATEGL";
   releaseHostState(texture);
-  EXPECT_EQ(describeDifferences(defaults_, captureWideGLState()), "");
+  EXPECT_EQ(glstate::differences(defaults_, hostState()), "");
 }
 
 TEST_F(HostGLState, InputTexturesOfAHostChangeNothing) {
@@ -191,10 +192,10 @@ TEST_F(HostGLState, InputTexturesOfAHostChangeNothing) {
   FFGLTextureStruct* inputs[1] = {&input};
   for (int i = 0; i < 120; ++i) {
     InjectedClock::advance(17);
-    const WideGLState before = captureWideGLState();
+    const glstate::Snapshot before = hostState();
     ProcessOpenGLStruct record{1, inputs, hostFbo()};
     EXPECT_EQ(plugMain(FF_PROCESSOPENGL, ffPointer(&record), instance).UIntValue, FF_SUCCESS);
-    EXPECT_EQ(describeDifferences(before, captureWideGLState()), "") << "frame " << i;
+    EXPECT_EQ(glstate::differences(before, hostState()), "") << "frame " << i;
   }
   ASSERT_EQ(deinstantiate(instance), FF_SUCCESS);
 }

@@ -5,7 +5,6 @@
 #include "bridge/ofFFGLWindow.h"
 #include "robustness/PluginHost.h"
 #include "robustness/ShowProbe.h"
-#include "robustness/WideGLState.h"
 #include "scene/App.h"
 #include "support/GLFixture.h"
 
@@ -17,7 +16,7 @@ class ViewportSize : public GLFixture, public ::testing::WithParamInterface<FFGL
 TEST_P(ViewportSize, AShowRunsAndHandsTheHostsStateBack) {
   InjectedClock clock(40000u, 123u);
   const FFGLViewportStruct& viewport = GetParam();
-  const WideGLState defaults = captureWideGLState();
+  const glstate::Snapshot defaults = hostState();
   FFInstanceID instance = instantiate(viewport.width, viewport.height);
   ASSERT_NE(instance, nullptr);
   ASSERT_EQ(setParameter(instance, kSkyFlash, 1.0f), FF_SUCCESS);
@@ -25,7 +24,7 @@ TEST_P(ViewportSize, AShowRunsAndHandsTheHostsStateBack) {
     InjectedClock::advance(frame % 3 == 0 ? 17 : 16);
     ASSERT_EQ(processFrame(instance, hostFramebuffer().name()), FF_SUCCESS);
   }
-  EXPECT_EQ(describeDifferences(defaults, captureWideGLState()), "");
+  EXPECT_EQ(glstate::differences(defaults, hostState()), "");
   EXPECT_EQ(firstNonFinite(appOf(instance)), "");
   EXPECT_GT(countParticles(appOf(instance)).sparks, 0);
   EXPECT_EQ(deinstantiate(instance), FF_SUCCESS);

@@ -18,7 +18,7 @@
 #include "scene/PngImage.h"
 #include "scene/ShowHarness.h"
 #include "support/GLFixture.h"
-#include "support/GLState.h"
+#include "support/GLHelpers.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ class ShowPicture : public GLFixture {
  protected:
   void SetUp() override {
     GLFixture::SetUp();
-    glstate::resetToDefaults();
+    gltest::resetToDefaults();
     show_ = std::make_unique<Show>(kWidth, kHeight, hostFramebuffer().name());
     show_->set(show_test::kAutoShoot, 0.0f);
     show_->set(show_test::kBlink, 0.0f);
@@ -361,7 +361,7 @@ class GoldenFrame : public GLFixture {
  protected:
   void SetUp() override {
     GLFixture::SetUp();
-    glstate::resetToDefaults();
+    gltest::resetToDefaults();
   }
 };
 

@@ -8,7 +8,7 @@
 #include "CheckGroups.h"
 #include "CheckSupport.h"
 #include "FunctionNames.h"
-#include "GLState.h"
+#include "glstate/Snapshot.h"
 
 namespace ffglhost {
 namespace {
@@ -221,18 +221,20 @@ void checkGLState(Checker& c, const std::string& path) {
     return;
 
   // Three frames with the default values, each compared with the state the host handed over.
-  GLStateSnapshot before;
-  std::vector<std::string> changes[kGLStateGroupCount];
+  const glstate::FieldSet& fields = glstate::compatibilitySet();
+  const std::vector<glstate::Group> groups = fields.groups();
+  glstate::Snapshot before;
+  std::vector<std::vector<std::string>> changes(groups.size());
   c.setup("frames with the default values answer FF_SUCCESS", [&] {
     prepareHostState(session, kWidth, kHeight);
-    before = GLStateSnapshot::capture();
+    before = glstate::capture(fields);
     for (int frame = 1; frame <= 3; ++frame) {
       prepareHostState(session, kWidth, kHeight);
       const Outcome drawn = expectSuccess(session.frame(instance, kWidth, kHeight));
-      const GLStateSnapshot after = GLStateSnapshot::capture();
-      for (int group = 0; group < kGLStateGroupCount; ++group) {
+      const glstate::Snapshot after = glstate::capture(fields);
+      for (size_t group = 0; group < groups.size(); ++group) {
         if (!changes[group].empty()) continue;
-        changes[group] = after.changesSince(before, static_cast<GLStateGroup>(group));
+        changes[group] = glstate::changes(before, after, groups[group]);
         if (!changes[group].empty() && frame > 1)
           changes[group].insert(changes[group].begin(), "from frame " + std::to_string(frame));
       }
@@ -240,12 +242,11 @@ void checkGLState(Checker& c, const std::string& path) {
     }
     return pass();
   });
-  for (int group = 0; group < kGLStateGroupCount; ++group) {
-    const auto which = static_cast<GLStateGroup>(group);
-    const std::string name =
-        which == GLStateGroup::ErrorFlag
-            ? "a frame raises no GL error"
-            : std::string("a frame leaves ") + glStateGroupName(which) + " as it found it";
+  for (size_t group = 0; group < groups.size(); ++group) {
+    const std::string name = groups[group] == glstate::Group::ErrorFlag
+                                 ? "a frame raises no GL error"
+                                 : std::string("a frame leaves ") +
+                                       glstate::groupName(groups[group]) + " as it found it";
     c.check(name, [&, group] {
       return changes[group].empty() ? pass() : failure(joined(changes[group]));
     });
@@ -271,10 +272,9 @@ void checkGLState(Checker& c, const std::string& path) {
       prepareHostState(session, kWidth, kHeight);
       const Outcome drawn = expectSuccess(session.frame(instance, kWidth, kHeight));
       if (!drawn.passed) return failure("a frame " + drawn.reason);
-      const GLStateSnapshot after = GLStateSnapshot::capture();
-      for (int group = 0; group < kGLStateGroupCount; ++group)
-        for (const std::string& change :
-             after.changesSince(before, static_cast<GLStateGroup>(group)))
+      const glstate::Snapshot after = glstate::capture(fields);
+      for (glstate::Group group : groups)
+        for (const std::string& change : glstate::changes(before, after, group))
           found.push_back(change);
     }
     return found.empty() ? pass() : failure(joined(found));
