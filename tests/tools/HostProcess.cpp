@@ -1,7 +1,6 @@
 #include "HostProcess.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -12,6 +11,8 @@
 #include <chrono>
 #include <cstring>
 #include <sstream>
+
+#include "png/PngFile.h"
 
 namespace hosttest {
 
@@ -107,16 +108,12 @@ std::vector<std::string> lines(const std::string& text) {
 
 Image readPng(const std::string& path) {
   Image image;
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return image;
-  png.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) return image;
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
-  image.pixels = std::move(pixels);
+  pngfile::Image file;
+  std::string error;
+  if (!pngfile::read(path, file, error)) return image;
+  image.width = file.width;
+  image.height = file.height;
+  image.pixels = std::move(file.rgba);
   return image;
 }
 

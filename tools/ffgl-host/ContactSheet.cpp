@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "PngWriter.h"
+#include "Errors.h"
+#include "png/PngFile.h"
 
 namespace ffglhost {
 
@@ -71,12 +72,10 @@ void ContactSheet::add(long frame, const uint8_t* pixels) {
 
 void ContactSheet::write(const std::string& path) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  PngImage image;
-  image.pixels = sheet_.data();
-  image.width = sheetWidth_;
-  image.height = sheetHeight_;
-  image.bottomUp = false;
-  writePng(path, image, false, 6);
+  std::string error;
+  if (!pngfile::write(path, {sheet_.data(), sheetWidth_, sheetHeight_, false},
+                      pngfile::Channels::Rgb, error))
+    throw HostError(error);
 }
 
 }  // namespace ffglhost

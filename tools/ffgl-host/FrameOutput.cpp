@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "Errors.h"
-#include "PngWriter.h"
+#include "png/PngFile.h"
 
 namespace ffglhost {
 namespace {
@@ -147,11 +147,11 @@ void FrameOutput::writePngs() {
       if (sheet_.wants(frame->index)) sheet_.add(frame->index, frame->pixels.data());
       char name[32];
       std::snprintf(name, sizeof name, "/frame-%05ld.png", frame->index + 1);
-      PngImage image;
-      image.pixels = frame->pixels.data();
-      image.width = frame->width;
-      image.height = frame->height;
-      writePng(summary_.framesDir + name, image, keepAlpha_, 1);
+      const pngfile::Pixels pixels = {frame->pixels.data(), frame->width, frame->height, true};
+      std::string problem;
+      if (!pngfile::write(summary_.framesDir + name, pixels,
+                          keepAlpha_ ? pngfile::Channels::Rgba : pngfile::Channels::Rgb, problem))
+        throw HostError(problem);
     } catch (const std::exception& error) {
       std::lock_guard<std::mutex> lock(errorMutex_);
       if (error_.empty()) error_ = error.what();

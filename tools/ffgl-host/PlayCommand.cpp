@@ -21,9 +21,9 @@
 #include "InputTexture.h"
 #include "Instance.h"
 #include "Plugin.h"
-#include "PngWriter.h"
 #include "Settings.h"
 #include "platform/egl/HeadlessGL.h"
+#include "png/PngFile.h"
 
 namespace ffglhost {
 namespace {
@@ -215,11 +215,10 @@ int runPlay(const CommandLine& line) {
                 elapsed > 0 ? frames / elapsed : 0.0);
   summary += text;
   if (!line.screenshot.empty() && !screenshot.empty()) {
-    PngImage image;
-    image.pixels = screenshot.data();
-    image.width = shotWidth;
-    image.height = shotHeight;
-    writePng(line.screenshot, image, false, 6);
+    std::string error;
+    if (!pngfile::write(line.screenshot, {screenshot.data(), shotWidth, shotHeight, true},
+                        pngfile::Channels::Rgb, error))
+      throw HostError(error);
     summary += "; screenshot " + line.screenshot;
   }
   std::printf("%s\n", summary.c_str());
