@@ -15,12 +15,12 @@ wine_libs() {
 packages_for() {
   case "$1" in
     build) echo "build-essential cmake pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev \
-                 libgl-dev libegl-dev libglu1-mesa-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri libpng-dev clang-format" ;;
+                 libgl-dev libegl-dev libglu1-mesa-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri libstb-dev zlib1g-dev clang-format" ;;
     host) echo "libglfw3-dev libimgui-dev xvfb xauth" ;;
     show) echo "ffmpeg" ;;
     # clang with libFuzzer and the sanitizer runtimes; llvm-14 for the symbolizer of its reports.
     fuzz) echo "clang-14 clang libclang-rt-14-dev llvm-14" ;;
-    mingw) echo "g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest" ;;
+    mingw) echo "g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest libstb-dev" ;;
     # Wine's 32-bit half pulls in about 1.8 GB: only this group. Wine merely recommends the GL and
     # X extension libraries its WGL and display driver load, so they are named here for both halves.
     windows) echo "$(packages_for mingw) python3 xvfb xauth wine wine64 wine32:i386 $(wine_libs) $(wine_libs :i386)" ;;

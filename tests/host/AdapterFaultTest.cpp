@@ -70,11 +70,11 @@ TEST_F(AdapterFault, AThrowingUpdateFailsTheFrameAndTheNextFrameRuns) {
     ProbedPlugin probe;
     ASSERT_EQ(start(*probe.plugin), FF_SUCCESS);
     probe.app->onUpdate = thrower.raise;
-    const glstate::Snapshot before = glstate::capture();
+    const glstate::Snapshot before = hostState();
     FFResult result = FF_SUCCESS;
     EXPECT_NO_THROW(result = frame(*probe.plugin));
     EXPECT_EQ(result, FF_FAIL);
-    EXPECT_EQ(glstate::differences(before, glstate::capture()), "");
+    EXPECT_EQ(glstate::differences(before, hostState()), "");
     EXPECT_TRUE(probe.app->draws.empty());
 
     probe.app->onUpdate = nullptr;
@@ -86,7 +86,7 @@ TEST_F(AdapterFault, AThrowingUpdateFailsTheFrameAndTheNextFrameRuns) {
 TEST_F(AdapterFault, AThrowingDrawFailsTheFrame) {
   for (const Thrower& thrower : kThrowers) {
     SCOPED_TRACE(thrower.what);
-    glstate::resetToDefaults();
+    gltest::resetToDefaults();
     hostFramebuffer().bind();
     ProbedPlugin probe;
     ASSERT_EQ(start(*probe.plugin), FF_SUCCESS);
@@ -103,7 +103,7 @@ TEST_F(AdapterFault, AThrowingDrawFailsTheFrame) {
 TEST_F(AdapterFault, AThrowingDrawStillGivesTheHostItsStateBack) {
   for (const Thrower& thrower : kThrowers) {
     SCOPED_TRACE(thrower.what);
-    glstate::resetToDefaults();
+    gltest::resetToDefaults();
     hostFramebuffer().bind();
     ProbedPlugin probe;
     ASSERT_EQ(start(*probe.plugin), FF_SUCCESS);
@@ -112,15 +112,15 @@ TEST_F(AdapterFault, AThrowingDrawStillGivesTheHostItsStateBack) {
       glPointSize(9.0f);
       glMatrixMode(GL_PROJECTION);
       glScaled(2.0, 2.0, 2.0);
-      glstate::bindFramebuffer(0);
+      gltest::bindFramebuffer(0);
       thrower.raise();
     };
     glMatrixMode(GL_TEXTURE);
-    const glstate::Snapshot before = glstate::capture();
+    const glstate::Snapshot before = hostState();
 
     EXPECT_EQ(frame(*probe.plugin), FF_FAIL);
 
-    EXPECT_EQ(glstate::differences(before, glstate::capture()), "");
+    EXPECT_EQ(glstate::differences(before, hostState()), "");
   }
 }
 

@@ -14,8 +14,8 @@ namespace {
 
 using AdapterFrame = AdapterGL;
 
-void expectIdentity(const glstate::Matrix& m, const char* which) {
-  EXPECT_EQ(m, glstate::identity()) << which;
+void expectIdentity(const gltest::Matrix& m, const char* which) {
+  EXPECT_EQ(m, gltest::identity()) << which;
 }
 
 // Leaves a host state in which nothing is at its default: every matrix differs from the
@@ -63,13 +63,13 @@ TEST_F(AdapterFrame, BeforeStartGLAFrameSucceedsWithoutTouchingGL) {
   glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   // With the window's framebuffer bound, any GL work would show: the call would rebind the host's.
-  glstate::bindFramebuffer(0);
+  gltest::bindFramebuffer(0);
   glMatrixMode(GL_TEXTURE);
-  const glstate::Snapshot before = glstate::capture();
+  const glstate::Snapshot before = hostState();
 
   EXPECT_EQ(frame(*probe.plugin), FF_SUCCESS);
 
-  EXPECT_EQ(glstate::differences(before, glstate::capture()), "");
+  EXPECT_EQ(glstate::differences(before, hostState()), "");
   EXPECT_TRUE(probe.app->log.empty());
   hostFramebuffer().bind();
   EXPECT_EQ(pixelFromTop(0, 0), (std::array<uint8_t, 4>{0, 0, 255, 255}));
@@ -113,13 +113,13 @@ TEST_F(AdapterFrame, TheHostsFramebufferIsBoundAgainEvenIfTheAppBindsAnother) {
   probe.app->onDraw = [] {
     glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glstate::bindFramebuffer(0);
+    gltest::bindFramebuffer(0);
   };
   ASSERT_NE(hostFramebuffer().name(), 0u);
 
   EXPECT_EQ(frame(*probe.plugin), FF_SUCCESS);
 
-  EXPECT_EQ(glstate::boundFramebuffer(), hostFramebuffer().name());
+  EXPECT_EQ(gltest::boundFramebuffer(), hostFramebuffer().name());
   EXPECT_EQ(pixelFromTop(320, 240), (std::array<uint8_t, 4>{255, 0, 0, 255}));
 }
 
@@ -132,36 +132,36 @@ TEST_F(AdapterFrame, AnAppThatBindsAnotherFramebufferLeavesNoGLErrorForTheHost) 
   ASSERT_EQ(start(*probe.plugin), FF_SUCCESS);
   probe.app->onDraw = [] {
     glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
-    glstate::bindFramebuffer(0);
+    gltest::bindFramebuffer(0);
   };
-  ASSERT_EQ(glstate::takeError(), static_cast<unsigned>(GL_NO_ERROR));
+  ASSERT_EQ(gltest::takeError(), static_cast<unsigned>(GL_NO_ERROR));
 
   EXPECT_EQ(frame(*probe.plugin), FF_SUCCESS);
 
-  EXPECT_EQ(glstate::boundFramebuffer(), hostFramebuffer().name());
-  EXPECT_EQ(glstate::takeError(), static_cast<unsigned>(GL_NO_ERROR));
+  EXPECT_EQ(gltest::boundFramebuffer(), hostFramebuffer().name());
+  EXPECT_EQ(gltest::takeError(), static_cast<unsigned>(GL_NO_ERROR));
 }
 
 TEST_F(AdapterFrame, TheHostGetsItsMatricesMatrixModeAndAttributesBack) {
-  const GLuint hostTexture = glstate::makeTexture(4, 4);
-  const GLuint appTexture = glstate::makeTexture(4, 4);
+  const GLuint hostTexture = gltest::makeTexture(4, 4);
+  const GLuint appTexture = gltest::makeTexture(4, 4);
   for (GLenum hostMode : {GL_TEXTURE, GL_PROJECTION, GL_MODELVIEW}) {
     SCOPED_TRACE(hostMode);
-    glstate::resetToDefaults();
+    gltest::resetToDefaults();
     hostFramebuffer().bind();
     ProbedPlugin probe;
     ASSERT_EQ(start(*probe.plugin), FF_SUCCESS);
     probe.app->onDraw = [&] { changeEverything(appTexture); };
     setHostState(hostMode, hostTexture);
-    const glstate::Snapshot before = glstate::capture();
-    ASSERT_EQ(before.error, static_cast<unsigned>(GL_NO_ERROR));
+    const glstate::Snapshot before = hostState();
+    ASSERT_EQ(before.value("glGetError"), "GL_NO_ERROR");
 
     EXPECT_EQ(frame(*probe.plugin), FF_SUCCESS);
 
-    EXPECT_EQ(glstate::differences(before, glstate::capture()), "");
+    EXPECT_EQ(glstate::differences(before, hostState()), "");
   }
-  glstate::deleteTexture(hostTexture);
-  glstate::deleteTexture(appTexture);
+  gltest::deleteTexture(hostTexture);
+  gltest::deleteTexture(appTexture);
 }
 
 // A host may have filled a matrix stack; saving the matrix must not overflow it.
@@ -178,7 +178,7 @@ TEST_F(AdapterFrame, AFullMatrixStackIsNeitherOverflowedNorChanged) {
   probe.app->onDraw = [] { changeEverything(0); };
   for (const auto& s : stacks) {
     SCOPED_TRACE(s.mode);
-    glstate::resetToDefaults();
+    gltest::resetToDefaults();
     setHostState(s.mode, 0);
     GLint depth = 0, maxDepth = 0;
     glGetIntegerv(s.maxQuery, &maxDepth);
@@ -186,11 +186,11 @@ TEST_F(AdapterFrame, AFullMatrixStackIsNeitherOverflowedNorChanged) {
       glPushMatrix();
       glTranslated(depth, 0.0, 0.0);
     }
-    const glstate::Snapshot before = glstate::capture();
+    const glstate::Snapshot before = hostState();
 
     EXPECT_EQ(frame(*probe.plugin), FF_SUCCESS);
 
-    EXPECT_EQ(glstate::differences(before, glstate::capture()), "");
+    EXPECT_EQ(glstate::differences(before, hostState()), "");
   }
 }
 
@@ -210,7 +210,7 @@ TEST_F(AdapterFrame, TheAppDrawsInPixelsFromTheTopLeftWithIdentityModelviewAndTe
     EXPECT_EQ(view.height, static_cast<int>(v.height));
     const double w = v.width, h = v.height;
     const struct {
-      glstate::Vec4 pixel, clip;
+      gltest::Vec4 pixel, clip;
     } corners[] = {
         {{0, 0, 0, 1}, {-1, 1, 0, 1}},
         {{w, h, 0, 1}, {1, -1, 0, 1}},
@@ -218,7 +218,7 @@ TEST_F(AdapterFrame, TheAppDrawsInPixelsFromTheTopLeftWithIdentityModelviewAndTe
         {{w / 2, h / 2, 0, 1}, {0, 0, 0, 1}},
     };
     for (const auto& c : corners) {
-      const glstate::Vec4 clip = glstate::transform(view.projection, c.pixel);
+      const gltest::Vec4 clip = gltest::transform(view.projection, c.pixel);
       // GL keeps matrices in single precision.
       for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(clip[i], c.clip[i], 1e-6) << c.pixel[0] << ", " << c.pixel[1];
@@ -226,7 +226,7 @@ TEST_F(AdapterFrame, TheAppDrawsInPixelsFromTheTopLeftWithIdentityModelviewAndTe
     expectIdentity(view.modelview, "modelview");
     expectIdentity(view.texture, "texture");
     EXPECT_EQ(view.matrixMode, static_cast<unsigned>(GL_MODELVIEW));
-    glstate::resetToDefaults();
+    gltest::resetToDefaults();
   }
 }
 
@@ -288,12 +288,12 @@ class AdapterInputTextures : public AdapterGL {
     AdapterGL::SetUp();
     for (size_t i = 0; i < 5; ++i) {
       const FFUInt32 w = 100 + 10 * static_cast<FFUInt32>(i), h = 60 + static_cast<FFUInt32>(i);
-      textures[i] = FFGLTextureStruct{w, h, 256, 128, glstate::makeTexture(256, 128)};
+      textures[i] = FFGLTextureStruct{w, h, 256, 128, gltest::makeTexture(256, 128)};
       addresses[i] = &textures[i];
     }
   }
   void TearDown() override {
-    for (const auto& t : textures) glstate::deleteTexture(t.Handle);
+    for (const auto& t : textures) gltest::deleteTexture(t.Handle);
     AdapterGL::TearDown();
   }
 
@@ -341,7 +341,7 @@ TEST_F(AdapterInputTextures, TheFirstThreeAreDescribedBeforeTheDrawAndTheRestIgn
     EXPECT_TRUE(d.bAllocated);
   }
   EXPECT_EQ(probe.app->getInputTexture(3), nullptr);
-  EXPECT_EQ(glstate::takeError(), static_cast<unsigned>(GL_NO_ERROR));
+  EXPECT_EQ(gltest::takeError(), static_cast<unsigned>(GL_NO_ERROR));
 }
 
 TEST_F(AdapterInputTextures, ASlotKeepsItsObjectAndTakesTheNextFramesDescription) {
@@ -357,7 +357,7 @@ TEST_F(AdapterInputTextures, ASlotKeepsItsObjectAndTakesTheNextFramesDescription
   EXPECT_EQ(first->texData.textureID, textures[4].Handle);
   EXPECT_EQ(first->texData.width, static_cast<float>(textures[4].Width));
   // The host's earlier texture was only forgotten, not deleted.
-  EXPECT_TRUE(glstate::isTexture(textures[0].Handle));
+  EXPECT_TRUE(gltest::isTexture(textures[0].Handle));
 }
 
 TEST_F(AdapterInputTextures, DestroyingTheInstanceLeavesTheHostsTexturesAlive) {
@@ -367,7 +367,7 @@ TEST_F(AdapterInputTextures, DestroyingTheInstanceLeavesTheHostsTexturesAlive) {
     ASSERT_EQ(frameWith(*probe.plugin, 5), FF_SUCCESS);
     ASSERT_EQ(probe->stopGL(), FF_SUCCESS);
   }
-  for (const auto& t : textures) EXPECT_TRUE(glstate::isTexture(t.Handle)) << t.Handle;
+  for (const auto& t : textures) EXPECT_TRUE(gltest::isTexture(t.Handle)) << t.Handle;
 }
 
 TEST_F(AdapterInputTextures, ACountWithoutAListIsIgnored) {

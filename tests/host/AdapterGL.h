@@ -7,16 +7,16 @@
 
 #include "host/ProbeApp.h"
 #include "support/GLFixture.h"
-#include "support/GLState.h"
+#include "support/GLHelpers.h"
 
 class AdapterGL : public GLFixture {
  protected:
   void SetUp() override {
     GLFixture::SetUp();
-    glstate::resetToDefaults();
+    gltest::resetToDefaults();
   }
   void TearDown() override {
-    glstate::resetToDefaults();
+    gltest::resetToDefaults();
     GLFixture::TearDown();
   }
 

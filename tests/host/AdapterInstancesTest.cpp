@@ -114,7 +114,7 @@ TEST_F(TwoInstances, EachAppSeesItsOwnSizeFrameTimeAndClock) {
   EXPECT_EQ(b->getWindow()->getFrameNumber(), 2);
 
   // B's draws happen in B's own pixel space.
-  const glstate::Vec4 corner = glstate::transform(b.app->draws[1].projection, {320, 200, 0, 1});
+  const gltest::Vec4 corner = gltest::transform(b.app->draws[1].projection, {320, 200, 0, 1});
   EXPECT_NEAR(corner[0], 1.0, 1e-6);
   EXPECT_NEAR(corner[1], -1.0, 1e-6);
 }

@@ -14,7 +14,7 @@
 #include "host/ofFFGLPlugin.h"
 #include "platform/gl/GL.h"
 #include "platform/of/ofAppRunner.h"
-#include "support/GLState.h"
+#include "support/GLHelpers.h"
 
 class ProbeApp : public ofFFGLApp {
  public:
@@ -40,9 +40,9 @@ class ProbeApp : public ofFFGLApp {
     double frameTime = 0.0;
     float elapsed = 0.0f;
     bool shoot = false;
-    glstate::Matrix projection{};
-    glstate::Matrix modelview{};
-    glstate::Matrix texture{};
+    gltest::Matrix projection{};
+    gltest::Matrix modelview{};
+    gltest::Matrix texture{};
     unsigned matrixMode = 0;
   };
 
@@ -80,9 +80,9 @@ class ProbeApp : public ofFFGLApp {
     view.frameTime = ofGetLastFrameTime();
     view.elapsed = ofGetElapsedTimef();
     view.shoot = shoot;
-    view.projection = glstate::readMatrix(GL_PROJECTION_MATRIX);
-    view.modelview = glstate::readMatrix(GL_MODELVIEW_MATRIX);
-    view.texture = glstate::readMatrix(GL_TEXTURE_MATRIX);
+    view.projection = gltest::readMatrix(GL_PROJECTION_MATRIX);
+    view.modelview = gltest::readMatrix(GL_MODELVIEW_MATRIX);
+    view.texture = gltest::readMatrix(GL_TEXTURE_MATRIX);
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     view.matrixMode = static_cast<unsigned>(mode);

@@ -16,8 +16,8 @@
 
 #include "bridge/ofFFGLWindow.h"
 #include "platform/ffgl/FFGLEntry.h"
+#include "robustness/HostOwnState.h"
 #include "robustness/ShowProbe.h"
-#include "robustness/WideGLState.h"
 #include "scene/App.h"
 #include "support/GLFixture.h"
 #include "support/LinkedShowAccess.h"
@@ -65,9 +65,9 @@ class HostGLState : public GLFixture {
     // thousands of frames quick.
     host_ = std::make_unique<headless::Framebuffer>(160, 120);
     host_->bind();
-    defaults_ = captureWideGLState();
-    ASSERT_TRUE(defaults_.errors.empty()) << describeDifferences(defaults_, defaults_);
-    ASSERT_EQ(defaults_.item("GL error flag"), std::vector<double>{0.0});
+    defaults_ = hostState();
+    ASSERT_TRUE(defaults_.queryErrors().empty()) << defaults_.queryErrors().front();
+    ASSERT_EQ(defaults_.value("glGetError"), "GL_NO_ERROR");
   }
 
   void TearDown() override {
@@ -85,16 +85,16 @@ class HostGLState : public GLFixture {
   FFUInt32 hostFbo() const { return host_->name(); }
 
   // One host frame, compared before and after; answers the phases the frame showed.
-  std::set<Phase> frame(FFInstanceID instance, const WideGLState& expected, uint32_t step = 16) {
+  std::set<Phase> frame(FFInstanceID instance, const glstate::Snapshot& expected, uint32_t step = 16) {
     driver_->clock().advance(step);
-    const WideGLState before = captureWideGLState();
-    EXPECT_EQ(describeDifferences(expected, before), "") << "the host's state before the frame";
+    const glstate::Snapshot before = hostState();
+    EXPECT_EQ(glstate::differences(expected, before), "") << "the host's state before the frame";
     EXPECT_EQ(driver_->processFrame(instance, *host_), FF_SUCCESS);
-    const WideGLState after = captureWideGLState();
+    const glstate::Snapshot after = hostState();
     std::set<Phase> phases = phasesOf(appOf(instance));
     std::string names;
     for (Phase phase : phases) names += std::string(phaseName(phase)) + "; ";
-    EXPECT_EQ(describeDifferences(before, after), "") << "after a frame of: " << names;
+    EXPECT_EQ(glstate::differences(before, after), "") << "after a frame of: " << names;
     return phases;
   }
 
@@ -120,7 +120,7 @@ class HostGLState : public GLFixture {
   }
 
   // Launches one rocket through the "shoot" event and notes which kind of burst it will make.
-  void shoot(FFInstanceID instance, const WideGLState& expected) {
+  void shoot(FFInstanceID instance, const glstate::Snapshot& expected) {
     App& app = appOf(instance);
     const int slot = app.nextSlot;
     shootValue_ = 1.0f - shootValue_;
@@ -132,7 +132,7 @@ class HostGLState : public GLFixture {
 
   std::unique_ptr<headless::Framebuffer> host_;
   std::unique_ptr<PluginDriver> driver_;
-  WideGLState defaults_;
+  glstate::Snapshot defaults_;
   bool launchedTwoStage_[App::kSlotCount] = {};
   float shootValue_ = 0.0f;
 };
@@ -141,7 +141,7 @@ TEST_F(HostGLState, EveryPhaseOfTheShowHandsTheDefaultStateBack) {
   PluginDriver& driver = startDriver(271828u);
   FFInstanceID instance = driver.instantiate(640, 480);
   ASSERT_NE(instance, nullptr);
-  EXPECT_EQ(describeDifferences(defaults_, captureWideGLState()), "") << "after FF_INSTANTIATEGL";
+  EXPECT_EQ(glstate::differences(defaults_, hostState()), "") << "after FF_INSTANTIATEGL";
   ASSERT_EQ(driver.setParameter(instance, kAutoShoot, 0.0f), FF_SUCCESS);
   ASSERT_EQ(driver.setParameter(instance, kOrbitSpeed, 0.9f), FF_SUCCESS);
   ASSERT_EQ(driver.setParameter(instance, kRotation, 0.3f), FF_SUCCESS);
@@ -175,24 +175,24 @@ TEST_F(HostGLState, EveryPhaseOfTheShowHandsTheDefaultStateBack) {
   }
 
   ASSERT_EQ(driver.deinstantiate(instance), FF_SUCCESS);
-  EXPECT_EQ(describeDifferences(defaults_, captureWideGLState()), "") << "after FF_DEINSTANTIATEGL";
+  EXPECT_EQ(glstate::differences(defaults_, hostState()), "") << "after FF_DEINSTANTIATEGL";
 }
 
 TEST_F(HostGLState, AHostsOwnStateComesBackUnchanged) {
   PluginDriver& driver = startDriver(161803u);
   const unsigned texture = makeHostStateNonDefault();
-  const WideGLState hosts = captureWideGLState();
-  ASSERT_NE(describeDifferences(defaults_, hosts), "");
+  const glstate::Snapshot hosts = hostState();
+  ASSERT_NE(glstate::differences(defaults_, hosts), "");
   FFInstanceID instance = driver.instantiate(800, 600);
   ASSERT_NE(instance, nullptr);
-  EXPECT_EQ(describeDifferences(hosts, captureWideGLState()), "") << "after FF_INSTANTIATEGL";
+  EXPECT_EQ(glstate::differences(hosts, hostState()), "") << "after FF_INSTANTIATEGL";
   ASSERT_EQ(driver.setParameter(instance, kSkyFlash, 1.0f), FF_SUCCESS);
   for (int i = 0; i < 400; ++i) frame(instance, hosts, 17);
   EXPECT_GT(countParticles(appOf(instance)).sparks, 0);
   ASSERT_EQ(driver.deinstantiate(instance), FF_SUCCESS);
-  EXPECT_EQ(describeDifferences(hosts, captureWideGLState()), "") << "after FF_DEINSTANTIATEGL";
+  EXPECT_EQ(glstate::differences(hosts, hostState()), "") << "after FF_DEINSTANTIATEGL";
   releaseHostState(texture);
-  EXPECT_EQ(describeDifferences(defaults_, captureWideGLState()), "");
+  EXPECT_EQ(glstate::differences(defaults_, hostState()), "");
 }
 
 TEST_F(HostGLState, InputTexturesOfAHostChangeNothing) {
@@ -204,10 +204,10 @@ TEST_F(HostGLState, InputTexturesOfAHostChangeNothing) {
   FFGLTextureStruct* inputs[1] = {&input};
   for (int i = 0; i < 120; ++i) {
     driver.clock().advance(17);
-    const WideGLState before = captureWideGLState();
+    const glstate::Snapshot before = hostState();
     ProcessOpenGLStruct record{1, inputs, hostFbo()};
     EXPECT_EQ(driver.call(FF_PROCESSOPENGL, ffPointer(&record), instance).UIntValue, FF_SUCCESS);
-    EXPECT_EQ(describeDifferences(before, captureWideGLState()), "") << "frame " << i;
+    EXPECT_EQ(glstate::differences(before, hostState()), "") << "frame " << i;
   }
   ASSERT_EQ(driver.deinstantiate(instance), FF_SUCCESS);
 }

@@ -5,7 +5,6 @@
 #include "bridge/ofFFGLWindow.h"
 #include "platform/ffgl/FFGLEntry.h"
 #include "robustness/ShowProbe.h"
-#include "robustness/WideGLState.h"
 #include "scene/App.h"
 #include "support/GLFixture.h"
 #include "support/LinkedShowAccess.h"
@@ -23,7 +22,7 @@ class ViewportSize : public GLFixture, public ::testing::WithParamInterface<FFGL
 TEST_P(ViewportSize, AShowRunsAndHandsTheHostsStateBack) {
   PluginDriver driver(&plugMain, 40000u, 123u);
   const FFGLViewportStruct& viewport = GetParam();
-  const WideGLState defaults = captureWideGLState();
+  const glstate::Snapshot defaults = hostState();
   FFInstanceID instance = driver.instantiate(viewport.width, viewport.height);
   ASSERT_NE(instance, nullptr);
   ASSERT_EQ(driver.setParameter(instance, kSkyFlash, 1.0f), FF_SUCCESS);
@@ -31,7 +30,7 @@ TEST_P(ViewportSize, AShowRunsAndHandsTheHostsStateBack) {
     driver.clock().advance(frame % 3 == 0 ? 17 : 16);
     ASSERT_EQ(driver.processFrame(instance, hostFramebuffer()), FF_SUCCESS);
   }
-  EXPECT_EQ(describeDifferences(defaults, captureWideGLState()), "");
+  EXPECT_EQ(glstate::differences(defaults, hostState()), "");
   EXPECT_EQ(firstNonFinite(appOf(instance)), "");
   EXPECT_GT(countParticles(appOf(instance)).sparks, 0);
   EXPECT_EQ(driver.deinstantiate(instance), FF_SUCCESS);

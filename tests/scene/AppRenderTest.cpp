@@ -15,10 +15,10 @@
 
 #include "particles/PackedColor.h"
 #include "platform/ffgl/FFGLEntry.h"
+#include "png/PngFile.h"
 #include "scene/App.h"
-#include "scene/PngImage.h"
 #include "support/GLFixture.h"
-#include "support/GLState.h"
+#include "support/GLHelpers.h"
 #include "support/LinkedShowAccess.h"
 #include "support/PluginDriver.h"
 #include "support/ShowParameters.h"
@@ -65,8 +65,8 @@ class Picture {
     return true;
   }
   // Top row first, as image files store rows.
-  golden_png::Image toImage() const {
-    golden_png::Image image;
+  pngfile::Image toImage() const {
+    pngfile::Image image;
     image.width = width_;
     image.height = height_;
     image.rgba.resize(bytes_.size());
@@ -81,6 +81,12 @@ class Picture {
   int height_;
   std::vector<uint8_t> bytes_;
 };
+
+// Writes the picture, top row first, as an RGBA PNG file.
+bool writeImage(const std::string& path, const pngfile::Image& image, std::string& error) {
+  return pngfile::write(path, {image.rgba.data(), image.width, image.height, false},
+                        pngfile::Channels::Rgba, error);
+}
 
 ::testing::AssertionResult rgbaNear(Rgba actual, Rgba expected, int tolerance) {
   if (std::abs(actual.r - expected.r) <= tolerance &&
@@ -97,7 +103,7 @@ class ShowPicture : public GLFixture {
  protected:
   void SetUp() override {
     GLFixture::SetUp();
-    glstate::resetToDefaults();
+    gltest::resetToDefaults();
     driver_ = std::make_unique<PluginDriver>(&plugMain, kClockStart, kSeed);
     show_ = std::make_unique<DrivenInstance>(*driver_, hostFramebuffer());
     show_->set(kAutoShoot, 0.0f);
@@ -370,7 +376,7 @@ class GoldenFrame : public GLFixture {
  protected:
   void SetUp() override {
     GLFixture::SetUp();
-    glstate::resetToDefaults();
+    gltest::resetToDefaults();
   }
 };
 
@@ -396,16 +402,16 @@ TEST_F(GoldenFrame, SeededShowMatchesTheGoldenImage) {
   std::string error;
   const char* update = std::getenv("SPARKFALL_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
-    ASSERT_TRUE(golden_png::write(path, frame.toImage(), error)) << error;
+    ASSERT_TRUE(writeImage(path, frame.toImage(), error)) << error;
     GTEST_SKIP() << "rewrote " << path;
   }
-  golden_png::Image golden;
-  ASSERT_TRUE(golden_png::read(path, golden, error))
+  pngfile::Image golden;
+  ASSERT_TRUE(pngfile::read(path, golden, error))
       << error << " (make it with SPARKFALL_UPDATE_GOLDEN=1)";
   ASSERT_EQ(golden.width, kGoldenWidth);
   ASSERT_EQ(golden.height, kGoldenHeight);
 
-  const golden_png::Image actual = frame.toImage();
+  const pngfile::Image actual = frame.toImage();
   size_t differing = 0, lit = 0;
   for (size_t i = 0; i < actual.rgba.size(); i += 4) {
     int worst = 0;
@@ -417,7 +423,7 @@ TEST_F(GoldenFrame, SeededShowMatchesTheGoldenImage) {
   const size_t pixels = actual.rgba.size() / 4;
   EXPECT_GT(lit, pixels / 50) << "the golden frame shows fireworks";
   if (differing * 1000 > pixels * 5) {
-    golden_png::write("seeded-show.actual.png", actual, error);
+    writeImage("seeded-show.actual.png", actual, error);
     ADD_FAILURE() << differing << " of " << pixels
                   << " pixels differ by more than 8; the frame drawn is in "
                      "seeded-show.actual.png of the build directory";

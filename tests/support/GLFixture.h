@@ -1,11 +1,13 @@
 // Test fixture: a real OpenGL compatibility context (Mesa through EGL, surfaceless) made once per
-// test process, and a fresh framebuffer object standing as the host's framebuffer for each test.
+// test process, a fresh framebuffer object standing as the host's framebuffer for each test, and
+// the host's GL state as the snapshot of the compatibility set reads it.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "glstate/Snapshot.h"
 #include "platform/egl/HeadlessGL.h"
 
 class GLFixture : public ::testing::Test {
@@ -27,6 +29,9 @@ class GLFixture : public ::testing::Test {
   void TearDown() override { host_.reset(); }
 
   headless::Framebuffer& hostFramebuffer() { return *host_; }
+
+  // The current GL state as an FFGL 1.5 plugin must hand it back.
+  static glstate::Snapshot hostState() { return glstate::capture(glstate::compatibilitySet()); }
 
  private:
   std::unique_ptr<headless::Framebuffer> host_;

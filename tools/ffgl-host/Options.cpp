@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "Errors.h"
+#include "shared/Errors.h"
 
 namespace ffglhost {
 namespace {

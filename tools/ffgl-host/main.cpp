@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "Commands.h"
-#include "Errors.h"
 #include "Options.h"
+#include "shared/Errors.h"
 
 int main(int argc, char** argv) {
   using namespace ffglhost;

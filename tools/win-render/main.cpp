@@ -34,8 +34,8 @@
 
 #include "Module.h"
 #include "PluginDump.h"
-#include "PngWriter.h"
 #include "WglContext.h"
+#include "png/PngFile.h"
 
 namespace {
 
@@ -204,10 +204,12 @@ int renderShow(const Options& options, FF_Main_FuncPtr plugMain, FFUInt32 parame
   std::fprintf(stderr,
                "win-render: %d frames in %.2f s (%.1f a second), %.2f%% of the last frame lit\n",
                frames, elapsed, frames / elapsed, litPercent(pixels));
+  std::string error;
   if (!options.framePath.empty() &&
-      !winrender::writePng(options.framePath, options.width, options.height, pixels.data(),
-                           options.keepAlpha)) {
-    std::cerr << "win-render: cannot write " << options.framePath << '\n';
+      !pngfile::write(options.framePath, {pixels.data(), options.width, options.height, true},
+                      options.keepAlpha ? pngfile::Channels::Rgba : pngfile::Channels::Rgb,
+                      error)) {
+    std::cerr << "win-render: " << error << '\n';
     status = 1;
   }
 

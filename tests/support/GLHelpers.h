@@ -1,0 +1,35 @@
+// GL helpers for the tests that drive the plugin's GL code: the state those tests change put back
+// to GL's initial values, matrices, the framebuffer binding, the error flag and textures. This
+// header includes no GL header, so it mixes with both the plugin's GL/gl.h and libepoxy; enum
+// arguments are plain numbers with their GL values.
+#pragma once
+
+#include <array>
+
+namespace gltest {
+
+using Matrix = std::array<double, 16>;  // column-major, as glGetDoublev gives it
+using Vec4 = std::array<double, 4>;
+
+// Puts back GL's initial values of what the adapter and scene tests change (identity matrices
+// with one-deep stacks, modelview mode, no attribute pushed, nothing enabled, the depth function
+// GL_LESS, no texture bound, white colour, point size 1, no client array) and clears the error
+// flag. The bound framebuffer and the viewport are left alone.
+void resetToDefaults();
+
+// The matrix that a query such as GL_PROJECTION_MATRIX (0x0BA7) names.
+Matrix readMatrix(unsigned matrixQuery);
+// m × v for a column-major matrix.
+Vec4 transform(const Matrix& m, const Vec4& v);
+Matrix identity();
+
+unsigned boundFramebuffer();
+void bindFramebuffer(unsigned name);
+unsigned takeError();  // glGetError
+
+// A 2D RGBA texture of that size; the 2D binding is left as it was.
+unsigned makeTexture(int width, int height);
+bool isTexture(unsigned name);
+void deleteTexture(unsigned name);
+
+}  // namespace gltest

@@ -1,0 +1,53 @@
+// One check group's hold on the plugin inside its child process: the module loaded and
+// initialised, its parameter table, a GL context with a framebuffer standing as the host's, and
+// the calls the checks make through them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "check/Checker.h"
+#include "platform/egl/HeadlessGL.h"
+#include "plugin/InputTexture.h"
+#include "plugin/Module.h"
+#include "plugin/ParameterTable.h"
+
+namespace ffglhost {
+
+// One group's hold on the plugin, inside its child process.
+class CheckSession {
+ public:
+  CheckSession(Checker& checker, std::string path) : checker_(checker), path_(std::move(path)) {}
+
+  // Setup steps; a module that cannot be loaded or a missing GL context ends the whole run.
+  bool load();
+  bool initialise();
+  bool readParameters();
+  bool openGL(int width, int height);
+  void deinitialise();
+
+  const Module& module() const { return *module_; }
+  std::string unload() { return module_->unload(); }  // dlclose; its complaint, "" when none
+  const ParameterTable& table() const { return table_; }
+  headless::Framebuffer& framebuffer() { return *framebuffer_; }
+
+  // FF_INSTANTIATEGL at {0, 0, width, height}; the raw answer.
+  FFMixed instantiate(int width, int height);
+  // FF_PROCESSOPENGL with the host framebuffer bound and the viewport at width x height, and as
+  // many input textures as the plugin's minimum input count asks for.
+  FFMixed frame(FFInstanceID instance, int width, int height);
+  // FF_SETPARAMETER of a float (or a text's address).
+  FFMixed setFloat(FFInstanceID instance, FFUInt32 index, float value);
+  FFMixed setText(FFInstanceID instance, FFUInt32 index, const char* text);
+
+ private:
+  Checker& checker_;
+  std::string path_;
+  std::unique_ptr<Module> module_;
+  ParameterTable table_;
+  std::unique_ptr<headless::GLContext> context_;
+  std::unique_ptr<headless::Framebuffer> framebuffer_;
+  std::unique_ptr<InputTexture> inputs_;
+};
+
+}  // namespace ffglhost

@@ -1,0 +1,88 @@
+#include "check/Checker.h"
+
+#include <unistd.h>
+
+#include <exception>
+
+namespace ffglhost {
+namespace {
+
+// The report is line- and tab-separated: neither may appear inside a field.
+std::string field(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\t' || c == '\r') c = ' ';
+  return text;
+}
+
+}  // namespace
+
+Checker::Checker(int reportFd, int resumeAfter, bool blockAtResume)
+    : fd_(reportFd), resumeAfter_(resumeAfter), blockAtResume_(blockAtResume) {}
+
+void Checker::send(const std::string& line) {
+  const std::string text = line + "\n";
+  const char* data = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = write(fd_, data, left);
+    if (written <= 0) _exit(3);  // the parent is gone
+    data += written;
+    left -= static_cast<size_t>(written);
+  }
+}
+
+void Checker::check(const std::string& name, const std::function<Outcome()>& body) {
+  step(Kind::Check, name, body);
+}
+
+bool Checker::require(const std::string& name, const std::function<Outcome()>& body) {
+  return step(Kind::Require, name, body);
+}
+
+bool Checker::setup(const std::string& name, const std::function<Outcome()>& body) {
+  return step(Kind::Setup, name, body);
+}
+
+bool Checker::step(Kind kind, const std::string& name, const std::function<Outcome()>& body) {
+  const int index = ++index_;
+  const bool reported = index > resumeAfter_;
+  if (!blockedBy_.empty()) {
+    if (reported && kind != Kind::Setup)
+      send("S\t" + std::to_string(index) + "\t" + field(name) + "\t" + field(blockedBy_));
+    return false;
+  }
+  if (index <= resumeAfter_ && kind == Kind::Check) return true;  // reported by an earlier run
+  if (index == resumeAfter_ && blockAtResume_) {
+    blockedBy_ = "not run: \"" + name + "\" crashed or hung";
+    return false;
+  }
+  const char* letter = kind == Kind::Check ? "C" : "R";
+  send(std::string("B\t") + std::to_string(index) + "\t" + field(name) + "\t" + letter);
+  Outcome outcome;
+  try {
+    outcome = body();
+  } catch (const std::exception& error) {
+    outcome = failure(error.what());
+  } catch (...) {
+    outcome = failure("an unknown exception");
+  }
+  if (!outcome.passed && kind != Kind::Check) blockedBy_ = "not run: \"" + name + "\" failed";
+  if (reported) {
+    if (outcome.passed && kind != Kind::Setup)
+      send("P\t" + std::to_string(index) + "\t" + field(name) + "\t" + field(outcome.reason));
+    else if (!outcome.passed)
+      send("F\t" + std::to_string(index) + "\t" + field(name) + "\t" + field(outcome.reason));
+    else
+      send("D\t" + std::to_string(index));  // a setup step ended well
+  } else {
+    send("D\t" + std::to_string(index));
+  }
+  return outcome.passed;
+}
+
+void Checker::abortRun(const std::string& message) {
+  send("E\t" + field(message));
+  _exit(0);
+}
+
+}  // namespace ffglhost

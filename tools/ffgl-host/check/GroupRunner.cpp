@@ -1,0 +1,216 @@
+#include "check/GroupRunner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "check/Checker.h"
+#include "shared/Errors.h"
+
+namespace ffglhost {
+namespace {
+
+// The step a child has begun and not yet ended.
+struct OpenStep {
+  int index = 0;  // 0: none
+  std::string name;
+  bool isSetup = false;  // a setup or require: the group cannot go on without it
+};
+
+std::vector<std::string> splitTabs(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream stream(line);
+  std::string field;
+  while (std::getline(stream, field, '\t')) fields.push_back(field);
+  return fields;
+}
+
+void printResult(const char* word, const char* group, const std::string& name,
+                 const std::string& reason) {
+  if (reason.empty())
+    std::printf("%s  [%s] %s\n", word, group, name.c_str());
+  else
+    std::printf("%s  [%s] %s: %s\n", word, group, name.c_str(), reason.c_str());
+  std::fflush(stdout);
+}
+
+std::string signalText(int signal) {
+  const char* abbreviation = sigabbrev_np(signal);
+  return "signal " + std::to_string(signal) + ", SIG" + (abbreviation ? abbreviation : "?");
+}
+
+class GroupRunner {
+ public:
+  GroupRunner(const CheckGroup& group, const std::string& path, double timeout, Tally& tally)
+      : group_(group), path_(path), timeout_(timeout), tally_(tally) {}
+
+  // Runs the group to its end, again after each crash or hang. Throws HostError when a child
+  // says the module cannot be used at all.
+  void run() {
+    int resumeAfter = 0;
+    bool blockAtResume = false;
+    for (;;) {
+      const Ending ending = runOnce(resumeAfter, blockAtResume);
+      if (ending.finished) return;
+      if (ending.open.index == 0) {
+        printResult("FAIL", group_.name, "the group", ending.reason + " between checks");
+        ++tally_.failed;
+        return;
+      }
+      printResult("FAIL", group_.name, ending.open.name, ending.reason);
+      ++tally_.failed;
+      if (ending.open.index <= resumeAfter) return;  // a setup that passed before: give up
+      resumeAfter = ending.open.index;
+      blockAtResume = ending.open.isSetup;
+    }
+  }
+
+ private:
+  struct Ending {
+    bool finished = false;
+    OpenStep open;
+    std::string reason;  // why the child stopped early
+  };
+
+  Ending runOnce(int resumeAfter, bool blockAtResume) {
+    int fds[2];
+    if (pipe(fds) != 0) throw HostError(std::string("cannot make a pipe: ") + strerror(errno));
+    // The plugin's own standard output is kept apart and shown as a note after the group.
+    FILE* pluginOutput = std::tmpfile();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child < 0) throw HostError(std::string("cannot fork: ") + strerror(errno));
+    if (child == 0) {
+      close(fds[0]);
+      dup2(pluginOutput ? fileno(pluginOutput) : STDERR_FILENO, STDOUT_FILENO);
+      Checker checker(fds[1], resumeAfter, blockAtResume);
+      group_.run(checker, path_);
+      _exit(0);
+    }
+    close(fds[1]);
+    Ending ending = readReports(fds[0], child);
+    close(fds[0]);
+    if (pluginOutput) {
+      noteOutput(pluginOutput);
+      std::fclose(pluginOutput);
+    }
+    return ending;
+  }
+
+  void noteOutput(FILE* file) {
+    std::rewind(file);
+    char text[201];
+    const size_t got = std::fread(text, 1, sizeof text - 1, file);
+    if (got == 0) return;
+    std::string shown(text, got);
+    for (char& c : shown)
+      if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    std::printf("NOTE  [%s] the plugin wrote to standard output: \"%s\"%s\n", group_.name,
+                shown.c_str(), std::fgetc(file) == EOF ? "" : "...");
+    std::fflush(stdout);
+  }
+
+  Ending readReports(int fd, pid_t child) {
+    Ending ending;
+    std::string buffer;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_);
+    bool timedOut = false;
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        timedOut = true;
+        break;
+      }
+      pollfd watch = {fd, POLLIN, 0};
+      const int ready = poll(&watch, 1, static_cast<int>(left.count()));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) {
+        timedOut = true;
+        break;
+      }
+      char chunk[4096];
+      const ssize_t got = read(fd, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;  // the child is gone
+      buffer.append(chunk, static_cast<size_t>(got));
+      size_t newline;
+      while ((newline = buffer.find('\n')) != std::string::npos) {
+        handleLine(buffer.substr(0, newline), ending);
+        buffer.erase(0, newline + 1);
+        deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_);
+      }
+    }
+    if (timedOut) kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!aborted_.empty()) throw HostError(aborted_);
+    if (timedOut) {
+      char text[96];
+      std::snprintf(text, sizeof text, "no answer within %g s (the plugin hangs)", timeout_);
+      ending.reason = text;
+    } else if (WIFSIGNALED(status)) {
+      ending.reason = "plugin crashed (" + signalText(WTERMSIG(status)) + ")";
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+      ending.reason =
+          "the plugin ended the process (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+    } else if (ending.open.index != 0) {
+      ending.reason = "the plugin ended the process (exit status 0)";
+    } else {
+      ending.finished = true;
+    }
+    return ending;
+  }
+
+  void handleLine(const std::string& line, Ending& ending) {
+    const std::vector<std::string> fields = splitTabs(line);
+    if (fields.empty()) return;
+    const std::string& kind = fields[0];
+    auto field = [&](size_t i) { return i < fields.size() ? fields[i] : std::string(); };
+    if (kind == "E") {
+      aborted_ = field(1);
+    } else if (kind == "B") {
+      ending.open.index = std::atoi(field(1).c_str());
+      ending.open.name = field(2);
+      ending.open.isSetup = field(3) == "R";
+    } else if (kind == "D") {
+      ending.open = OpenStep();
+    } else if (kind == "P" || kind == "F" || kind == "S") {
+      ending.open = OpenStep();
+      const char* word = kind == "P" ? "PASS" : kind == "F" ? "FAIL" : "SKIP";
+      if (kind == "P")
+        printResult(word, group_.name,
+                    field(3).empty() ? field(2) : field(2) + " (" + field(3) + ")", "");
+      else
+        printResult(word, group_.name, field(2), field(3));
+      if (kind == "P") ++tally_.passed;
+      if (kind == "F") ++tally_.failed;
+      if (kind == "S") ++tally_.skipped;
+    }
+  }
+
+  const CheckGroup& group_;
+  const std::string& path_;
+  double timeout_;
+  Tally& tally_;
+  std::string aborted_;
+};
+
+}  // namespace
+
+void runGroup(const CheckGroup& group, const std::string& modulePath, double timeout,
+              Tally& tally) {
+  GroupRunner(group, modulePath, timeout, tally).run();
+}
+
+}  // namespace ffglhost

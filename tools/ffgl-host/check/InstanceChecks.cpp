@@ -1,0 +1,187 @@
+// Checks on live instances: null addresses and bad indices, several instances at once, odd
+// viewports, and the plugin's life cycle around them.
+#include <cstdio>
+#include <set>
+
+#include "check/Answers.h"
+#include "check/CheckGroups.h"
+#include "check/CheckSession.h"
+
+namespace ffglhost {
+namespace {
+
+struct Size {
+  int width;
+  int height;
+};
+
+}  // namespace
+
+void checkAddresses(Checker& c, const std::string& path) {
+  CheckSession session(c, path);
+  if (!session.load() || !session.initialise() || !session.openGL(320, 180)) return;
+  const Module& module = session.module();
+
+  c.check("FF_INSTANTIATEGL with a null viewport answers FF_FAIL",
+          [&] { return expectFail(module.call(FF_INSTANTIATEGL, nullptr)); });
+  FFInstanceID instance = nullptr;
+  if (!c.setup("FF_INSTANTIATEGL answers an instance", [&] {
+        const FFMixed answer = session.instantiate(320, 180);
+        instance = instanceIn(answer);
+        return instance ? pass() : failure("answered " + describeAnswer(answer));
+      }))
+    return;
+  c.check("FF_SETPARAMETER with a null record answers FF_FAIL",
+          [&] { return expectFail(module.call(FF_SETPARAMETER, nullptr, instance)); });
+  c.check("FF_PROCESSOPENGL with a null record answers FF_FAIL",
+          [&] { return expectFail(module.call(FF_PROCESSOPENGL, nullptr, instance)); });
+  c.check("FF_SETTIME with a null time answers FF_FAIL",
+          [&] { return expectFail(module.call(FF_SETTIME, nullptr, instance)); });
+  c.check("FF_GETINPUTSTATUS beyond the input count answers FF_FAIL", [&] {
+    const FFUInt32 maximum = module.call(FF_GETPLUGINCAPS, FF_CAP_MAXIMUMINPUTFRAMES).UIntValue;
+    for (FFUInt32 index : {maximum, 0xFFFFFFFFu}) {
+      const Outcome outcome = expectFail(module.call(FF_GETINPUTSTATUS, index, instance));
+      if (!outcome.passed) return failure("index " + std::to_string(index) + " " + outcome.reason);
+    }
+    return pass();
+  });
+  c.check("FF_PROCESSFRAME on an OpenGL instance answers FF_FAIL",
+          [&] { return expectFail(module.call(FF_PROCESSFRAME, nullptr, instance)); });
+  c.check("unknown function codes on an instance answer FF_FAIL", [&] {
+    for (FFUInt32 code : {34u, 99u, 0xFFFFFFFFu}) {
+      const Outcome outcome = expectFail(module.call(code, 0u, instance));
+      if (!outcome.passed) return failure("code " + std::to_string(code) + " " + outcome.reason);
+    }
+    return pass();
+  });
+  c.check("FF_SETTIME with a time is answered (FF_SUCCESS when the plugin takes the time)", [&] {
+    double time = 12.5;
+    const FFMixed answer = module.call(FF_SETTIME, &time, instance);
+    if (module.call(FF_GETPLUGINCAPS, FF_CAP_SETTIME).UIntValue == FF_TRUE)
+      return expectSuccess(answer);
+    return pass("FF_CAP_SETTIME is off; answered " + describeAnswer(answer));
+  });
+  c.check("the instance still draws a frame after all that",
+          [&] { return expectSuccess(session.frame(instance, 320, 180)); });
+  c.check("FF_DEINSTANTIATEGL answers FF_SUCCESS",
+          [&] { return expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instance)); });
+  session.deinitialise();
+}
+
+void checkInstances(Checker& c, const std::string& path) {
+  CheckSession session(c, path);
+  if (!session.load() || !session.initialise() || !session.readParameters() ||
+      !session.openGL(640, 360))
+    return;
+  const Module& module = session.module();
+  const Size sizes[] = {{640, 360}, {320, 180}, {333, 197}};
+  FFInstanceID instances[3] = {};
+  auto drawAll = [&](std::initializer_list<int> which) {
+    for (int i : which) {
+      const Outcome outcome =
+          expectSuccess(session.frame(instances[i], sizes[i].width, sizes[i].height));
+      if (!outcome.passed)
+        return failure("instance " + std::to_string(i + 1) + " at " +
+                       std::to_string(sizes[i].width) + "x" + std::to_string(sizes[i].height) +
+                       ": " + outcome.reason);
+    }
+    return pass();
+  };
+
+  if (!c.require("three instances at 640x360, 320x180 and 333x197 get distinct IDs", [&] {
+        std::set<FFInstanceID> distinct;
+        for (int i = 0; i < 3; ++i) {
+          const FFMixed answer = session.instantiate(sizes[i].width, sizes[i].height);
+          instances[i] = instanceIn(answer);
+          if (!instances[i])
+            return failure("instance " + std::to_string(i + 1) + ": FF_INSTANTIATEGL answered " +
+                           describeAnswer(answer));
+          distinct.insert(instances[i]);
+        }
+        return distinct.size() == 3 ? pass() : failure("two instances share an ID");
+      }))
+    return;
+  c.check("the instances draw frames in turn", [&] {
+    for (int round = 0; round < 2; ++round) {
+      const Outcome outcome = drawAll({0, 1, 2});
+      if (!outcome.passed) return outcome;
+    }
+    return pass();
+  });
+  c.check("instances keep their own parameter values", [&] {
+    const ParameterInfo* first = nullptr;
+    for (const auto& parameter : session.table().all())
+      if (parameter.type == FF_TYPE_STANDARD) {
+        first = &parameter;
+        break;
+      }
+    if (!first) return pass("no float parameter to try");
+    session.setFloat(instances[0], first->index, 0.25f);
+    session.setFloat(instances[1], first->index, 0.75f);
+    const float a =
+        ffBitsToFloat(module.call(FF_GETPARAMETER, first->index, instances[0]).UIntValue);
+    const float b =
+        ffBitsToFloat(module.call(FF_GETPARAMETER, first->index, instances[1]).UIntValue);
+    session.setFloat(instances[0], first->index, first->defaultValue);
+    session.setFloat(instances[1], first->index, first->defaultValue);
+    if (a < 0.24f || a > 0.26f || b < 0.74f || b > 0.76f) {
+      char text[160];
+      std::snprintf(text, sizeof text,
+                    "set \"%s\" to 0.25 and 0.75 on two instances, read %g and %g",
+                    first->name.c_str(), a, b);
+      return failure(text);
+    }
+    return pass();
+  });
+  c.check("de-instantiating the middle instance leaves the others drawing", [&] {
+    const Outcome gone = expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instances[1]));
+    instances[1] = nullptr;
+    if (!gone.passed) return failure("FF_DEINSTANTIATEGL " + gone.reason);
+    return drawAll({0, 2});
+  });
+  c.check("a new instance after a de-instantiation draws", [&] {
+    const FFMixed answer = session.instantiate(sizes[1].width, sizes[1].height);
+    instances[1] = instanceIn(answer);
+    if (!instances[1]) return failure("FF_INSTANTIATEGL answered " + describeAnswer(answer));
+    return drawAll({1, 0, 2});
+  });
+  c.check("a 1x1 viewport works", [&] {
+    const FFMixed answer = session.instantiate(1, 1);
+    FFInstanceID tiny = instanceIn(answer);
+    if (!tiny) return failure("FF_INSTANTIATEGL answered " + describeAnswer(answer));
+    const Outcome drawn = expectSuccess(session.frame(tiny, 1, 1));
+    module.call(FF_DEINSTANTIATEGL, 0u, tiny);
+    return drawn;
+  });
+  c.check("a 0x0 viewport is refused with FF_FAIL or works", [&] {
+    const FFMixed answer = session.instantiate(0, 0);
+    FFInstanceID empty = instanceIn(answer);
+    if (!empty) return expectFail(answer);
+    const Outcome drawn = expectSuccess(session.frame(empty, 0, 0));
+    module.call(FF_DEINSTANTIATEGL, 0u, empty);
+    return drawn.passed ? pass("accepted and drawn") : drawn;
+  });
+  c.check("every instance de-instantiates with FF_SUCCESS", [&] {
+    for (FFInstanceID& instance : instances) {
+      const Outcome outcome = expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instance));
+      instance = nullptr;
+      if (!outcome.passed) return outcome;
+    }
+    return pass();
+  });
+  c.check("the plugin can be de-initialised, initialised and used again", [&] {
+    Outcome step = expectSuccess(module.call(FF_DEINITIALISE, 0u));
+    if (!step.passed) return failure("FF_DEINITIALISE " + step.reason);
+    step = expectSuccess(module.call(FF_INITIALISE, 0u));
+    if (!step.passed) return failure("FF_INITIALISE " + step.reason);
+    const FFMixed answer = session.instantiate(320, 180);
+    FFInstanceID again = instanceIn(answer);
+    if (!again) return failure("FF_INSTANTIATEGL answered " + describeAnswer(answer));
+    step = expectSuccess(session.frame(again, 320, 180));
+    module.call(FF_DEINSTANTIATEGL, 0u, again);
+    return step;
+  });
+  session.deinitialise();
+}
+
+}  // namespace ffglhost

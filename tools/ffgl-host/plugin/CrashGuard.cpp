@@ -1,0 +1,70 @@
+#include "plugin/CrashGuard.h"
+
+#include <signal.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "plugin/FunctionNames.h"
+
+namespace ffglhost {
+namespace {
+
+// The function code being called, or -1 outside plugin calls. Read by the signal handler.
+volatile sig_atomic_t currentCall = -1;
+
+void writeText(const char* text) {
+  ssize_t ignored = write(STDERR_FILENO, text, strlen(text));
+  (void)ignored;
+}
+
+void onCrash(int signal) {
+  const long code = currentCall;
+  if (code < 0) {
+    // Not the plugin: let the default action (core dump) happen.
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+    return;
+  }
+  // Only async-signal-safe calls from here on.
+  char number[16];
+  int length = 0;
+  for (int value = signal; value > 0 && length < 15; value /= 10)
+    number[length++] = '0' + value % 10;
+  char digits[16];
+  for (int i = 0; i < length; ++i) digits[i] = number[length - 1 - i];
+  digits[length] = '\0';
+  writeText("\nffgl-host: the plugin crashed (signal ");
+  writeText(digits);
+  writeText(", SIG");
+  writeText(sigabbrev_np(signal) ? sigabbrev_np(signal) : "?");
+  writeText(") in ");
+  writeText(functionName(static_cast<FFUInt32>(code)));
+  writeText("\n");
+  _exit(2);
+}
+
+}  // namespace
+
+void installCrashGuard() {
+  static char alternateStack[64 * 1024];
+  stack_t stack = {};
+  stack.ss_sp = alternateStack;
+  stack.ss_size = sizeof alternateStack;
+  sigaltstack(&stack, nullptr);
+
+  struct sigaction action = {};
+  action.sa_handler = onCrash;
+  action.sa_flags = SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &action, nullptr);
+}
+
+PluginCallMark::PluginCallMark(FFUInt32 code) : previous_(currentCall) {
+  currentCall = static_cast<long>(code & 0x7FFFFFFF);
+}
+
+PluginCallMark::~PluginCallMark() { currentCall = previous_; }
+
+}  // namespace ffglhost

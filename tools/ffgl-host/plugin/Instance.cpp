@@ -1,0 +1,48 @@
+#include "plugin/Instance.h"
+
+#include "shared/Errors.h"
+
+namespace ffglhost {
+
+Instance::Instance(const Module& module, int width, int height)
+    : module_(module), width_(width), height_(height) {
+  FFGLViewportStruct viewport = {0, 0, static_cast<FFUInt32>(width), static_cast<FFUInt32>(height)};
+  const FFMixed answer = module_.call(FF_INSTANTIATEGL, &viewport);
+  if (!addressOf(answer))
+    throw HostError("the plugin failed FF_INSTANTIATEGL at " + std::to_string(width) + "x" +
+                    std::to_string(height) + " (answered " + describeAnswer(answer) + ")");
+  id_ = answer.PointerValue;
+}
+
+Instance::~Instance() { module_.call(FF_DEINSTANTIATEGL, 0u, id_); }
+
+void Instance::set(const ParameterInfo& parameter, const ParameterValue& value) {
+  SetParameterStruct record;
+  record.ParameterNumber = parameter.index;
+  record.NewParameterValue =
+      parameter.isText() ? ffPointer(value.text.c_str()) : ffNumber(ffFloatToBits(value.number));
+  if (isFail(module_.call(FF_SETPARAMETER, &record, id_)))
+    throw HostError("the plugin failed FF_SETPARAMETER for \"" + parameter.name + "\"" +
+                    (parameter.isText() ? " with \"" + value.text + "\""
+                                        : " with " + std::to_string(value.number)));
+}
+
+void Instance::set(const ParameterInfo& parameter, float value) {
+  ParameterValue wrapped;
+  wrapped.number = value;
+  set(parameter, wrapped);
+}
+
+std::string Instance::display(FFUInt32 index) const {
+  return readText(addressOf(module_.call(FF_GETPARAMETERDISPLAY, index, id_)), 256);
+}
+
+void Instance::setTime(double seconds) { module_.call(FF_SETTIME, &seconds, id_); }
+
+void Instance::processFrame(FFUInt32 hostFbo, FFUInt32 inputCount, FFGLTextureStruct** inputs) {
+  ProcessOpenGLStruct frame = {inputCount, inputs, hostFbo};
+  if (isFail(module_.call(FF_PROCESSOPENGL, &frame, id_)))
+    throw HostError("the plugin failed FF_PROCESSOPENGL (answered FF_FAIL)");
+}
+
+}  // namespace ffglhost

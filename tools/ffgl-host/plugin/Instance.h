@@ -1,0 +1,41 @@
+// One plugin instance: FF_INSTANTIATEGL at a viewport size, per-frame calls, FF_DEINSTANTIATEGL.
+// Needs the host's OpenGL context current for its whole life.
+#pragma once
+
+#include <string>
+
+#include "plugin/Module.h"
+#include "plugin/ParameterTable.h"
+
+namespace ffglhost {
+
+class Instance {
+ public:
+  // FF_INSTANTIATEGL with the viewport {0, 0, width, height}; throws HostError on FF_FAIL.
+  Instance(const Module& module, int width, int height);
+  ~Instance();  // FF_DEINSTANTIATEGL
+  Instance(const Instance&) = delete;
+  Instance& operator=(const Instance&) = delete;
+
+  FFInstanceID id() const { return id_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // FF_SETPARAMETER; throws HostError naming the parameter when the plugin answers FF_FAIL.
+  void set(const ParameterInfo& parameter, const ParameterValue& value);
+  void set(const ParameterInfo& parameter, float value);
+  std::string display(FFUInt32 index) const;  // FF_GETPARAMETERDISPLAY, "" for none
+  void setTime(double seconds);               // FF_SETTIME
+  // FF_PROCESSOPENGL with the given input textures (none for a source); throws HostError on
+  // FF_FAIL.
+  void processFrame(FFUInt32 hostFbo, FFUInt32 inputCount = 0,
+                    FFGLTextureStruct** inputs = nullptr);
+
+ private:
+  const Module& module_;
+  FFInstanceID id_ = nullptr;
+  int width_;
+  int height_;
+};
+
+}  // namespace ffglhost

@@ -1,0 +1,155 @@
+#include "plugin/ParameterTable.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "plugin/FunctionNames.h"
+#include "shared/Errors.h"
+
+namespace ffglhost {
+namespace {
+
+std::string normalised(const std::string& name) {
+  std::string text;
+  for (char c : name) {
+    if (c == '-' || c == '_') c = ' ';
+    text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return text;
+}
+
+std::string lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// on/off, 1/0, true/false, yes/no; -1 when the text is none of them.
+int parseSwitch(const std::string& text) {
+  const std::string word = lowered(text);
+  if (word == "on" || word == "1" || word == "true" || word == "yes") return 1;
+  if (word == "off" || word == "0" || word == "false" || word == "no") return 0;
+  return -1;
+}
+
+}  // namespace
+
+ParameterTable ParameterTable::read(const Module& module) {
+  ParameterTable table;
+  const FFMixed count = module.call(FF_GETNUMPARAMETERS, 0u);
+  if (isFail(count)) throw HostError("the plugin failed FF_GETNUMPARAMETERS (answered FF_FAIL)");
+  if (count.UIntValue > 4096)
+    throw HostError("the plugin reports " + std::to_string(count.UIntValue) +
+                    " parameters from FF_GETNUMPARAMETERS, which cannot be right");
+  for (FFUInt32 i = 0; i < count.UIntValue; ++i) {
+    ParameterInfo parameter;
+    parameter.index = i;
+    const void* name = addressOf(module.call(FF_GETPARAMETERNAME, i));
+    if (!name)
+      throw HostError("the plugin failed FF_GETPARAMETERNAME for parameter " + std::to_string(i));
+    parameter.name = readText(name, FF_PARAM_NAME_LENGTH);
+    const FFMixed type = module.call(FF_GETPARAMETERTYPE, i);
+    if (isFail(type))
+      throw HostError("the plugin failed FF_GETPARAMETERTYPE for parameter " + std::to_string(i));
+    parameter.type = type.UIntValue;
+    const FFMixed value = module.call(FF_GETPARAMETERDEFAULT, i);
+    if (parameter.isText()) {
+      parameter.defaultText = readText(addressOf(value));
+    } else {
+      if (isFail(value))
+        throw HostError("the plugin failed FF_GETPARAMETERDEFAULT for parameter " +
+                        std::to_string(i));
+      parameter.defaultValue = ffBitsToFloat(value.UIntValue);
+    }
+    table.parameters_.push_back(parameter);
+  }
+  return table;
+}
+
+ParameterValue ParameterTable::defaultValue(const ParameterInfo& parameter) const {
+  ParameterValue value;
+  value.number = parameter.defaultValue;
+  value.text = parameter.defaultText;
+  return value;
+}
+
+std::string ParameterTable::validNames() const {
+  if (parameters_.empty()) return "(the plugin has no parameters)";
+  std::string names;
+  for (const auto& parameter : parameters_) {
+    if (!names.empty()) names += ", ";
+    names += "\"" + parameter.name + "\"";
+  }
+  return names;
+}
+
+const ParameterInfo& ParameterTable::find(const std::string& name) const {
+  for (const auto& parameter : parameters_)
+    if (parameter.name == name) return parameter;
+  const ParameterInfo* match = nullptr;
+  int matches = 0;
+  for (const auto& parameter : parameters_)
+    if (normalised(parameter.name) == normalised(name)) {
+      match = &parameter;
+      ++matches;
+    }
+  if (matches == 1) return *match;
+  throw HostError("the plugin has no parameter named \"" + name + "\"; its parameters are " +
+                  validNames());
+}
+
+Setting ParameterTable::parse(const std::string& assignment, bool timed) const {
+  const size_t equals = assignment.find('=');
+  const std::string name = assignment.substr(0, equals);
+  Setting setting;
+  setting.parameter = &find(name);
+  const ParameterInfo& parameter = *setting.parameter;
+  const std::string quoted = "\"" + parameter.name + "\"";
+
+  if (equals == std::string::npos) {
+    if (parameter.type == FF_TYPE_EVENT && timed) {
+      setting.press = true;
+      setting.value.number = 1.0f;
+      return setting;
+    }
+    throw HostError("no value given for " + quoted + ": write " + parameter.name + "=VALUE");
+  }
+  const std::string text = assignment.substr(equals + 1);
+  setting.value.text = text;
+
+  switch (parameter.type) {
+    case FF_TYPE_TEXT:
+      return setting;
+    case FF_TYPE_EVENT:
+      if (lowered(text) == "press") {
+        setting.press = true;
+        setting.value.number = 1.0f;
+        return setting;
+      }
+      [[fallthrough]];
+    case FF_TYPE_BOOLEAN: {
+      const int on = parseSwitch(text);
+      if (on < 0)
+        throw HostError("value \"" + text + "\" for " + quoted + " is not a switch value: use " +
+                        (parameter.type == FF_TYPE_EVENT ? "press, " : "") +
+                        "on/off, 1/0 or true/false");
+      setting.value.number = static_cast<float>(on);
+      return setting;
+    }
+    default: {
+      char* end = nullptr;
+      const double number = std::strtod(text.c_str(), &end);
+      if (text.empty() || *end != '\0' || !std::isfinite(number))
+        throw HostError("value \"" + text + "\" for " + quoted + " is not a number: " +
+                        parameterTypeName(parameter.type) + " parameters take 0..1");
+      if (number < 0.0 || number > 1.0)
+        throw HostError("value " + text + " for " + quoted + " is out of range: " +
+                        parameterTypeName(parameter.type) + " parameters take 0..1");
+      setting.value.number = static_cast<float>(number);
+      return setting;
+    }
+  }
+}
+
+}  // namespace ffglhost

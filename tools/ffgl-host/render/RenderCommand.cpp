@@ -1,0 +1,127 @@
+// `ffgl-host render`: the plugin driven headless into a framebuffer object, paced in real time
+// (the plugin keeps its own clock), optionally writing frames, a contact sheet and a video.
+#include <epoxy/gl.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "Commands.h"
+#include "platform/egl/HeadlessGL.h"
+#include "plugin/CrashGuard.h"
+#include "plugin/InputTexture.h"
+#include "plugin/Instance.h"
+#include "plugin/Plugin.h"
+#include "render/FrameOutput.h"
+#include "render/Progress.h"
+#include "shared/Errors.h"
+#include "shared/Settings.h"
+
+namespace ffglhost {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void readFrame(const headless::Framebuffer& framebuffer, Frame& frame) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer.name());
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);  // RGBA rows are always whole words
+  glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.pixels.data());
+}
+
+std::string summaryLine(long frames, const CommandLine& line, double elapsed,
+                        const OutputSummary* output) {
+  char text[512];
+  std::snprintf(text, sizeof text, "rendered %ld frames of %dx%d in %.2f s: %.1f fps (target %g)",
+                frames, line.width, line.height, elapsed, frames / elapsed, line.fps);
+  std::string summary = text;
+  if (!output) return summary + "; no files (use --out DIR to keep them)";
+  summary += "; frames in " + output->framesDir + "/, contact sheet " + output->sheetPath;
+  summary += output->videoPath.empty() ? "; " + output->videoNote : ", video " + output->videoPath;
+  if (output->stalls > 0) {
+    std::snprintf(text, sizeof text, "; the file writers held the render back %ld times (%.2f s)",
+                  output->stalls, output->stallSeconds);
+    summary += text;
+  }
+  return summary;
+}
+
+}  // namespace
+
+int runRender(const CommandLine& line) {
+  installCrashGuard();
+  signal(SIGPIPE, SIG_IGN);  // a dying ffmpeg must end the video, not the render
+  const long frameCount = std::max(1L, std::lround(line.seconds * line.fps));
+
+  Plugin plugin(line.module);
+  if (!plugin.supports(FF_CAP_PROCESSOPENGL))
+    throw HostError("the plugin does not draw with OpenGL (FF_CAP_PROCESSOPENGL answered no)");
+  const ParameterTable table = ParameterTable::read(plugin.module());
+  const std::vector<Setting> sets = resolveSets(table, line);
+  Schedule schedule = resolveSchedule(table, line, frameCount / line.fps);
+
+  std::unique_ptr<headless::GLContext> context;
+  try {
+    context = std::make_unique<headless::GLContext>();
+  } catch (const std::exception& error) {
+    throw HostError(std::string("no OpenGL context: ") + error.what());
+  }
+  headless::Framebuffer framebuffer(line.width, line.height);
+  InputTexture inputs(line.width, line.height,
+                      inputFramesFor(plugin.capability(FF_CAP_MINIMUMINPUTFRAMES)));
+  std::unique_ptr<FrameOutput> output;
+  if (!line.outDir.empty())
+    output = std::make_unique<FrameOutput>(line.outDir, line.width, line.height, frameCount,
+                                           line.fps, line.keepAlpha);
+
+  double elapsed = 0.0;
+  {
+    Instance instance(plugin.module(), line.width, line.height);
+    const bool sendTime = plugin.supports(FF_CAP_SETTIME);
+    for (const Setting& setting : sets) {
+      if (setting.press)
+        schedule.pressNow(setting);
+      else
+        instance.set(*setting.parameter, setting.value);
+    }
+
+    Progress progress(frameCount);
+    const Clock::time_point start = Clock::now();
+    for (long n = 0; n < frameCount; ++n) {
+      const double showTime = n / line.fps;
+      std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(showTime)));
+      for (const Setting& setting : schedule.due(showTime))
+        instance.set(*setting.parameter, setting.value);
+      if (sendTime) instance.setTime(showTime);
+      framebuffer.bind();
+      try {
+        instance.processFrame(framebuffer.name(), inputs.count(), inputs.records());
+      } catch (const HostError& error) {
+        throw HostError(std::string(error.what()) + " at frame " + std::to_string(n + 1));
+      }
+      if (output) {
+        SharedFrame frame = output->acquire(n);
+        readFrame(framebuffer, *frame);
+        output->submit(std::move(frame));
+      }
+      progress.update(n + 1, std::max(secondsSince(start), (n + 1) / line.fps));
+    }
+    // The last frame owns its whole slot: a run that kept pace reports the target rate.
+    elapsed = std::max(secondsSince(start), frameCount / line.fps);
+    progress.finish();
+  }
+
+  OutputSummary written;
+  if (output) written = output->finish();
+  std::printf("%s\n", summaryLine(frameCount, line, elapsed, output ? &written : nullptr).c_str());
+  return 0;
+}
+
+}  // namespace ffglhost
