@@ -6,6 +6,33 @@
 
 #include "png/PngFile.h"
 
+#if defined(SPARKFALL_PNG_WITH_ZLIB)
+#include <zlib.h>
+
+#include <cstdlib>
+
+namespace {
+
+// The picture's compressed stream made by zlib at its fastest level, which is about three times
+// as fast as the encoder's own deflate on show frames and keeps a 1080p render to files at the
+// show's pace. The result is freed by the encoder with free().
+unsigned char* compressWithZlib(unsigned char* data, int size, int* compressedSize, int) {
+  uLongf capacity = compressBound(static_cast<uLong>(size));
+  auto* out = static_cast<unsigned char*>(std::malloc(capacity));
+  if (!out) return nullptr;
+  if (compress2(out, &capacity, data, static_cast<uLong>(size), Z_BEST_SPEED) != Z_OK) {
+    std::free(out);
+    return nullptr;
+  }
+  *compressedSize = static_cast<int>(capacity);
+  return out;
+}
+
+}  // namespace
+
+#define STBIW_ZLIB_COMPRESS compressWithZlib
+#endif
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #define STBI_WRITE_NO_STDIO
