@@ -35,6 +35,7 @@
 #include "platform/gl/GLExtensions.h"
 #include "platform/runtime/Clock.h"
 #include "scene/App.h"
+#include "scene/fixed/FixedRenderer.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ class Rig {
     glEnable(GL_POINT_SPRITE);
     const GLfloat attenuation[3] = {1.0f, 0.0f, 0.01f};
     glext::pointParameterfv(GL_POINT_DISTANCE_ATTENUATION, attenuation);
-    app_.sprite.getTextureReference().bind();
+    sprite().getTextureReference().bind();
     glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
@@ -180,7 +181,7 @@ class Rig {
   }
 
   void endFewestCalls() {
-    app_.sprite.getTextureReference().unbind();
+    sprite().getTextureReference().unbind();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -190,6 +191,8 @@ class Rig {
   }
 
  private:
+  ofImage& sprite() { return static_cast<FixedRenderer&>(*app_.renderer()).sprite; }
+
   Rig() : target_(kWidth, kHeight), app_(instantiate()) {
     std::printf("GL renderer: %s\n", context_.renderer().c_str());
     // A few frames so that the frame time is a host's 1/60 s.

@@ -1,11 +1,22 @@
 #include "scene/App.h"
 
+#include <cmath>
+
 #include "platform/of/ofAppRunner.h"
 #include "platform/of/ofMath.h"
 #include "platform/runtime/Random.h"
-#include "scene/SpritePixels.h"
 
-App::App() {
+namespace {
+
+constexpr float kFullTurn = 360.0f;  // degrees
+// Beyond a few turns the angle is reduced by a remainder first, so the wrap loops below always
+// end; within that range they wrap one turn at a time, exactly as before.
+constexpr float kRemainderThreshold = 16.0f * kFullTurn;
+constexpr int kPointsPerSlot = App::kSparksPerSlot * 3;  // sparks and twice as many trail dots
+
+}  // namespace
+
+App::App(std::unique_ptr<SceneRenderer> renderer) : renderer_(std::move(renderer)) {
   // Each field holds its initial value before it is declared: that value is the host's default.
   addFloatParameter("spawn radius", &spawnRadius, 2.0f, 25.0f);
   addFloatParameter("power", &power, 10.0f, 70.0f);
@@ -22,15 +33,19 @@ App::App() {
   flashLevel = 0.0f;
 }
 
+App::~App() = default;
+
 void App::setup() {
   nextSlot = 0;
   for (Firework& slot : slots) {
     slot.setMaxParticles(kSparksPerSlot);
     slot.addListener(this);
   }
-  // Point-sprite coordinates address a 2D texture from 0 to 1, not a rectangle texture.
-  ofDisableArbTex();
-  sprite.setFromPixels(spritePixels, SPRITE_SIZE, SPRITE_SIZE, OF_IMAGE_COLOR_ALPHA, true);
+  if (renderer_) renderer_->setUp(kSlotCount * kPointsPerSlot);
+}
+
+void App::exit() {
+  if (renderer_) renderer_->tearDown();
 }
 
 void App::update() {
@@ -68,6 +83,58 @@ void App::updateSlots() {
     slot.blink = blink;
     slot.update(milliseconds);
   }
+}
+
+void App::draw() {
+  const double frameTime = ofGetLastFrameTime();
+
+  // 1. Sky: black, or the grey of the flash, which then decays. The clear takes the level from
+  // before the decay.
+  float clearLevel = 0.0f;
+  if (skyFlash) {
+    clearLevel = flashLevel;
+    flashLevel = static_cast<float>((1.0 - frameTime * 10.0) * flashLevel);
+  }
+
+  // 2. Camera: the orbit advances before the frame is drawn from the new angle.
+  advanceOrbit(frameTime);
+
+  // 3. Every slot's points, slot by slot.
+  SlotPoints points[kSlotCount];
+  if (renderer_) renderer_->draw(describeFrame(points, clearLevel));
+}
+
+SceneFrame App::describeFrame(SlotPoints (&points)[kSlotCount], float clearLevel) {
+  for (int i = 0; i < kSlotCount; ++i) {
+    Firework& slot = slots[i];
+    // A single-stage burst, or a two-stage one after its second stage began, is drawn large.
+    const bool large = slot.exploded && !slot.twoStage;
+    const double size = large ? particleSize * 2.0 : particleSize;
+    points[i].pointSize = static_cast<float>(size);
+    points[i].trails = slot.getTrailData();
+    points[i].trailCount = slot.getTrailCount();
+    points[i].sparks = slot.getParticleData();
+    points[i].sparkCount = slot.getParticleCount();
+  }
+  SceneFrame frame;
+  frame.clearLevel = clearLevel;
+  frame.width = ofGetWidth();
+  frame.height = ofGetHeight();
+  frame.cameraZ = cameraZ;
+  frame.rotation = rotation;
+  frame.orbitAngle = orbitAngle;
+  frame.slots = points;
+  frame.slotCount = kSlotCount;
+  return frame;
+}
+
+void App::advanceOrbit(double frameTime) {
+  orbitAngle = static_cast<float>(orbitAngle + orbitSpeed * frameTime);
+  // A non-finite angle (from a non-finite host value) would stay so forever: start again at 0.
+  if (!std::isfinite(orbitAngle)) orbitAngle = 0.0f;
+  if (std::fabs(orbitAngle) > kRemainderThreshold) orbitAngle = std::fmod(orbitAngle, kFullTurn);
+  while (orbitAngle > kFullTurn) orbitAngle -= kFullTurn;
+  while (orbitAngle < 0.0f) orbitAngle += kFullTurn;
 }
 
 void App::shoot() {

@@ -17,6 +17,7 @@
 #include "platform/ffgl/FFGLEntry.h"
 #include "platform/runtime/Clock.h"
 #include "scene/App.h"
+#include "scene/fixed/FixedRenderer.h"
 #include "support/GLFixture.h"
 #include "support/ShowParameters.h"
 
@@ -39,7 +40,7 @@ int launchesBetween(int slotBefore, int slotAfter) {
 class Show {
  public:
   explicit Show(uint32_t hostFbo, const std::function<void(App&)>& beforeStart = nullptr)
-      : plugin_(std::make_unique<App>(), 0, 0), hostFbo_(hostFbo) {
+      : plugin_(std::make_unique<App>(std::make_unique<FixedRenderer>()), 0, 0), hostFbo_(hostFbo) {
     for (FFUInt32 index = 0; index < plugin_.GetNumParams(); ++index) {
       SetParameterStruct value{index, plugin_.GetParamDefault(index)};
       EXPECT_EQ(plugin_.setParameter(&value), FF_SUCCESS);
