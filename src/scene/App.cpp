@@ -14,19 +14,31 @@ constexpr float kFullTurn = 360.0f;  // degrees
 constexpr float kRemainderThreshold = 16.0f * kFullTurn;
 constexpr int kPointsPerSlot = App::kSparksPerSlot * 3;  // sparks and twice as many trail dots
 
+// A position in beats brought into one bar, 0 up to kBeatsPerBar; a non-finite one is 0.
+double withinBar(double beats) {
+  if (!std::isfinite(beats)) return 0.0;
+  const double bar = App::kBeatsPerBar;
+  const double position = std::fmod(beats, bar);
+  return position < 0.0 ? position + bar : position;
+}
+
 }  // namespace
 
 App::App(std::unique_ptr<SceneRenderer> renderer) : renderer_(std::move(renderer)) {
   // Each field holds its initial value before it is declared: that value is the host's default.
-  addFloatParameter("spawn radius", &spawnRadius, 2.0f, 25.0f);
-  addFloatParameter("power", &power, 10.0f, 70.0f);
-  addFloatParameter("randomness", &randomness, 0.0f, 1.0f);
-  addFloatParameter("duration", &duration, 1.0f, 5.0f);
-  addFloatParameter("particle size", &particleSize, 5.0f, 130.0f);
+  beginParameterGroup("Burst");
+  addFloatParameter("spawn radius", &spawnRadius, 2.0f, 25.0f, {1, ""});
+  addFloatParameter("power", &power, 10.0f, 70.0f, {0, ""});
+  addFloatParameter("randomness", &randomness, 0.0f, 1.0f, {2, ""});
+  addFloatParameter("duration", &duration, 1.0f, 5.0f, {1, " s"});
+  addFloatParameter("particle size", &particleSize, 5.0f, 130.0f, {0, " px"});
+  beginParameterGroup("Launch");
   addBoolParameter("auto shoot", &autoShoot);
   addEventParameter("shoot", &shootTrigger.value);
-  addFloatParameter("rotation", &rotation, -90.0f, 90.0f);
-  addFloatParameter("orbit speed", &orbitSpeed, -180.0f, 180.0f);
+  beginParameterGroup("Camera");
+  addFloatParameter("rotation", &rotation, -90.0f, 90.0f, {0, "\u00B0"});
+  addFloatParameter("orbit speed", &orbitSpeed, -180.0f, 180.0f, {0, "\u00B0/s"});
+  beginParameterGroup("Look");
   addBoolParameter("sky flash", &skyFlash);
   addBoolParameter("blink", &blink);
   nextSlot = 0;
@@ -34,6 +46,11 @@ App::App(std::unique_ptr<SceneRenderer> renderer) : renderer_(std::move(renderer
 }
 
 App::~App() = default;
+
+void App::declareLaunchOnBeat() {
+  beginParameterGroup("Beat");
+  addBoolParameter("launch on beat", &launchOnBeat);
+}
 
 void App::setup() {
   nextSlot = 0;
@@ -56,20 +73,50 @@ void App::update() {
     shootInterval = ofRandom(1.0f, 3.0f);
     shootIntervalDrawn = true;
   }
-  // 3. The timer runs only while "auto shoot" is on.
-  if (autoShoot) launchOnTimer();
-  // 4. Launches above start with the settings handed over in the previous update.
+  // 3. The beat clock runs whether or not anything waits for it; it draws no random number.
+  const bool onBeat = beatStruck();
+  // 4. The timer runs only while "auto shoot" is on.
+  if (autoShoot) launchOnTimer(onBeat);
+  // 5. Launches above start with the settings handed over in the previous update.
   updateSlots();
 }
 
-void App::launchOnTimer() {
-  if (shootTimer > shootInterval) {
+void App::launchOnTimer(bool onBeat) {
+  // With "launch on beat" on and a tempo from the host, a launch whose interval is over waits
+  // for the next beat. The draws below are the same, only later, so a show without a tempo, or
+  // with the switch off, draws exactly the numbers it always did.
+  const bool waitForBeat = launchOnBeat && beatClockStarted_;
+  if (shootTimer > shootInterval && (!waitForBeat || onBeat)) {
     shootTimer = 0.0;
     shootInterval = ofRandom(1.0f, 3.0f);
     const int rockets = 1 + runtime::randomNext() % 2;
     for (int i = 0; i < rockets; ++i) shoot();
   }
   shootTimer += ofGetLastFrameTime();
+}
+
+void App::beatChanged(float bpm, float barPhase) {
+  beatsPerMinute = bpm;
+  hostBeatPosition_ = withinBar(static_cast<double>(barPhase) * kBeatsPerBar);
+  hostBeatFresh_ = true;
+}
+
+bool App::beatStruck() {
+  if (!(beatsPerMinute > 0.0f)) return false;  // no tempo from the host yet
+  const double previous = beatPosition;
+  // The host's latest position wins; between its messages the clock runs on at its tempo.
+  if (hostBeatFresh_)
+    beatPosition = hostBeatPosition_;
+  else
+    beatPosition = withinBar(beatPosition + ofGetLastFrameTime() * beatsPerMinute / 60.0);
+  hostBeatFresh_ = false;
+  if (!beatClockStarted_) {
+    beatClockStarted_ = true;  // the first position only starts the clock
+    return false;
+  }
+  double ahead = beatPosition - previous;
+  if (ahead < -0.5 * kBeatsPerBar) ahead += kBeatsPerBar;  // across the bar line
+  return ahead > 0.0 && std::floor(previous + ahead) != std::floor(previous);
 }
 
 void App::updateSlots() {

@@ -1,9 +1,9 @@
-// The firework show: fifteen firework slots, the eleven parameters the host sees, launches on the
-// "shoot" event and on a random timer, and the reactions to the slots' events. Drawing goes
-// through the renderer the module's factory hands in.
+// The firework show: fifteen firework slots, the eleven parameters the host sees (twelve where the
+// host sends a tempo), launches on the "shoot" event and on a random timer, and the reactions to
+// the slots' events. Drawing goes through the renderer the module's factory hands in.
 //
-// Everything that paces the show (launch timer, orbit angle, blink switch) belongs to the
-// instance, so two instances in one host keep separate shows.
+// Everything that paces the show (launch timer, orbit angle, blink switch, beat clock) belongs to
+// the instance, so two instances in one host keep separate shows.
 #pragma once
 
 #include <memory>
@@ -20,16 +20,22 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   static constexpr int kSparksPerSlot = 5000;  // each slot also keeps twice as many trail dots
   static constexpr int kSecondStageSparks = Firework::kSecondStageSparks;  // per second stage
   static constexpr float kSkyFlashStep = 0.3f;  // flash level added per single-stage burst
+  static constexpr int kBeatsPerBar = 4;        // the host's bar phase spans four beats
 
   // Declares the eleven parameters and keeps the renderer (null draws nothing); allocates no
   // particles and makes no GL call.
   explicit App(std::unique_ptr<SceneRenderer> renderer);
   ~App() override;
 
+  // Declares the twelfth parameter, "launch on beat", for hosts that send their tempo; call it
+  // before the host adapter exports the parameters.
+  void declareLaunchOnBeat();
+
   void setup() override;   // allocates the slots' pools, subscribes to them, sets the renderer up
   void update() override;  // launches, then advances every slot by the last frame time
   void draw() override;    // sky, camera and every slot's points, through the renderer
   void exit() override;    // frees the renderer's GL objects
+  void beatChanged(float beatsPerMinute, float barPhase) override;  // keeps the host's tempo
 
   void shoot();        // launches one rocket in the next slot
   void updateSlots();  // hands the settings to every slot and advances it
@@ -63,10 +69,18 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   float orbitAngle = 0.0f;          // current orbit angle, degrees
   bool blink = true;                // "blink": sparks flicker, handed to every slot
 
+  bool launchOnBeat = false;    // "launch on beat": automatic launches wait for the next beat
+  float beatsPerMinute = 0.0f;  // the host's tempo; 0 until the host sends one
+  double beatPosition = 0.0;    // beats into the bar at the latest update, 0 up to 4
+
  private:
-  void launchOnTimer();
+  void launchOnTimer(bool onBeat);
+  bool beatStruck();  // advances the beat clock by one update; true when a beat began
   void advanceOrbit(double frameTime);
   SceneFrame describeFrame(SlotPoints (&points)[kSlotCount], float clearLevel);
 
+  double hostBeatPosition_ = 0.0;            // beats into the bar the host last sent
+  bool hostBeatFresh_ = false;               // the host sent it since the latest update
+  bool beatClockStarted_ = false;            // beatPosition holds a position to measure beats from
   std::unique_ptr<SceneRenderer> renderer_;  // last, so that it goes first, before the slots
 };
