@@ -2,6 +2,7 @@
 // fixed-function OpenGL, registered with the plugin kit when the module loads.
 #include <memory>
 
+#include "host/SparkfallIdentity.h"
 #include "host/ofFFGLPlugin.h"
 #include "platform/ffgl/FFGLPluginInfo.h"
 #include "scene/App.h"
@@ -20,8 +21,7 @@ FFResult makeInstance(CFreeFrameGLPlugin** instance) {
   }
 }
 
-const CFFGLPluginInfo pluginInfo(makeInstance, "SKYB", "Skyblooms", 1, 500, 1, 0, FF_SOURCE,
-                                 "Firework Particles Plugin (Made with OpenFrameworks)",
-                                 "by Tavrin for Vantorel", 0, nullptr);
+const CFFGLPluginInfo pluginInfo(makeInstance, "SKYB", kSparkfallName, 1, 500, 1, 0, FF_SOURCE,
+                                 kSparkfallDescription, kSparkfallAbout, 0, nullptr);
 
 }  // namespace
