@@ -1,6 +1,7 @@
 #include "platform/ffgl2/FFGL2Entry.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -80,9 +81,11 @@ bool applyDefaults(CFFGLPlugin& instance) {
   return true;
 }
 
+// Logs the reason without allocating: it may be that memory ran out.
 FFMixed instantiationFailed(const char* reason) {
-  const std::string line = std::string("instantiation failed: ") + reason;
-  logLine(line.c_str());
+  char line[128];
+  std::snprintf(line, sizeof line, "instantiation failed: %s", reason);
+  logLine(line);
   return fail();
 }
 
