@@ -36,6 +36,7 @@
 #include "support/LinkedShowAccess.h"
 #include "support/PluginDriver.h"
 #include "support/ShowParameters.h"
+#include "scene/fixed/FixedRenderer.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ class Rig {
     glEnable(GL_POINT_SPRITE);
     const GLfloat attenuation[3] = {1.0f, 0.0f, 0.01f};
     glext::pointParameterfv(GL_POINT_DISTANCE_ATTENUATION, attenuation);
-    app_.sprite.getTextureReference().bind();
+    sprite().getTextureReference().bind();
     glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
@@ -175,7 +176,7 @@ class Rig {
   }
 
   void endFewestCalls() {
-    app_.sprite.getTextureReference().unbind();
+    sprite().getTextureReference().unbind();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -185,6 +186,8 @@ class Rig {
   }
 
  private:
+  ofImage& sprite() { return static_cast<FixedRenderer&>(*app_.renderer()).sprite; }
+
   Rig()
       : target_(kWidth, kHeight),
         driver_(&plugMain, kClockStart, kSeed),

@@ -16,6 +16,8 @@ ofFFGLApp::~ofFFGLApp() {
 
 void ofFFGLApp::parameterChanged(AppParameter&) {}
 
+void ofFFGLApp::beatChanged(float, float) {}
+
 AppParameter* ofFFGLApp::getParameterAt(int index) {
   if (static_cast<unsigned>(index) >= parameters.size()) return nullptr;
   return parameters[static_cast<size_t>(index)].get();
@@ -37,14 +39,20 @@ AppParameter& ofFFGLApp::add(const std::string& name, void* field, int kind) {
   parameter->name = name;
   parameter->address = field;
   parameter->kind = kind;
+  parameter->group = currentGroup;
   parameters.push_back(std::move(parameter));
   return *parameters.back();
 }
 
-void ofFFGLApp::addFloatParameter(const std::string& name, float* field, float min, float max) {
+void ofFFGLApp::beginParameterGroup(const std::string& group) { currentGroup = group; }
+
+void ofFFGLApp::addFloatParameter(const std::string& name, float* field, float min, float max,
+                                  AppParameterFormat format) {
   AppParameter& parameter = add(name, field, PARAM_FLOAT);
   parameter.min = min;
   parameter.max = max;
+  parameter.decimals = format.decimals;
+  parameter.unit = format.unit ? format.unit : "";
 }
 
 void ofFFGLApp::addBoolParameter(const std::string& name, bool* field) {

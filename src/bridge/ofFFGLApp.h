@@ -1,5 +1,6 @@
 // Base of an app that runs inside a plugin instance: parameters bound to the app's own fields,
-// declared in the derived app's constructor, and three slots describing host input textures.
+// declared in the derived app's constructor, three slots describing host input textures, and the
+// hooks through which the host adapter hands over what the host sends.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +22,9 @@ class ofFFGLApp : public ofBaseApp {
 
   // Called after the host adapter has written a parameter's field.
   virtual void parameterChanged(AppParameter& parameter);
+  // Called when the host sends its tempo: beats per minute (finite, above 0) and the position
+  // within the current bar of four beats, 0 up to 1.
+  virtual void beatChanged(float beatsPerMinute, float barPhase);
 
   int getNumParameters() const { return static_cast<int>(parameters.size()); }
   // The record at an index, or null when the index (taken as unsigned) is not below the count.
@@ -31,7 +35,11 @@ class ofFFGLApp : public ofBaseApp {
   void setInputTexture(int slot, std::unique_ptr<ofTexture> texture);
 
  protected:
-  void addFloatParameter(const std::string& name, float* field, float min, float max);
+  // Parameters declared from now on belong to that group ("" for none), which a host shows as
+  // one folding section; groups are runs of consecutive parameters.
+  void beginParameterGroup(const std::string& group);
+  void addFloatParameter(const std::string& name, float* field, float min, float max,
+                         AppParameterFormat format = {});
   void addBoolParameter(const std::string& name, bool* field);
   void addEventParameter(const std::string& name, bool* field);
   void addStringParameter(const std::string& name, std::string* field);
@@ -45,5 +53,6 @@ class ofFFGLApp : public ofBaseApp {
   AppParameter& add(const std::string& name, void* field, int kind);
 
   std::vector<std::unique_ptr<AppParameter>> parameters;
+  std::string currentGroup;  // the group of the next declaration
   std::unique_ptr<ofTexture> inputTextureSlots[kInputTextureSlots];
 };

@@ -1,6 +1,6 @@
 // How each kind of app parameter meets the host: its FFGL type, the value the host reads, the
 // host value written into the field and the display text. Every kind is described once, in one
-// table, and the adapter's export, get, set and display all read it.
+// table, and the adapters' export, get, set and display all read it.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +10,11 @@
 
 class ParameterCodec {
  public:
-  // How float values travel: FFGL 1.5 hosts send 0..1 across the declared range, FFGL 2 hosts
-  // send the field's own value.
+  // Which generation of host the codec speaks to.
+  //  - Normalized: FFGL 1.5 hosts send and read floats as 0..1 across the declared range (not
+  //    limited), show "%0.2f" of the field's value, and toggle an event's flag themselves.
+  //  - Actual: FFGL 2 hosts send and read the field's own value inside the declared range, show
+  //    it with its unit ("3.1 s", "−45°"), and send a press and a release for each click.
   enum class FloatUnits { Normalized, Actual };
 
   explicit ParameterCodec(FloatUnits units) : units_(units) {}
@@ -22,11 +25,13 @@ class ParameterCodec {
   FFUInt32 hostType(const AppParameter& parameter) const;
   // Whether the host reads and writes the value as a text's address.
   bool isText(const AppParameter& parameter) const;
+  // Whether the host sees the parameter's min..max range; the others span 0..1.
+  bool isRanged(const AppParameter& parameter) const;
   // The current value as the host reads it: a float's bits or a text's address; FF_FAIL for a
   // kind that is not exported.
   FFMixed read(const AppParameter& parameter) const;
   // Writes a host value into the field; false when it cannot be taken (an unknown kind, a null
-  // text).
+  // text, a NaN for an actual float, which is otherwise limited to the range).
   bool write(AppParameter& parameter, FFMixed value) const;
   // Display text of the current value, written into buffer (or a text field's own characters);
   // null for a kind that is not exported.

@@ -5,6 +5,7 @@
 
 #include "bridge/ofFFGLApp.h"
 #include "bridge/ofFFGLWindow.h"
+#include "host/Guarded.h"
 #include "platform/gl/GL.h"
 #include "platform/gl/GLExtensions.h"
 #include "platform/of/ofTexture.h"
@@ -12,16 +13,6 @@
 namespace {
 
 constexpr GLbitfield kAllAttributeGroups = 0x000FFFFF;
-
-// Runs an operation for the host; whatever escapes it becomes the operation's failure answer.
-template <typename Result, typename Operation>
-Result guarded(Result failure, Operation&& operation) {
-  try {
-    return operation();
-  } catch (...) {
-    return failure;
-  }
-}
 
 // Saves one matrix stack's top for the length of a frame. It pushes as the host expects, but
 // when the host has filled the stack it keeps a copy instead of overflowing it.
@@ -58,20 +49,14 @@ class SavedMatrix {
 }  // namespace
 
 ofFFGLPlugin::ofFFGLPlugin(std::unique_ptr<ofFFGLApp> hostedApp, int minInputs, int maxInputs)
-    : app(std::move(hostedApp)) {
+    : ofFFGLAppHost(std::move(hostedApp), ParameterCodec::FloatUnits::Normalized) {
   SetMinInputs(minInputs);
   SetMaxInputs(maxInputs);
   exportParameters();
   glReady = false;
 }
 
-ofFFGLPlugin::~ofFFGLPlugin() {
-  glReady = false;
-  // The framework's current pointers must never outlive what they point at.
-  if (&ofGetCurrentContext() == &framework) ofSetCurrentContext(nullptr);
-  app.reset();
-  window.reset();
-}
+ofFFGLPlugin::~ofFFGLPlugin() = default;
 
 void ofFFGLPlugin::exportParameters() {
   for (int i = 0; i < app->getNumParameters(); ++i) {
@@ -87,59 +72,32 @@ void ofFFGLPlugin::exportParameters() {
   }
 }
 
-void ofFFGLPlugin::makeCurrent() { ofSetCurrentContext(&framework); }
-
 FFResult ofFFGLPlugin::startGL(const FFGLViewportStruct* viewport) {
   if (!viewport) return FF_FAIL;
   return guarded(FF_FAIL, [&] {
-    makeCurrent();
-    window = std::make_unique<ofFFGLWindow>();
-    ofSetupOpenGL(window.get(), static_cast<int>(viewport->width),
-                  static_cast<int>(viewport->height), 0);
-    ofRunApp(app.get());
-    glReady = true;
+    startApp(*viewport);
     return FF_SUCCESS;
   });
 }
 
-FFResult ofFFGLPlugin::stopGL() {
-  return guarded(FF_FAIL, [&] {
-    makeCurrent();
-    glReady = false;
-    app->exit();
-    return FF_SUCCESS;
-  });
-}
+FFResult ofFFGLPlugin::stopGL() { return stopApp(); }
 
 char* ofFFGLPlugin::getParameterDisplay(FFUInt32 index) {
   return guarded<char*>(nullptr, [&]() -> char* {
-    AppParameter* parameter = app->getParameterAt(static_cast<int>(index));
-    if (!parameter) {
+    if (!app->getParameterAt(static_cast<int>(index))) {
       std::fputs("No param!", stdout);
       std::fflush(stdout);
       return nullptr;
     }
-    return const_cast<char*>(codec.display(*parameter, displayText, sizeof displayText));
+    return const_cast<char*>(displayParameter(index));
   });
 }
 
 FFResult ofFFGLPlugin::setParameter(const SetParameterStruct* value) {
-  if (!value) return FF_FAIL;
-  return guarded(FF_FAIL, [&] {
-    AppParameter* parameter = app->getParameterAt(static_cast<int>(value->ParameterNumber));
-    if (!parameter || !codec.write(*parameter, value->NewParameterValue)) return FF_FAIL;
-    makeCurrent();
-    app->parameterChanged(*parameter);
-    return FF_SUCCESS;
-  });
+  return writeParameter(value);
 }
 
-FFMixed ofFFGLPlugin::getParameter(FFUInt32 index) {
-  return guarded(ffNumber(FF_FAIL), [&] {
-    AppParameter* parameter = app->getParameterAt(static_cast<int>(index));
-    return parameter ? codec.read(*parameter) : ffNumber(FF_FAIL);
-  });
-}
+FFMixed ofFFGLPlugin::getParameter(FFUInt32 index) { return readParameter(index); }
 
 FFResult ofFFGLPlugin::setTime(double) { return FF_SUCCESS; }
 

@@ -1,25 +1,55 @@
 #include "scene/App.h"
 
+#include <cmath>
+
 #include "platform/of/ofAppRunner.h"
 #include "platform/of/ofMath.h"
 #include "platform/runtime/Random.h"
-#include "scene/SpritePixels.h"
 
-App::App() {
+namespace {
+
+constexpr float kFullTurn = 360.0f;  // degrees
+// Beyond a few turns the angle is reduced by a remainder first, so the wrap loops below always
+// end; within that range they wrap one turn at a time, exactly as before.
+constexpr float kRemainderThreshold = 16.0f * kFullTurn;
+constexpr int kPointsPerSlot = App::kSparksPerSlot * 3;  // sparks and twice as many trail dots
+
+// A position in beats brought into one bar, 0 up to kBeatsPerBar; a non-finite one is 0.
+double withinBar(double beats) {
+  if (!std::isfinite(beats)) return 0.0;
+  const double bar = App::kBeatsPerBar;
+  const double position = std::fmod(beats, bar);
+  return position < 0.0 ? position + bar : position;
+}
+
+}  // namespace
+
+App::App(std::unique_ptr<SceneRenderer> renderer) : renderer_(std::move(renderer)) {
   // Each field holds its initial value before it is declared: that value is the host's default.
-  addFloatParameter("spawn radius", &spawnRadius, 2.0f, 25.0f);
-  addFloatParameter("power", &power, 10.0f, 70.0f);
-  addFloatParameter("randomness", &randomness, 0.0f, 1.0f);
-  addFloatParameter("duration", &duration, 1.0f, 5.0f);
-  addFloatParameter("particle size", &particleSize, 5.0f, 130.0f);
+  beginParameterGroup("Burst");
+  addFloatParameter("spawn radius", &spawnRadius, 2.0f, 25.0f, {1, ""});
+  addFloatParameter("power", &power, 10.0f, 70.0f, {0, ""});
+  addFloatParameter("randomness", &randomness, 0.0f, 1.0f, {2, ""});
+  addFloatParameter("duration", &duration, 1.0f, 5.0f, {1, " s"});
+  addFloatParameter("particle size", &particleSize, 5.0f, 130.0f, {0, " px"});
+  beginParameterGroup("Launch");
   addBoolParameter("auto shoot", &autoShoot);
   addEventParameter("shoot", &shootTrigger.value);
-  addFloatParameter("rotation", &rotation, -90.0f, 90.0f);
-  addFloatParameter("orbit speed", &orbitSpeed, -180.0f, 180.0f);
+  beginParameterGroup("Camera");
+  addFloatParameter("rotation", &rotation, -90.0f, 90.0f, {0, "\u00B0"});
+  addFloatParameter("orbit speed", &orbitSpeed, -180.0f, 180.0f, {0, "\u00B0/s"});
+  beginParameterGroup("Look");
   addBoolParameter("sky flash", &skyFlash);
   addBoolParameter("blink", &blink);
   nextSlot = 0;
   flashLevel = 0.0f;
+}
+
+App::~App() = default;
+
+void App::declareLaunchOnBeat() {
+  beginParameterGroup("Beat");
+  addBoolParameter("launch on beat", &launchOnBeat);
 }
 
 void App::setup() {
@@ -28,9 +58,11 @@ void App::setup() {
     slot.setMaxParticles(kSparksPerSlot);
     slot.addListener(this);
   }
-  // Point-sprite coordinates address a 2D texture from 0 to 1, not a rectangle texture.
-  ofDisableArbTex();
-  sprite.setFromPixels(spritePixels, SPRITE_SIZE, SPRITE_SIZE, OF_IMAGE_COLOR_ALPHA, true);
+  if (renderer_) renderer_->setUp(kSlotCount * kPointsPerSlot);
+}
+
+void App::exit() {
+  if (renderer_) renderer_->tearDown();
 }
 
 void App::update() {
@@ -41,20 +73,50 @@ void App::update() {
     shootInterval = ofRandom(1.0f, 3.0f);
     shootIntervalDrawn = true;
   }
-  // 3. The timer runs only while "auto shoot" is on.
-  if (autoShoot) launchOnTimer();
-  // 4. Launches above start with the settings handed over in the previous update.
+  // 3. The beat clock runs whether or not anything waits for it; it draws no random number.
+  const bool onBeat = beatStruck();
+  // 4. The timer runs only while "auto shoot" is on.
+  if (autoShoot) launchOnTimer(onBeat);
+  // 5. Launches above start with the settings handed over in the previous update.
   updateSlots();
 }
 
-void App::launchOnTimer() {
-  if (shootTimer > shootInterval) {
+void App::launchOnTimer(bool onBeat) {
+  // With "launch on beat" on and a tempo from the host, a launch whose interval is over waits
+  // for the next beat. The draws below are the same, only later, so a show without a tempo, or
+  // with the switch off, draws exactly the numbers it always did.
+  const bool waitForBeat = launchOnBeat && beatClockStarted_;
+  if (shootTimer > shootInterval && (!waitForBeat || onBeat)) {
     shootTimer = 0.0;
     shootInterval = ofRandom(1.0f, 3.0f);
     const int rockets = 1 + runtime::randomNext() % 2;
     for (int i = 0; i < rockets; ++i) shoot();
   }
   shootTimer += ofGetLastFrameTime();
+}
+
+void App::beatChanged(float bpm, float barPhase) {
+  beatsPerMinute = bpm;
+  hostBeatPosition_ = withinBar(static_cast<double>(barPhase) * kBeatsPerBar);
+  hostBeatFresh_ = true;
+}
+
+bool App::beatStruck() {
+  if (!(beatsPerMinute > 0.0f)) return false;  // no tempo from the host yet
+  const double previous = beatPosition;
+  // The host's latest position wins; between its messages the clock runs on at its tempo.
+  if (hostBeatFresh_)
+    beatPosition = hostBeatPosition_;
+  else
+    beatPosition = withinBar(beatPosition + ofGetLastFrameTime() * beatsPerMinute / 60.0);
+  hostBeatFresh_ = false;
+  if (!beatClockStarted_) {
+    beatClockStarted_ = true;  // the first position only starts the clock
+    return false;
+  }
+  double ahead = beatPosition - previous;
+  if (ahead < -0.5 * kBeatsPerBar) ahead += kBeatsPerBar;  // across the bar line
+  return ahead > 0.0 && std::floor(previous + ahead) != std::floor(previous);
 }
 
 void App::updateSlots() {
@@ -68,6 +130,58 @@ void App::updateSlots() {
     slot.blink = blink;
     slot.update(milliseconds);
   }
+}
+
+void App::draw() {
+  const double frameTime = ofGetLastFrameTime();
+
+  // 1. Sky: black, or the grey of the flash, which then decays. The clear takes the level from
+  // before the decay.
+  float clearLevel = 0.0f;
+  if (skyFlash) {
+    clearLevel = flashLevel;
+    flashLevel = static_cast<float>((1.0 - frameTime * 10.0) * flashLevel);
+  }
+
+  // 2. Camera: the orbit advances before the frame is drawn from the new angle.
+  advanceOrbit(frameTime);
+
+  // 3. Every slot's points, slot by slot.
+  SlotPoints points[kSlotCount];
+  if (renderer_) renderer_->draw(describeFrame(points, clearLevel));
+}
+
+SceneFrame App::describeFrame(SlotPoints (&points)[kSlotCount], float clearLevel) {
+  for (int i = 0; i < kSlotCount; ++i) {
+    Firework& slot = slots[i];
+    // A single-stage burst, or a two-stage one after its second stage began, is drawn large.
+    const bool large = slot.exploded && !slot.twoStage;
+    const double size = large ? particleSize * 2.0 : particleSize;
+    points[i].pointSize = static_cast<float>(size);
+    points[i].trails = slot.getTrailData();
+    points[i].trailCount = slot.getTrailCount();
+    points[i].sparks = slot.getParticleData();
+    points[i].sparkCount = slot.getParticleCount();
+  }
+  SceneFrame frame;
+  frame.clearLevel = clearLevel;
+  frame.width = ofGetWidth();
+  frame.height = ofGetHeight();
+  frame.cameraZ = cameraZ;
+  frame.rotation = rotation;
+  frame.orbitAngle = orbitAngle;
+  frame.slots = points;
+  frame.slotCount = kSlotCount;
+  return frame;
+}
+
+void App::advanceOrbit(double frameTime) {
+  orbitAngle = static_cast<float>(orbitAngle + orbitSpeed * frameTime);
+  // A non-finite angle (from a non-finite host value) would stay so forever: start again at 0.
+  if (!std::isfinite(orbitAngle)) orbitAngle = 0.0f;
+  if (std::fabs(orbitAngle) > kRemainderThreshold) orbitAngle = std::fmod(orbitAngle, kFullTurn);
+  while (orbitAngle > kFullTurn) orbitAngle -= kFullTurn;
+  while (orbitAngle < 0.0f) orbitAngle += kFullTurn;
 }
 
 void App::shoot() {

@@ -1,33 +1,46 @@
-// The firework show: fifteen firework slots, the eleven parameters the host sees, launches on the
-// "shoot" event and on a random timer, and the reactions to the slots' events.
+// The firework show: fifteen firework slots, the eleven parameters the host sees (twelve where the
+// host sends a tempo), launches on the "shoot" event and on a random timer, and the reactions to
+// the slots' events. Drawing goes through the renderer the module's factory hands in.
 //
-// Everything that paces the show (launch timer, orbit angle, blink switch) belongs to the
-// instance, so two instances in one host keep separate shows.
+// Everything that paces the show (launch timer, orbit angle, blink switch, beat clock) belongs to
+// the instance, so two instances in one host keep separate shows.
 #pragma once
+
+#include <memory>
 
 #include "bridge/ofFFGLApp.h"
 #include "particles/Firework.h"
 #include "particles/ParticleListener.h"
-#include "platform/of/ofImage.h"
+#include "scene/SceneRenderer.h"
 #include "scene/Trigger.h"
 
 class App : public ofFFGLApp, public ParticleListener<Particle> {
  public:
-  static constexpr int kSlotCount = 15;            // firework slots, launched in turn
-  static constexpr int kSparksPerSlot = 5000;       // each slot also keeps twice as many trail dots
+  static constexpr int kSlotCount = 15;        // firework slots, launched in turn
+  static constexpr int kSparksPerSlot = 5000;  // each slot also keeps twice as many trail dots
   static constexpr int kSecondStageSparks = Firework::kSecondStageSparks;  // per second stage
-  static constexpr float kSkyFlashStep = 0.3f;      // flash level added per single-stage burst
+  static constexpr float kSkyFlashStep = 0.3f;  // flash level added per single-stage burst
+  static constexpr int kBeatsPerBar = 4;        // the host's bar phase spans four beats
 
-  App();  // declares the parameters; allocates no particles and makes no GL call
+  // Declares the eleven parameters and keeps the renderer (null draws nothing); allocates no
+  // particles and makes no GL call.
+  explicit App(std::unique_ptr<SceneRenderer> renderer);
+  ~App() override;
 
-  void setup() override;   // allocates the slots' pools, subscribes to them, uploads the sprite
+  // Declares the twelfth parameter, "launch on beat", for hosts that send their tempo; call it
+  // before the host adapter exports the parameters.
+  void declareLaunchOnBeat();
+
+  void setup() override;   // allocates the slots' pools, subscribes to them, sets the renderer up
   void update() override;  // launches, then advances every slot by the last frame time
-  void draw() override;    // sky, camera and every particle as an additive point sprite
+  void draw() override;    // sky, camera and every slot's points, through the renderer
+  void exit() override;    // frees the renderer's GL objects
+  void beatChanged(float beatsPerMinute, float barPhase) override;  // keeps the host's tempo
 
   void shoot();        // launches one rocket in the next slot
   void updateSlots();  // hands the settings to every slot and advances it
-  void drawSlots();    // draws the points of all slots
-  void drawFirework(Firework& slot, float pointSize);  // trail dots, then rocket and sparks
+
+  SceneRenderer* renderer() { return renderer_.get(); }  // the renderer App draws through
 
   void particleDied(Particle& particle, Emitter<Particle>& emitter) override;
   void particleSpawned(Particle& particle, Emitter<Particle>& emitter) override;
@@ -49,15 +62,25 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   float randomness = 0.1f;     // "randomness", handed to every slot
   float duration = 3.1f;       // "duration", handed to every slot, seconds
   float flashLevel = 0.0f;     // brightness of the sky flash
-  ofImage sprite;              // the glow drawn at every particle
 
-  double shootTimer = 0.0;           // seconds of frame time since the last automatic launch
-  double shootInterval = 0.0;        // seconds the timer must exceed before the next launch
-  bool shootIntervalDrawn = false;   // the interval is drawn on the first update
-  float orbitAngle = 0.0f;           // current orbit angle, degrees
-  bool blink = true;                 // "blink": sparks flicker, handed to every slot
+  double shootTimer = 0.0;          // seconds of frame time since the last automatic launch
+  double shootInterval = 0.0;       // seconds the timer must exceed before the next launch
+  bool shootIntervalDrawn = false;  // the interval is drawn on the first update
+  float orbitAngle = 0.0f;          // current orbit angle, degrees
+  bool blink = true;                // "blink": sparks flicker, handed to every slot
+
+  bool launchOnBeat = false;    // "launch on beat": automatic launches wait for the next beat
+  float beatsPerMinute = 0.0f;  // the host's tempo; 0 until the host sends one
+  double beatPosition = 0.0;    // beats into the bar at the latest update, 0 up to 4
 
  private:
-  void launchOnTimer();
+  void launchOnTimer(bool onBeat);
+  bool beatStruck();  // advances the beat clock by one update; true when a beat began
   void advanceOrbit(double frameTime);
+  SceneFrame describeFrame(SlotPoints (&points)[kSlotCount], float clearLevel);
+
+  double hostBeatPosition_ = 0.0;            // beats into the bar the host last sent
+  bool hostBeatFresh_ = false;               // the host sent it since the latest update
+  bool beatClockStarted_ = false;            // beatPosition holds a position to measure beats from
+  std::unique_ptr<SceneRenderer> renderer_;  // last, so that it goes first, before the slots
 };

@@ -17,6 +17,7 @@
 #include "robustness/ShowProbe.h"
 #include "scene/App.h"
 #include "support/CountingAllocator.h"
+#include "scene/fixed/FixedRenderer.h"
 #include "support/GLFixture.h"
 #include "support/LinkedShowAccess.h"
 #include "support/PluginDriver.h"
@@ -103,7 +104,8 @@ class ManyInstances : public GLFixture {
       layer.values[index] = driver_->getParameter(layer.id, index);
       EXPECT_NEAR(layer.values[index], defaults_[index], 1e-6) << "parameter " << index;
     }
-    layer.spriteTexture = appOf(layer.id).sprite.getTextureReference().texData.textureID;
+    auto& renderer = static_cast<FixedRenderer&>(*appOf(layer.id).renderer());
+    layer.spriteTexture = renderer.sprite.getTextureReference().texData.textureID;
     EXPECT_TRUE(glIsTexture(layer.spriteTexture));
     refresh(layer);
     return layer;

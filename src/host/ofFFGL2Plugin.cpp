@@ -1,0 +1,111 @@
+#include "host/ofFFGL2Plugin.h"
+
+#include <cctype>
+#include <cmath>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "bridge/ofFFGLApp.h"
+#include "bridge/ofFFGLWindow.h"
+#include "host/Guarded.h"
+#include "platform/ffgl2/FFGL2Log.h"
+
+namespace {
+
+// The label a host shows: the name with a capital first letter ("spawn radius" -> "Spawn
+// radius"); the name itself stays what projects are saved by.
+std::string displayNameOf(const std::string& name) {
+  std::string label = name;
+  if (!label.empty())
+    label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+  return label;
+}
+
+}  // namespace
+
+ofFFGL2Plugin::ofFFGL2Plugin(std::unique_ptr<ofFFGLApp> hostedApp)
+    : ofFFGLAppHost(std::move(hostedApp), ParameterCodec::FloatUnits::Actual) {
+  SetMinInputs(0);
+  SetMaxInputs(0);
+  exportParameters();
+}
+
+ofFFGL2Plugin::~ofFFGL2Plugin() = default;
+
+void ofFFGL2Plugin::exportParameters() {
+  for (int i = 0; i < app->getNumParameters(); ++i) {
+    const AppParameter& parameter = *app->getParameterAt(i);
+    if (!codec.isExported(parameter)) continue;  // an unknown kind is not shown to the host
+    ffgl2::ParamDefinition definition;
+    definition.name = parameter.getName();
+    definition.type = codec.hostType(parameter);
+    if (codec.isText(parameter))
+      definition.defaultText = parameter.getString();
+    else
+      definition.defaultValue = ffBitsToFloat(codec.read(parameter).UIntValue);
+    if (codec.isRanged(parameter)) definition.range = {parameter.getMin(), parameter.getMax()};
+    definition.group = parameter.group;
+    definition.displayName = displayNameOf(parameter.getName());
+    AddParam(static_cast<FFUInt32>(i), std::move(definition));
+  }
+}
+
+FFResult ofFFGL2Plugin::initGL(const FFGLViewportStruct* viewport) {
+  if (!viewport) return FF_FAIL;
+  std::string problem;
+  if (!glcore::load(gl, problem)) {
+    ffgl2::logLine(problem.c_str());
+    return FF_FAIL;
+  }
+  try {
+    startApp(*viewport);
+    return FF_SUCCESS;
+  } catch (const std::exception& failure) {
+    ffgl2::logLine(failure.what());
+  } catch (...) {
+  }
+  return FF_FAIL;
+}
+
+FFResult ofFFGL2Plugin::deInitGL() { return stopApp(); }
+
+FFResult ofFFGL2Plugin::processOpenGL(const ProcessOpenGLStruct* frame) {
+  if (!frame) return FF_FAIL;
+  if (!glReady) return FF_SUCCESS;
+  const FFResult result = guarded(FF_FAIL, [&] {
+    makeCurrent();
+    window->updateApp();
+    window->drawApp();
+    return FF_SUCCESS;
+  });
+  // The renderer binds no framebuffer of its own; the host's goes back all the same, as the
+  // host's own drawing after the call expects.
+  gl.bindFramebuffer(glcore::FRAMEBUFFER, frame->HostFBO);
+  return result;
+}
+
+// The window answers the app's size queries, so the next frame is drawn at the new size.
+FFResult ofFFGL2Plugin::resize(const FFGLViewportStruct* viewport) {
+  if (!viewport || !window) return FF_FAIL;
+  window->setWindowSize(static_cast<int>(viewport->width), static_cast<int>(viewport->height));
+  return FF_SUCCESS;
+}
+
+FFResult ofFFGL2Plugin::setBeatInfo(float beatsPerMinute, float barPhase) {
+  if (!std::isfinite(beatsPerMinute) || !(beatsPerMinute > 0.0f) || !std::isfinite(barPhase))
+    return FF_FAIL;
+  return guarded(FF_FAIL, [&] {
+    makeCurrent();
+    app->beatChanged(beatsPerMinute, barPhase);
+    return FF_SUCCESS;
+  });
+}
+
+const char* ofFFGL2Plugin::getParameterDisplay(FFUInt32 index) { return displayParameter(index); }
+
+FFResult ofFFGL2Plugin::setParameter(const SetParameterStruct* value) {
+  return writeParameter(value);
+}
+
+FFMixed ofFFGL2Plugin::getParameter(FFUInt32 index) { return readParameter(index); }

@@ -1,0 +1,61 @@
+#include "host/ofFFGLAppHost.h"
+
+#include "bridge/ofFFGLApp.h"
+#include "bridge/ofFFGLWindow.h"
+#include "host/Guarded.h"
+
+ofFFGLAppHost::ofFFGLAppHost(std::unique_ptr<ofFFGLApp> hostedApp, ParameterCodec::FloatUnits units)
+    : codec(units), app(std::move(hostedApp)) {}
+
+ofFFGLAppHost::~ofFFGLAppHost() {
+  glReady = false;
+  // The framework's current pointers must never outlive what they point at.
+  if (&ofGetCurrentContext() == &framework) ofSetCurrentContext(nullptr);
+  app.reset();
+  window.reset();
+}
+
+void ofFFGLAppHost::makeCurrent() { ofSetCurrentContext(&framework); }
+
+void ofFFGLAppHost::startApp(const FFGLViewportStruct& viewport) {
+  makeCurrent();
+  window = std::make_unique<ofFFGLWindow>();
+  ofSetupOpenGL(window.get(), static_cast<int>(viewport.width), static_cast<int>(viewport.height),
+                0);
+  ofRunApp(app.get());
+  glReady = true;
+}
+
+FFResult ofFFGLAppHost::stopApp() {
+  return guarded(FF_FAIL, [&] {
+    makeCurrent();
+    glReady = false;
+    app->exit();
+    return FF_SUCCESS;
+  });
+}
+
+const char* ofFFGLAppHost::displayParameter(FFUInt32 index) {
+  return guarded<const char*>(nullptr, [&]() -> const char* {
+    AppParameter* parameter = app->getParameterAt(static_cast<int>(index));
+    return parameter ? codec.display(*parameter, displayText, sizeof displayText) : nullptr;
+  });
+}
+
+FFResult ofFFGLAppHost::writeParameter(const SetParameterStruct* value) {
+  if (!value) return FF_FAIL;
+  return guarded(FF_FAIL, [&] {
+    AppParameter* parameter = app->getParameterAt(static_cast<int>(value->ParameterNumber));
+    if (!parameter || !codec.write(*parameter, value->NewParameterValue)) return FF_FAIL;
+    makeCurrent();
+    app->parameterChanged(*parameter);
+    return FF_SUCCESS;
+  });
+}
+
+FFMixed ofFFGLAppHost::readParameter(FFUInt32 index) {
+  return guarded(ffNumber(FF_FAIL), [&] {
+    AppParameter* parameter = app->getParameterAt(static_cast<int>(index));
+    return parameter ? codec.read(*parameter) : ffNumber(FF_FAIL);
+  });
+}

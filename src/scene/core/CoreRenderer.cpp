@@ -1,0 +1,166 @@
+#include "scene/core/CoreRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "particles/Particle.h"
+#include "scene/SpritePixels.h"
+#include "scene/core/CameraMatrices.h"
+#include "scene/core/DefaultGLState.h"
+
+namespace {
+
+constexpr GLsizei kStride = sizeof(Particle);  // records are the vertices, read as they are
+const void* const kPositionOffset = reinterpret_cast<const void*>(offsetof(Particle, position));
+const void* const kColourOffset = reinterpret_cast<const void*>(offsetof(Particle, color));
+
+// Walks a frame's pools in drawing order (per slot: trail dots, then rocket and sparks), each with
+// the index of its first record in the vertex buffer, as many records as fit in capacity.
+template <typename Visit>
+int forEachPool(const SceneFrame& frame, int capacity, Visit&& visit) {
+  int first = 0;
+  for (int i = 0; i < frame.slotCount; ++i) {
+    const SlotPoints& slot = frame.slots[i];
+    const Particle* pools[2] = {slot.trails, slot.sparks};
+    const int counts[2] = {slot.trailCount, slot.sparkCount};
+    for (int pool = 0; pool < 2; ++pool) {
+      const int count = pools[pool] ? std::min(std::max(counts[pool], 0), capacity - first) : 0;
+      visit(slot, pools[pool], first, count);
+      first += count;
+    }
+  }
+  return first;
+}
+
+}  // namespace
+
+void CoreRenderer::setUp(int pointCapacity) {
+  tearDown();
+  std::string problem;
+  if (!glcore::load(gl_, problem)) throw std::runtime_error(problem);
+  loaded_ = true;
+  GLint units = 0;
+  glGetIntegerv(glcore::MAX_TEXTURE_IMAGE_UNITS, &units);
+  textureUnits_ = std::max(units, 1);
+  try {
+    program_.make(gl_);
+    makeSprite();
+    makeVertexArray(pointCapacity);
+  } catch (...) {
+    tearDown();
+    throw;
+  }
+  glGetFloatv(GL_POINT_SIZE_RANGE, pointSizeRange_);
+  giveBackDefaultState(gl_, textureUnits_);
+}
+
+void CoreRenderer::makeSprite() {
+  glGenTextures(1, &sprite_);
+  gl_.activeTexture(glcore::TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sprite_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, glcore::TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, glcore::TEXTURE_MAX_LEVEL, 0);
+  // Rows of 64 RGBA pixels are 256 bytes: the default unpack alignment of 4 reads them as they
+  // are, and the first row becomes texture row 0, as in the fixed-function upload.
+  gl_.bindBuffer(glcore::PIXEL_UNPACK_BUFFER, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SPRITE_SIZE, SPRITE_SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               spritePixels);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void CoreRenderer::makeVertexArray(int pointCapacity) {
+  pointCapacity_ = std::max(pointCapacity, 0);
+  gl_.genVertexArrays(1, &vertexArray_);
+  gl_.genBuffers(1, &vertexBuffer_);
+  gl_.bindVertexArray(vertexArray_);
+  gl_.bindBuffer(glcore::ARRAY_BUFFER, vertexBuffer_);
+  // All the storage a frame can need, made once: frames only fill it.
+  gl_.bufferData(glcore::ARRAY_BUFFER, static_cast<glcore::GLsizeiptr>(pointCapacity_) * kStride,
+                 nullptr, glcore::STREAM_DRAW);
+  gl_.vertexAttribPointer(PointSpriteProgram::kPositionAttribute, 3, GL_FLOAT, GL_FALSE, kStride,
+                          kPositionOffset);
+  gl_.vertexAttribPointer(PointSpriteProgram::kColourAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE,
+                          kStride, kColourOffset);
+  gl_.enableVertexAttribArray(PointSpriteProgram::kPositionAttribute);
+  gl_.enableVertexAttribArray(PointSpriteProgram::kColourAttribute);
+  gl_.bindVertexArray(0);
+  gl_.bindBuffer(glcore::ARRAY_BUFFER, 0);
+}
+
+void CoreRenderer::tearDown() {
+  if (!loaded_) return;
+  program_.free(gl_);
+  if (vertexArray_) gl_.deleteVertexArrays(1, &vertexArray_);
+  if (vertexBuffer_) gl_.deleteBuffers(1, &vertexBuffer_);
+  if (sprite_) glDeleteTextures(1, &sprite_);
+  vertexArray_ = vertexBuffer_ = sprite_ = 0;
+  pointCapacity_ = 0;
+  giveBackDefaultState(gl_, textureUnits_);
+  loaded_ = false;
+  gl_ = glcore::Functions{};
+}
+
+void CoreRenderer::draw(const SceneFrame& frame) {
+  if (!loaded_) return;
+  // 1. Sky: black, or the grey of the flash.
+  const float level = frame.clearLevel;
+  glClearColor(level, level, level, level);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  // 2. Every live record, uploaded once, drawn as additively blended point sprites.
+  const bool visible = frame.width > 0 && frame.height > 0;
+  const int records = visible ? upload(frame) : 0;
+  if (records > 0) drawSlots(frame, records);
+
+  // 3. The host's default state back.
+  giveBackDefaultState(gl_, textureUnits_);
+}
+
+// One write of each pool into the buffer, packed in drawing order. The whole buffer's old
+// contents are given up, so the driver need not wait for the last frame's draws to read them.
+int CoreRenderer::upload(const SceneFrame& frame) {
+  const int total =
+      forEachPool(frame, pointCapacity_, [](const SlotPoints&, const Particle*, int, int) {});
+  if (total == 0) return 0;
+  gl_.bindBuffer(glcore::ARRAY_BUFFER, vertexBuffer_);
+  void* mapped =
+      gl_.mapBufferRange(glcore::ARRAY_BUFFER, 0, static_cast<glcore::GLsizeiptr>(total) * kStride,
+                         glcore::MAP_WRITE_BIT | glcore::MAP_INVALIDATE_BUFFER_BIT);
+  if (!mapped) return 0;
+  auto* records = static_cast<unsigned char*>(mapped);
+  forEachPool(frame, pointCapacity_,
+              [&](const SlotPoints&, const Particle* pool, int first, int count) {
+                if (count > 0)
+                  std::memcpy(records + static_cast<size_t>(first) * kStride, pool,
+                              static_cast<size_t>(count) * kStride);
+              });
+  // The contents can be lost while mapped (a display mode change, say): then nothing is drawn.
+  return gl_.unmapBuffer(glcore::ARRAY_BUFFER) == GL_TRUE ? total : 0;
+}
+
+void CoreRenderer::drawSlots(const SceneFrame& frame, int recordsUploaded) {
+  const double aspect = static_cast<double>(frame.width) / static_cast<double>(frame.height);
+  program_.use(gl_, camera::projection(aspect),
+               camera::modelview(frame.cameraZ, frame.rotation, frame.orbitAngle), pointSizeRange_);
+  gl_.bindVertexArray(vertexArray_);
+  gl_.activeTexture(glcore::TEXTURE0 + PointSpriteProgram::kSpriteUnit);
+  glBindTexture(GL_TEXTURE_2D, sprite_);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  glEnable(glcore::PROGRAM_POINT_SIZE);
+  const SlotPoints* sizedSlot = nullptr;
+  forEachPool(frame, recordsUploaded,
+              [&](const SlotPoints& slot, const Particle*, int first, int count) {
+                if (sizedSlot != &slot) {
+                  program_.setPointSize(gl_, slot.pointSize);
+                  sizedSlot = &slot;
+                }
+                if (count > 0) glDrawArrays(GL_POINTS, first, count);
+              });
+}
