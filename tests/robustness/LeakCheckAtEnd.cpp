@@ -8,12 +8,13 @@
 // at exit is then skipped.
 //
 // The check also runs without the sanitizer's record of dynamic TLS blocks (the blocks glibc
-// gives a thread for a library loaded at run time, such as the driver's shader compiler). This
-// glibc allocates them with malloc, so the record only ever holds empty ranges, except when a
-// block happens to start 16 bytes into a page: the sanitizer then takes its own chunk header in
-// front of the block for the TLS header of glibc 2.19 and records a range starting at a small
-// number, and the leak check crashes scanning it ("Tracer caught signal 11"), in about one heap
-// arrangement out of 256. The blocks themselves, being allocated by the dynamic linker, are still
+// gives a thread for a library loaded at run time, such as the driver's shader compiler). With
+// this glibc the record only ever holds empty ranges: blocks placed in static TLS, which is
+// scanned whole, and blocks from malloc, whose size the sanitizer cannot tell. Except when a block
+// from malloc happens to start 16 bytes into a page: the sanitizer then takes its own chunk header
+// in front of the block for the TLS header of glibc 2.19 and records a range that starts at a
+// small number, and the leak check crashes scanning it ("Tracer caught signal 11"), in about one
+// heap arrangement out of 256. The blocks themselves, allocated by the dynamic linker, are still
 // scanned for pointers to ours (tests/robustness/LeakCheckTest.cpp shows both).
 #include <gtest/gtest.h>
 #include <sanitizer/lsan_interface.h>

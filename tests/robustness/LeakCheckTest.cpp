@@ -29,7 +29,7 @@ constexpr size_t kLeakedBytes = 1357;              // a size no other block of t
 constexpr uintptr_t kPageBytes = 4096;             // the page size the sanitizer assumes
 constexpr uintptr_t kOldGlibcTlsHeaderBytes = 16;  // the offset that it misreads
 constexpr size_t kTlsBlockBytes = sizeof(void*);   // the module's one thread-local pointer
-constexpr int kMaxBlocksTried = 4096 / 16;         // more than one page's worth of any size
+constexpr int kMaxBlocksTried = 256;               // two pages of the chunks they take
 constexpr int kPreconditionFailed = 3;             // child exit status: the block lay elsewhere
 
 // One frame through the driver, so that its threads run and its shader compiler has made its own
