@@ -6,8 +6,20 @@
 // module to name them by, so no suppression can reach them. Checking once all tests have run,
 // while every library is still loaded, reports the same leaks of ours and none of those; the check
 // at exit is then skipped.
+//
+// The check also runs without the sanitizer's record of dynamic TLS blocks (the blocks glibc
+// gives a thread for a library loaded at run time, such as the driver's shader compiler). With
+// this glibc the record only ever holds empty ranges: blocks placed in static TLS, which is
+// scanned whole, and blocks from malloc, whose size the sanitizer cannot tell. Except when a block
+// from malloc happens to start 16 bytes into a page: the sanitizer then takes its own chunk header
+// in front of the block for the TLS header of glibc 2.19 and records a range that starts at a
+// small number, and the leak check crashes scanning it ("Tracer caught signal 11"), in about one
+// heap arrangement out of 256. The blocks themselves, allocated by the dynamic linker, are still
+// scanned for pointers to ours (tests/robustness/LeakCheckTest.cpp shows both).
 #include <gtest/gtest.h>
 #include <sanitizer/lsan_interface.h>
+
+extern "C" const char* __lsan_default_options() { return "intercept_tls_get_addr=0"; }
 
 namespace {
 
