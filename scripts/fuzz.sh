@@ -15,6 +15,13 @@ cd "$(dirname "$0")/.."
 
 dir=${FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${JOBS:-$(nproc)}
+# A tree configured from fuzz/ alone, as the fuzzer once was built, cannot be reconfigured from
+# the project's root: start it afresh.
+if [[ -f $dir/CMakeCache.txt ]] &&
+   ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$PWD" "$dir/CMakeCache.txt"; then
+  echo "fuzz: $dir was configured from another source folder; configuring it afresh"
+  rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+fi
 # The build-fuzz preset (CMakePresets.json) holds the compiler and the instrumentation.
 cmake --preset build-fuzz -B "$dir" >/dev/null
 cmake --build "$dir" -j "$jobs"
