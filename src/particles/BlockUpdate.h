@@ -28,7 +28,7 @@ namespace block_update {
 // fixes the offsets) with the fourth lane cleared; each store's fourth lane spills into the
 // next field and is rewritten by the store that follows, or, for the position, by storeTail.
 template <class L>
-void stepMotion(Particle* block, const BlockStep& step) {
+inline void stepMotion(Particle* block, const BlockStep& step) {
   using Floats = typename L::Floats;
   constexpr size_t kPosition = offsetof(Particle, position);
   constexpr size_t kVelocity = offsetof(Particle, velocity);
@@ -91,7 +91,7 @@ constexpr RandomJump<L> makeRandomJump() {
 // last: ofRandom(kBlinkLow, kBlinkHigh), that is low + r * (high - low) / 32768 in double,
 // rounded to float, with r the draw (bits 16..30 of each state).
 template <class L>
-typename L::Floats blinkFactors(uint32_t& state) {
+inline typename L::Floats blinkFactors(uint32_t& state) {
   using Words = typename L::Words;
   using Doubles = typename L::Doubles;
   static constexpr RandomJump<L> kJump = makeRandomJump<L>();
@@ -112,8 +112,8 @@ typename L::Floats blinkFactors(uint32_t& state) {
 // FullValueHue::color makes them for the prepared hue: each channel byte is the value times
 // 255 truncated toward zero, low 8 bits kept (0 for a product out of the int range).
 template <class L>
-typename L::Words colorWords(const typename L::Doubles saturation[2],
-                             const typename L::Doubles alpha[2], const HueWords& words) {
+inline typename L::Words colorWords(const typename L::Doubles saturation[2],
+                                    const typename L::Doubles alpha[2], const HueWords& words) {
   using Doubles = typename L::Doubles;
   using Words = typename L::Words;
   const Doubles one = L::broadcast(1.0);
@@ -131,8 +131,8 @@ typename L::Words colorWords(const typename L::Doubles saturation[2],
 // Whether the block can go the fast way: every record has the prepared hue, and none reaches
 // the limit at which it dies (limit < age after the step).
 template <class L>
-bool allStay(const Tail<L>& tail, const typename L::Doubles limit[2],
-             const typename L::Doubles age[2], float hue) {
+inline bool allStay(const Tail<L>& tail, const typename L::Doubles limit[2],
+                    const typename L::Doubles age[2], float hue) {
   return L::none((limit[0] < age[0]) | (limit[1] < age[1])) &&
          L::all(tail.hue == L::broadcast(hue));
 }
