@@ -24,13 +24,19 @@ struct BlockStep {
   HueWords words;    // the colour words of that hue
 };
 
+// Where a run of blocks ended.
+struct BlockRun {
+  int end;        // the index of the first record left unstepped
+  bool trailing;  // some record stepped has hasTrail set, and so owes a trail dot
+};
+
 // Steps burst-phase records (sparks and the rocket) from begin on, block after block, as the
 // burst loop of Firework::update does, while a whole block lies below count, each of its
 // records has step.hue and none of them dies in this step. blinkState is the state of the
 // generator that blink draws from, taken and advanced by one draw per record in record order;
-// null without blink. Answers the index of the first record left unstepped.
-using SparkBlockStep = int (*)(Particle* records, int begin, int count, const BlockStep& step,
-                               uint32_t* blinkState);
+// null without blink.
+using SparkBlockStep = BlockRun (*)(Particle* records, int begin, int count, const BlockStep& step,
+                                    uint32_t* blinkState);
 
 // The same for trail dots, as the trail loop does.
 using DotBlockStep = int (*)(Particle* records, int begin, int count, const BlockStep& step);
@@ -48,14 +54,14 @@ const BlockKernels* blockKernelsOf(UpdatePath path);
 // The kernels as each instruction set's source defines them.
 namespace sse2_blocks {
 inline constexpr int kWidth = 4;  // records per block
-int stepSparks(Particle* records, int begin, int count, const BlockStep& step,
-               uint32_t* blinkState);
+BlockRun stepSparks(Particle* records, int begin, int count, const BlockStep& step,
+                    uint32_t* blinkState);
 int stepDots(Particle* records, int begin, int count, const BlockStep& step);
 }  // namespace sse2_blocks
 
 namespace avx2_blocks {
 inline constexpr int kWidth = 8;  // records per block
-int stepSparks(Particle* records, int begin, int count, const BlockStep& step,
-               uint32_t* blinkState);
+BlockRun stepSparks(Particle* records, int begin, int count, const BlockStep& step,
+                    uint32_t* blinkState);
 int stepDots(Particle* records, int begin, int count, const BlockStep& step);
 }  // namespace avx2_blocks

@@ -140,14 +140,15 @@ inline bool allStay(const Tail<L>& tail, const typename L::Doubles limit[2],
 // The burst loop's blocks: the records' physics step, fade, blink and colour, exactly as the
 // scalar loop of Firework::update makes them.
 template <class L>
-int stepSparks(Particle* records, int begin, int count, const BlockStep& step,
-               uint32_t* blinkState) {
+BlockRun stepSparks(Particle* records, int begin, int count, const BlockStep& step,
+                    uint32_t* blinkState) {
   using Floats = typename L::Floats;
   using Doubles = typename L::Doubles;
   const Doubles dt = L::broadcast(step.dt);
   const Doubles half = L::broadcast(0.5);
   const Doubles one = L::broadcast(1.0);
   uint32_t state = blinkState != nullptr ? *blinkState : 0u;
+  Doubles trailing = L::broadcast(0.0);
   int i = begin;
   for (; count - i >= L::kWidth; i += L::kWidth) {
     Particle* const block = records + i;
@@ -157,6 +158,7 @@ int stepSparks(Particle* records, int begin, int count, const BlockStep& step,
     const Doubles limit[2] = {L::select(tail.trailing[0], tail.life[0] * half, tail.life[0]),
                               L::select(tail.trailing[1], tail.life[1] * half, tail.life[1])};
     if (!allStay(tail, limit, age, step.hue)) break;
+    trailing = trailing | tail.trailing[0] | tail.trailing[1];
     // Without blink the factor 1 keeps alpha exactly the fade.
     const Floats flicker = blinkState != nullptr ? blinkFactors<L>(state) : L::broadcast(1.0f);
     // fade = 1 - (age / life)^7, the power as floatPow makes it: (t * t^2) * t^4
@@ -172,7 +174,7 @@ int stepSparks(Particle* records, int begin, int count, const BlockStep& step,
     L::storeTail(block, age, colorWords<L>(saturation, alpha, step.words));
   }
   if (blinkState != nullptr) *blinkState = state;
-  return i;
+  return {i, !L::none(trailing)};
 }
 
 // The trail loop's blocks: a dot starts white and opaque and turns to its full hue as it fades,

@@ -138,6 +138,7 @@ struct Avx2Lanes {
     block_update::Tail<Avx2Lanes> tail;
     const __m256i trailBit = _mm256_set1_epi64x(0xFF0000000000ll);  // hasTrail's byte
     __m256 hues[2];
+#pragma GCC unroll 2
     for (int h = 0; h < 2; ++h) {
       const Particle* r = block + 4 * h;
       tail.life[h] = {_mm256_setr_pd(r[0].life, r[1].life, r[2].life, r[3].life)};
@@ -157,6 +158,7 @@ struct Avx2Lanes {
   }
 
   static void storeTail(Particle* block, const D4 age[2], W8 colors) {
+#pragma GCC unroll 2
     for (int h = 0; h < 2; ++h) {
       const __m128d low = _mm256_castpd256_pd128(age[h].v);
       const __m128d high = _mm256_extractf128_pd(age[h].v, 1);
@@ -180,8 +182,8 @@ struct Avx2Lanes {
 
 }  // namespace
 
-int avx2_blocks::stepSparks(Particle* records, int begin, int count, const BlockStep& step,
-                            uint32_t* blinkState) {
+BlockRun avx2_blocks::stepSparks(Particle* records, int begin, int count, const BlockStep& step,
+                                 uint32_t* blinkState) {
   return block_update::stepSparks<Avx2Lanes>(records, begin, count, step, blinkState);
 }
 

@@ -122,6 +122,7 @@ struct Sse2Lanes {
     block_update::Tail<Sse2Lanes> tail;
     const __m128i trailBit = _mm_setr_epi32(0, 0xFF00, 0, 0xFF00);  // hasTrail's byte
     __m128 hues[2];
+#pragma GCC unroll 2
     for (int h = 0; h < 2; ++h) {
       const Particle* r = block + 2 * h;
       tail.life[h] = {_mm_loadh_pd(_mm_load_sd(&r[0].life), &r[1].life)};
@@ -140,6 +141,7 @@ struct Sse2Lanes {
   }
 
   static void storeTail(Particle* block, const D2 age[2], W4 colors) {
+#pragma GCC unroll 2
     for (int h = 0; h < 2; ++h) {
       _mm_storel_pd(&block[2 * h].age, age[h].v);
       _mm_storeh_pd(&block[2 * h + 1].age, age[h].v);
@@ -153,8 +155,8 @@ struct Sse2Lanes {
 
 }  // namespace
 
-int sse2_blocks::stepSparks(Particle* records, int begin, int count, const BlockStep& step,
-                            uint32_t* blinkState) {
+BlockRun sse2_blocks::stepSparks(Particle* records, int begin, int count, const BlockStep& step,
+                                 uint32_t* blinkState) {
   return block_update::stepSparks<Sse2Lanes>(records, begin, count, step, blinkState);
 }
 

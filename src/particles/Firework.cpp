@@ -69,8 +69,8 @@ bool prepareBlocks(BlockStep& step, const Particle* records, int begin, HueCache
 
 // Steps the burst-phase records from begin on the fast way as far as whole blocks go (see
 // BlockKernels.h) and answers where the scalar loop takes over. The trailing records among them
-// stay in their slots, so their dots come in the order and with the contents the scalar loop
-// gives them.
+// stay in their slots, so their dots, made afterwards, come in the order and with the contents
+// the scalar loop gives them.
 int stepSparkBlocks(const BlockKernels* kernels, ParticlePool<Particle>& sparks, Firework& firework,
                     int begin, BlockStep& step, HueCache& hues) {
   const int count = sparks.getCount();
@@ -79,11 +79,11 @@ int stepSparkBlocks(const BlockKernels* kernels, ParticlePool<Particle>& sparks,
   if (!prepareBlocks(step, records, begin, hues)) return begin;
   // The generator in use now, read and written by the kernel within this call.
   uint32_t* const blinkState = firework.blink ? &runtime::currentRandomGenerator().state : nullptr;
-  const int end = kernels->stepSparks(records, begin, count, step, blinkState);
-  for (int i = begin; i < end; ++i) {
+  const BlockRun run = kernels->stepSparks(records, begin, count, step, blinkState);
+  for (int i = begin; run.trailing && i < run.end; ++i) {
     if (records[i].hasTrail) firework.emitTrail(records[i]);
   }
-  return end;
+  return run.end;
 }
 
 // The same for trail dots.

@@ -18,7 +18,8 @@ foreach(object IN LISTS OBJECTS)
     endif()
     set(name ${CMAKE_MATCH_1})
     set(type ${CMAKE_MATCH_2})
-    if(name MATCHES "_GLOBAL__(sub_)?I")
+    # GCC names a file's static initializer _GLOBAL__sub_I_..., a sanitizer's _sub_I_...
+    if(name MATCHES "_sub_I_|_GLOBAL__I_")
       message(FATAL_ERROR "${object} runs a static initializer: ${name}")
     endif()
     # Upper case but N (debugging) and U (undefined): defined and global, V and W among them

@@ -371,7 +371,7 @@ TEST_P(BlockPath, KernelsStopAtTheFirstBlockThatCannotGoTheFastWay) {
     const uint32_t before = 5u;
     uint32_t state = before;
     std::vector<Particle> copy = alive;
-    const int end = kernels->stepSparks(copy.data(), 0, count, step, &state);
+    const int end = kernels->stepSparks(copy.data(), 0, count, step, &state).end;
     EXPECT_EQ(end, count / width * width) << count << " records live";
     runtime::RandomGenerator drawn;
     drawn.seed(before);
@@ -385,12 +385,20 @@ TEST_P(BlockPath, KernelsStopAtTheFirstBlockThatCannotGoTheFastWay) {
   for (int lane = 0; lane < n; ++lane) {
     const int blockStart = lane / width * width;
     std::vector<Particle> dying = records(lane, -1);
-    EXPECT_EQ(kernels->stepSparks(dying.data(), 0, n, step, nullptr), blockStart)
+    EXPECT_EQ(kernels->stepSparks(dying.data(), 0, n, step, nullptr).end, blockStart)
         << "a trailing record at " << lane << " dies";
     std::vector<Particle> otherHue = records(-1, lane);
-    EXPECT_EQ(kernels->stepSparks(otherHue.data(), 0, n, step, nullptr), blockStart)
+    EXPECT_EQ(kernels->stepSparks(otherHue.data(), 0, n, step, nullptr).end, blockStart)
         << "another hue at " << lane;
+    // A trailing record young enough to stay owes a dot, which the caller makes.
+    std::vector<Particle> young = records(lane, -1);
+    young[lane].age = 0.1 * young[lane].life;
+    const BlockRun run = kernels->stepSparks(young.data(), 0, n, step, nullptr);
+    EXPECT_EQ(run.end, n / width * width);
+    EXPECT_EQ(run.trailing, lane < run.end) << "a young trailing record at " << lane;
   }
+  std::vector<Particle> none = records(-1, -1);
+  EXPECT_FALSE(kernels->stepSparks(none.data(), 0, n, step, nullptr).trailing);
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BlockPath);
