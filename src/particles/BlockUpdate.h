@@ -49,10 +49,23 @@ inline void stepMotion(Particle* block, const BlockStep& step) {
     const Floats a = acceleration * k;
     L::storeRecords(first, kVelocity, v);
     L::storeRecords(first, kAcceleration, a);
-    // 1. remember where the particle was: stored from acceleration.z on, with that lane
-    // repeated, so that the gap behind previousPosition is never written
+    // 1. remember where the particle was: stored 4 bytes early, behind the new acceleration.z
+    // written once more, so that the gap after previousPosition is never written
     L::storeRecords(first, kAcceleration + 2 * sizeof(float), L::zThenXyz(a, position));
     L::storeRecords(first, kPosition, p);
+  }
+}
+
+// Asks the caches for the records kAhead records on while this block is worked on: with the
+// records beyond the nearest cache, the hardware's own prefetcher alone leaves the kernels
+// waiting. A prefetch of an address past the pool is harmless; it never faults.
+template <class L>
+inline void prefetchAhead(const Particle* block) {
+  constexpr int kAhead = 64;    // records, about 5 KB
+  constexpr size_t kLine = 64;  // bytes in a cache line
+  const uintptr_t ahead = reinterpret_cast<uintptr_t>(block) + sizeof(Particle) * kAhead;
+  for (size_t line = 0; line < sizeof(Particle) * L::kWidth; line += kLine) {
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead + line), 1, 3);
   }
 }
 
@@ -73,6 +86,7 @@ struct RandomJump {
   uint32_t increments[L::kWidth];   // C (A^(k-1) + ... + A + 1): k steps from state 0
 };
 
+// The jump table for L::kWidth draws: the law applied k times to the identity.
 template <class L>
 constexpr RandomJump<L> makeRandomJump() {
   RandomJump<L> jump{};
@@ -137,8 +151,8 @@ inline bool allStay(const Tail<L>& tail, const typename L::Doubles limit[2],
          L::all(tail.hue == L::broadcast(hue));
 }
 
-// The burst loop's blocks: the records' physics step, fade, blink and colour, exactly as the
-// scalar loop of Firework::update makes them.
+// The burst loop's blocks: the records' physics step (ages stored with the colours), fade,
+// blink and colour, exactly as the scalar loop of Firework::update makes them.
 template <class L>
 BlockRun stepSparks(Particle* records, int begin, int count, const BlockStep& step,
                     uint32_t* blinkState) {
@@ -152,6 +166,7 @@ BlockRun stepSparks(Particle* records, int begin, int count, const BlockStep& st
   int i = begin;
   for (; count - i >= L::kWidth; i += L::kWidth) {
     Particle* const block = records + i;
+    prefetchAhead<L>(block);
     const Tail<L> tail = L::loadTail(block);
     const Doubles age[2] = {tail.age[0] + dt, tail.age[1] + dt};
     // A trailing record dies at half its life.
@@ -187,6 +202,7 @@ int stepDots(Particle* records, int begin, int count, const BlockStep& step) {
   int i = begin;
   for (; count - i >= L::kWidth; i += L::kWidth) {
     Particle* const block = records + i;
+    prefetchAhead<L>(block);
     const Tail<L> tail = L::loadTail(block);
     const Doubles age[2] = {tail.age[0] + dt, tail.age[1] + dt};
     if (!allStay(tail, tail.life, age, step.hue)) break;
