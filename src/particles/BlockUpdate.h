@@ -37,6 +37,7 @@ inline void stepMotion(Particle* block, const BlockStep& step) {
   const Floats pull = L::recordLanes(step.gravity.x, step.gravity.y, step.gravity.z, 0.0f);
   const Floats dt = L::broadcast(step.dtf);
   const Floats k = L::broadcast(step.k);
+#pragma GCC unroll 4
   for (int j = 0; j < L::kWidth; j += L::kWidth / 4) {
     Particle* const first = block + j;
     const Floats position = L::loadRecords(first, kPosition) & xyz;
@@ -64,6 +65,7 @@ inline void prefetchAhead(const Particle* block) {
   constexpr int kAhead = 64;    // records, about 5 KB
   constexpr size_t kLine = 64;  // bytes in a cache line
   const uintptr_t ahead = reinterpret_cast<uintptr_t>(block) + sizeof(Particle) * kAhead;
+#pragma GCC unroll 16
   for (size_t line = 0; line < sizeof(Particle) * L::kWidth; line += kLine) {
     __builtin_prefetch(reinterpret_cast<const void*>(ahead + line), 1, 3);
   }
