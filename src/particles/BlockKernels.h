@@ -48,7 +48,8 @@ struct BlockKernels {
   DotBlockStep stepDots;      // the trail loop's blocks
 };
 
-// The kernels of a path; null for the scalar path and for one that is not available.
+// The kernels of a path; null for the scalar path and for one that is not available. Defined
+// with the choice of paths, in UpdatePath.cpp.
 const BlockKernels* blockKernelsOf(UpdatePath path);
 
 // The kernels as each instruction set's source defines them.

@@ -76,5 +76,5 @@ class Firework : public Emitter<Particle> {
   ParticlePool<Particle> trails;  // trail dots; capacity twice that of particles
 
  private:
-  UpdatePath updatePath = fastestUpdatePath();
+  UpdatePath updatePath = fastestUpdatePath();  // the way update walks the records
 };
