@@ -3,10 +3,12 @@
 #include <climits>
 #include <cmath>
 
+#include "particles/BlockKernels.h"
 #include "particles/FullValueHue.h"
 #include "particles/NumericHelpers.h"
 #include "particles/PackedColor.h"
 #include "platform/of/ofMath.h"
+#include "platform/runtime/Random.h"
 
 namespace {
 
@@ -54,7 +56,53 @@ class HueCache {
   FullValueHue colors;
 };
 
+// The kernels' step for the blocks that start at records[begin]: the hue of that record, when
+// it has words of its own. False when it has not (a hue that is not finite).
+bool prepareBlocks(BlockStep& step, const Particle* records, int begin, HueCache& hues) {
+  const float hue = records[begin].hue;
+  const FullValueHue& colors = hues.of(hue);
+  if (colors.isGeneral()) return false;
+  step.hue = hue;
+  step.words = colors.words();
+  return true;
+}
+
+// Steps the burst-phase records from begin on the fast way as far as whole blocks go (see
+// BlockKernels.h) and answers where the scalar loop takes over. The trailing records among them
+// stay in their slots, so their dots, made afterwards, come in the order and with the contents
+// the scalar loop gives them.
+int stepSparkBlocks(const BlockKernels* kernels, ParticlePool<Particle>& sparks, Firework& firework,
+                    int begin, BlockStep& step, HueCache& hues) {
+  const int count = sparks.getCount();
+  if (kernels == nullptr || count - begin < kernels->width) return begin;
+  Particle* const records = sparks.getData();
+  if (!prepareBlocks(step, records, begin, hues)) return begin;
+  // The generator in use now, read and written by the kernel within this call.
+  uint32_t* const blinkState = firework.blink ? &runtime::currentRandomGenerator().state : nullptr;
+  const BlockRun run = kernels->stepSparks(records, begin, count, step, blinkState);
+  for (int i = begin; run.trailing && i < run.end; ++i) {
+    if (records[i].hasTrail) firework.emitTrail(records[i]);
+  }
+  return run.end;
+}
+
+// The same for trail dots.
+int stepDotBlocks(const BlockKernels* kernels, ParticlePool<Particle>& dots, int begin,
+                  BlockStep& step, HueCache& hues) {
+  const int count = dots.getCount();
+  if (kernels == nullptr || count - begin < kernels->width) return begin;
+  Particle* const records = dots.getData();
+  if (!prepareBlocks(step, records, begin, hues)) return begin;
+  return kernels->stepDots(records, begin, count, step);
+}
+
 }  // namespace
+
+bool Firework::setUpdatePath(UpdatePath path) {
+  if (!isUpdatePathAvailable(path)) return false;
+  updatePath = path;
+  return true;
+}
 
 void Firework::setMaxParticles(int n) {
   particles.allocate(n);
@@ -154,6 +202,10 @@ void Firework::update(double dtMs) {
   const double dt = dtMs * 0.001;
   const float dtf = static_cast<float>(dt);
   const float k = decayFactor(damping, dt);
+  // Whole blocks in which nothing dies go to the kernels of the update path, when it has them;
+  // the loops below take every other record, one at a time, and are the reference.
+  const BlockKernels* const kernels = blockKernelsOf(updatePath);
+  BlockStep step = {dt, dtf, k, gravity, 0.0f, {}};
 
   if (!exploded && particles.getCount() > 0) {
     // Rocket phase: climb under the slower-decaying thrust, one trail dot per update, and
@@ -171,10 +223,12 @@ void Firework::update(double dtMs) {
     // Burst phase. The count is read on every pass and a filled hole is visited again, so
     // sparks a listener appends from particleDied are stepped in this same update.
     for (int i = 0; i < particles.getCount(); ++i) {
+      i = stepSparkBlocks(kernels, particles, *this, i, step, hues);
+      if (i == particles.getCount()) break;
       // blink draws one factor per particle per update, in pool order. Drawing it before the
       // step changes nothing (no other draw can come between) and leaves the call few values
       // to keep across it; without blink the factor 1 keeps alpha exactly the fade.
-      const float flicker = blink ? ofRandom(0.1f, 1.0f) : 1.0f;
+      const float flicker = blink ? ofRandom(kBlinkLow, kBlinkHigh) : 1.0f;
       Particle& p = *particles.getParticle(i);
       advance(p, dt, dtf, k);
       // fade = 1 - (age / life)^7: near 1 for most of a life, steep at the end
@@ -199,6 +253,8 @@ void Firework::update(double dtMs) {
   // double, where it is exact.
   HueCache dotHues;
   for (int j = 0; j < trails.getCount(); ++j) {
+    j = stepDotBlocks(kernels, trails, j, step, dotHues);
+    if (j == trails.getCount()) break;
     Particle& q = *trails.getParticle(j);
     advance(q, dt, dtf, k);
     const float f = static_cast<float>(1.0 - q.age / q.life);

@@ -4,6 +4,7 @@
 #include "particles/Emitter.h"
 #include "particles/Particle.h"
 #include "particles/ParticlePool.h"
+#include "particles/UpdatePath.h"
 #include "particles/Vector3f.h"
 
 // Subtracted from every particle's acceleration in each physics step: a pull of 6.05 scene
@@ -57,6 +58,11 @@ class Firework : public Emitter<Particle> {
   Particle* getTrailData() { return trails.getData(); }    // live trail dots, for the renderer
   int getTrailCount() const { return trails.getCount(); }  // number of live trail dots
 
+  // Makes update walk the records the given way (every way gives the same bits); false, with
+  // the path unchanged, when it is not available. A firework starts on fastestUpdatePath().
+  bool setUpdatePath(UpdatePath path);
+  UpdatePath getUpdatePath() const { return updatePath; }  // the way update walks the records
+
   float spawnRadius = 3.0f;  // horizontal size of a rocket's initial acceleration, units/s^2
   float damping = 0.1f;      // acceleration decay per second; rockets use a tenth of it
   float power = 70.0f;       // strength of a rocket's burst, units/s^2
@@ -68,4 +74,7 @@ class Firework : public Emitter<Particle> {
 
  protected:
   ParticlePool<Particle> trails;  // trail dots; capacity twice that of particles
+
+ private:
+  UpdatePath updatePath = fastestUpdatePath();  // the way update walks the records
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "particles/HueWords.h"
 #include "particles/PackedColor.h"
 
 // Gives exactly the words hsvaToColor(hue, saturation, 1, alpha) gives, with the work that
@@ -22,8 +23,7 @@ class FullValueHue {
     general = !std::isfinite(h6);
     if (general) return;
     const double i = packed_color_detail::floorExact(h6);
-    f = h6 - i;
-    oneMinusF = 1.0 - f;
+    const double f = h6 - i;
     // The channel each of v, p and x (q or t) lands in, by sector; 5 takes every other value.
     static constexpr Layout layouts[6] = {
         {0, 16, 8, false},  // (v, t, p)
@@ -33,8 +33,9 @@ class FullValueHue {
         {16, 8, 0, false},  // (t, p, v)
         {0, 8, 16, true},   // (v, p, q)
     };
-    layout = layouts[(i >= 0.0 && i < 6.0) ? static_cast<int>(i) : 5];
-    fullChannel = 0xFFu << layout.fullShift;
+    const Layout& layout = layouts[(i >= 0.0 && i < 6.0) ? static_cast<int>(i) : 5];
+    // q = 1 - f * s and t = 1 - (1 - f) * s: the factor of s is kept as it is rounded there.
+    plain = {layout.usesQ ? f : 1.0 - f, 0xFFu << layout.fullShift, layout.pShift, layout.xShift};
   }
 
   // The word of this hue with the given saturation and alpha (value 1).
@@ -42,10 +43,13 @@ class FullValueHue {
     using packed_color_detail::channel;
     if (general) return hsvaToColor(degrees, saturation, 1.0, alpha);
     const double p = 1.0 - saturation;
-    const double x = layout.usesQ ? 1.0 - f * saturation : 1.0 - oneMinusF * saturation;
-    return fullChannel | channel(p) << layout.pShift | channel(x) << layout.xShift |
+    const double x = 1.0 - plain.xFactor * saturation;
+    return plain.fullChannel | channel(p) << plain.pShift | channel(x) << plain.xShift |
            channel(alpha) << 24;
   }
+
+  bool isGeneral() const { return general; }       // the hue is not finite: no words of its own
+  const HueWords& words() const { return plain; }  // the prepared words; meaningless if general
 
  private:
   struct Layout {
@@ -55,10 +59,7 @@ class FullValueHue {
     bool usesQ;     // x is q, else t
   };
 
-  double degrees = 0.0;    // the hue, for the general path
-  double f = 0.0;          // position within the sector, 0..1
-  double oneMinusF = 1.0;  // 1 - f
-  Layout layout = {0, 16, 8, false};
-  uint32_t fullChannel = 0xFFu;
-  bool general = false;  // the hue is not finite
+  double degrees = 0.0;                  // the hue, for the general path
+  HueWords plain = {1.0, 0xFFu, 16, 8};  // the words of hue 0 until set
+  bool general = false;                  // the hue is not finite
 };

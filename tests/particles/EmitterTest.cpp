@@ -110,13 +110,15 @@ TEST(Emitter, NeverReportsASpawnedParticle) {
       if (!(p.isSpark && p.hasTrail)) return;
       Firework& owner = static_cast<Firework&>(emitter);
       owner.twoStage = false;
-      owner.explode(p, 70, owner.power * 0.5f);
+      owner.explode(p, Firework::kSecondStageSparks, owner.power * 0.5f);
     };
     firework.addListener(&listener);
     firework.spawn(0, -10, 0);
     firework.twoStage = twoStage;
     EXPECT_LT(runToEmpty(firework, listener), 5000);
     EXPECT_EQ(listener.spawned, 0);
-    EXPECT_EQ(listener.deaths, twoStage ? 1 + 10 + 700 : 1 + 2000);
+    const int secondStages = Firework::kTwoStageSparks * Firework::kSecondStageSparks;
+    EXPECT_EQ(listener.deaths, twoStage ? 1 + Firework::kTwoStageSparks + secondStages
+                                        : 1 + Firework::kSingleStageSparks);
   }
 }

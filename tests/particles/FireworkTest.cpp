@@ -144,7 +144,8 @@ TEST(Firework, BurstWritesSparksOfItsKind) {
     bool twoStage;
     int sparks;
   };
-  for (const Case c : {Case{false, 2000}, Case{true, 10}}) {
+  for (const Case c :
+       {Case{false, Firework::kSingleStageSparks}, Case{true, Firework::kTwoStageSparks}}) {
     runtime::randomSeed(c.twoStage ? 17 : 18);
     SceneFirework firework;
     firework.randomness = 0.5f;
@@ -188,9 +189,9 @@ TEST(Firework, BurstIsCutToTheFreeRoom) {
   firework.setMaxParticles(50);
   firework.spawn(0, 0, 0);
   Particle source = firework.getParticleData()[0];
-  firework.explode(source, 2000, 10.0f);
+  firework.explode(source, Firework::kSingleStageSparks, 10.0f);
   EXPECT_EQ(firework.getParticleCount(), 50);
-  firework.explode(source, 10, 10.0f);
+  firework.explode(source, Firework::kTwoStageSparks, 10.0f);
   EXPECT_EQ(firework.getParticleCount(), 50);
   firework.explode(source, -5, 10.0f);
   EXPECT_EQ(firework.getParticleCount(), 50);
@@ -233,20 +234,21 @@ TEST(Firework, DyingSparkIsStillInItsSlotAndSecondStageJoinsTheUpdate) {
     if (&p < first || &p >= first + emitter.getParticleCount()) ++outsideLiveRange;
     if (p.isSpark && p.hasTrail) {
       firework.twoStage = false;
-      firework.explode(p, 70, firework.power * 0.5f);
+      firework.explode(p, Firework::kSecondStageSparks, firework.power * 0.5f);
     }
   };
   firework.addListener(&listener);
   launchAndBurst(firework, true);
-  for (int i = 1; i <= 10; ++i) firework.particle(i).life = 1.0;
+  for (int i = 1; i <= Firework::kTwoStageSparks; ++i) firework.particle(i).life = 1.0;
   for (int update = 1; update <= 7; ++update) firework.update(70.0);
-  ASSERT_EQ(firework.getParticleCount(), 10);
+  ASSERT_EQ(firework.getParticleCount(), Firework::kTwoStageSparks);
 
-  firework.update(70.0);  // all ten trailing sparks die and burst again
-  EXPECT_EQ(listener.deaths, 1 + 10);
+  firework.update(70.0);  // every trailing spark dies and bursts again
+  EXPECT_EQ(listener.deaths, 1 + Firework::kTwoStageSparks);
   EXPECT_EQ(outsideLiveRange, 0);
-  ASSERT_EQ(firework.getParticleCount(), 700);
-  for (int i = 0; i < 700; ++i) {
+  const int secondStages = Firework::kTwoStageSparks * Firework::kSecondStageSparks;
+  ASSERT_EQ(firework.getParticleCount(), secondStages);
+  for (int i = 0; i < secondStages; ++i) {
     const Particle& spark = firework.particle(i);
     ASSERT_FALSE(spark.hasTrail) << i;
     ASSERT_EQ(spark.age, 70.0 * 0.001) << i << ": stepped exactly once, in the update that made it";
@@ -268,10 +270,10 @@ TEST(Firework, EveryTrailingParticleLeavesOneDotPerUpdate) {
   EXPECT_EQ(newestDots(firework, 30.0 * 0.001), 1) << "the climbing rocket";
 
   launchAndBurst(firework, true);
-  firework.update(30.0);  // the rocket dies; the ten sparks trail
-  EXPECT_EQ(newestDots(firework, 30.0 * 0.001), 10);
+  firework.update(30.0);  // the rocket dies; the trailing sparks trail
+  EXPECT_EQ(newestDots(firework, 30.0 * 0.001), Firework::kTwoStageSparks);
   firework.update(30.0);
-  EXPECT_EQ(newestDots(firework, 30.0 * 0.001), 10);
+  EXPECT_EQ(newestDots(firework, 30.0 * 0.001), Firework::kTwoStageSparks);
 }
 
 TEST(Firework, TrailDotsLiveTwoTenthsOfASecond) {
@@ -358,7 +360,7 @@ TEST(Firework, BlinkDrawsOneFactorPerSparkAndScalesTheFade) {
     launchAndBurst(firework, false);
     firework.update(16.0);  // the rocket dies
     const int sparks = firework.getParticleCount();
-    ASSERT_EQ(sparks, 2000);
+    ASSERT_EQ(sparks, Firework::kSingleStageSparks);
 
     // The update draws exactly one number per spark with blink on, none with it off.
     runtime::randomSeed(1234);

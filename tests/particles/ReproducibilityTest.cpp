@@ -1,17 +1,19 @@
 // A seeded show must give the same bits on every target we build (Linux x86-64, Windows 32
-// and 64-bit): the checksum below is the same constant for all of them.
+// and 64-bit) and on every update path the machine runs: the checksum below is the same
+// constant for all of them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
+#include "UpdatePaths.h"
 #include "particles/Firework.h"
 #include "particles/PoolChecksum.h"
 #include "platform/runtime/Random.h"
 
 namespace {
 
-// Answers deaths as the scene does: a dying two-stage spark bursts again into 70 ordinary
-// sparks at half the power. Counts the events it hears.
+// Answers deaths as the scene does: a dying two-stage spark bursts again into a second stage of
+// ordinary sparks at half the power. Counts the events it hears.
 class SecondStage : public ParticleListener<Particle> {
  public:
   void particleDied(Particle& particle, Emitter<Particle>& emitter) override {
@@ -19,7 +21,7 @@ class SecondStage : public ParticleListener<Particle> {
     if (particle.isSpark && particle.hasTrail) {
       Firework& firework = static_cast<Firework&>(emitter);
       firework.twoStage = false;
-      firework.explode(particle, 70, firework.power * 0.5f);
+      firework.explode(particle, Firework::kSecondStageSparks, firework.power * 0.5f);
     }
   }
   void particleSpawned(Particle&, Emitter<Particle>&) override { ++spawned; }
@@ -60,9 +62,12 @@ int runUntilEmpty(Firework& firework, SecondStage& listener, uint64_t& hash, int
 
 }  // namespace
 
-TEST(Reproducibility, SeededShowGivesTheSameChecksumOnEveryTarget) {
+class Reproducibility : public testing::TestWithParam<UpdatePath> {};
+
+TEST_P(Reproducibility, SeededShowGivesTheSameChecksumOnEveryTarget) {
   runtime::randomSeed(20261218u);
   Firework firework;
+  ASSERT_TRUE(firework.setUpdatePath(GetParam()));
   // The scene's settings.
   firework.spawnRadius = 8.0f;
   firework.damping = 4.0f;
@@ -81,7 +86,7 @@ TEST(Reproducibility, SeededShowGivesTheSameChecksumOnEveryTarget) {
   firework.twoStage = false;
   EXPECT_LT(runUntilEmpty(firework, listener, hash, frame), 2000);
   EXPECT_EQ(listener.singleStageBursts, 1);
-  EXPECT_EQ(listener.deaths, 1 + 2000);
+  EXPECT_EQ(listener.deaths, 1 + Firework::kSingleStageSparks);
 
   // A two-stage show with its ten second stages, without blinking.
   firework.blink = false;
@@ -89,7 +94,8 @@ TEST(Reproducibility, SeededShowGivesTheSameChecksumOnEveryTarget) {
   firework.twoStage = true;
   EXPECT_LT(runUntilEmpty(firework, listener, hash, frame), 2000);
   EXPECT_EQ(listener.twoStageBursts, 1);
-  EXPECT_EQ(listener.deaths, 2001 + 1 + 10 + 10 * 70);
+  EXPECT_EQ(listener.deaths, 1 + Firework::kSingleStageSparks + 1 + Firework::kTwoStageSparks +
+                                 Firework::kTwoStageSparks * Firework::kSecondStageSparks);
 
   // A launch over a live burst: the sparks vanish, the trail dots stay.
   firework.blink = true;
@@ -110,3 +116,6 @@ TEST(Reproducibility, SeededShowGivesTheSameChecksumOnEveryTarget) {
   // order of random draws changed.
   EXPECT_EQ(hash, 0x55009C450765AB33ull) << std::hex << hash;
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, Reproducibility, testing::ValuesIn(availableUpdatePaths()),
+                         updatePathTestName);
