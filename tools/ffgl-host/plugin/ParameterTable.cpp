@@ -50,11 +50,6 @@ bool travelsAsText(FFUInt32 type, Protocol protocol) {
   return type == FF_TYPE_TEXT || (protocol == Protocol::FFGL_2 && type == FF_TYPE_FILE);
 }
 
-// The FFGL 2 types whose values are actual values inside the range FF_GET_RANGE declares.
-bool takesActualValues(FFUInt32 type) {
-  return type == FF_TYPE_STANDARD || type == FF_TYPE_INTEGER;
-}
-
 // FF_GET_RANGE; a plugin that fails it keeps the standard's default range, 0..1.
 void readRange(const Module& module, ParameterInfo& parameter) {
   GetRangeStruct request{parameter.index, {0.0f, 1.0f}};
@@ -209,6 +204,10 @@ float ParameterTable::parseNumber(const ParameterInfo& parameter, const std::str
   if (parameter.type == FF_TYPE_INTEGER && number != std::floor(number))
     throw HostError("value " + text + " for " + quoted + " is not a whole number: " + takes);
   return static_cast<float>(number);
+}
+
+bool takesActualValues(FFUInt32 type) {
+  return type == FF_TYPE_STANDARD || type == FF_TYPE_INTEGER;
 }
 
 std::string rangeText(const ParameterInfo& parameter) {

@@ -66,6 +66,10 @@ class ParameterTable {
   Protocol protocol_ = Protocol::FFGL_1;
 };
 
+// The FFGL 2 types whose values are actual values inside the range FF_GET_RANGE declares: floats
+// and integers.
+bool takesActualValues(FFUInt32 type);
+
 // "2..25": the range of the values a parameter takes.
 std::string rangeText(const ParameterInfo& parameter);
 
