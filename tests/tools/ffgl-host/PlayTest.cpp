@@ -1,5 +1,6 @@
 // `ffgl-host play` run under Xvfb for a few frames: the window shows the plugin's frame with
-// the control panel over its top-left corner.
+// the control panel over its top-left corner, in a compatibility context for an FFGL 1.5 plugin
+// and a 4.1 core-profile one for an FFGL 2 plugin.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,13 +10,17 @@
 
 namespace {
 
-TEST(HostPlay, ShowsThePluginAndItsPanelInAWindow) {
+// Plays the plugin for ten frames with "invert" on, whose background is then the same colour in
+// both test plugins, and checks the screenshot.
+void expectPluginAndPanel(const char* plugin, const std::vector<std::string>& extra) {
   if (hosttest::findOnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not installed";
   const std::string folder = hosttest::makeTempFolder();
   const std::string screenshot = folder + "/play.png";
-  const auto result =
-      hosttest::run("xvfb-run", {"-a", kHost, "play", kTestPlugin, "--size", "640x360", "--frames",
-                                 "10", "--set", "invert=on", "--screenshot", screenshot});
+  std::vector<std::string> arguments = {"-a",     kHost,       "play",         plugin,
+                                        "--size", "640x360",   "--frames",     "10",
+                                        "--set",  "invert=on", "--screenshot", screenshot};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  const auto result = hosttest::run("xvfb-run", arguments);
   ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
   EXPECT_NE(result.out.find("played 10 frames"), std::string::npos) << result.out;
   const hosttest::Image image = hosttest::readPng(screenshot);
@@ -36,6 +41,12 @@ TEST(HostPlay, ShowsThePluginAndItsPanelInAWindow) {
     }
   EXPECT_GT(covered, total / 2);
   std::filesystem::remove_all(folder);
+}
+
+TEST(HostPlay, ShowsThePluginAndItsPanelInAWindow) { expectPluginAndPanel(kTestPlugin, {}); }
+
+TEST(HostPlay, ShowsAnFFGL2PluginAndItsPanelInACoreProfileWindow) {
+  expectPluginAndPanel(kTestPlugin2, {"--bpm", "120"});
 }
 
 }  // namespace
