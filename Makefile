@@ -75,7 +75,7 @@ windows:
 
 test-windows: build windows
 	@scripts/install-deps.sh windows
-	@BUILD_DIR=build scripts/test-windows.sh
+	@BUILD_DIR=build JOBS=$(JOBS) scripts/test-windows.sh
 
 # Release archives: the Linux module, both Windows modules, the README and the licence.
 dist: build windows
