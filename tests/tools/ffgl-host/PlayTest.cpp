@@ -49,4 +49,27 @@ TEST(HostPlay, ShowsAnFFGL2PluginAndItsPanelInACoreProfileWindow) {
   expectPluginAndPanel(kTestPlugin2, {"--bpm", "120"});
 }
 
+TEST(HostPlay, PlaysOurFFGL2ModuleWithActualValuesAndATempo) {
+  SKIP_WITHOUT_SPARKFALL2();
+  if (hosttest::findOnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string folder = hosttest::makeTempFolder();
+  const std::string screenshot = folder + "/play.png";
+  const auto result = hosttest::run(
+      "xvfb-run", {"-a", kHost, "play", kSparkfallPlugin2, "--size", "640x360", "--frames", "20",
+                   "--set", "rotation=-30", "--set", "launch on beat=on", "--at", "0.05:shoot",
+                   "--bpm", "128", "--screenshot", screenshot});
+  ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("played 20 frames"), std::string::npos) << result.out;
+  const hosttest::Image image = hosttest::readPng(screenshot);
+  ASSERT_EQ(image.width, 640);
+  // The night sky right of the panel, the panel's grey and text over the top-left corner.
+  const uint8_t* sky = image.at(630, 10);
+  EXPECT_LT(sky[0] + sky[1] + sky[2], 30);
+  int lit = 0;
+  for (int y = 20; y < 120; ++y)
+    for (int x = 20; x < 200; ++x) lit += image.at(x, y)[0] + image.at(x, y)[1] > 40;
+  EXPECT_GT(lit, 1000);
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
