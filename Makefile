@@ -75,9 +75,10 @@ windows:
 
 test-windows: build windows
 	@scripts/install-deps.sh windows
-	@BUILD_DIR=build scripts/test-windows.sh
+	@BUILD_DIR=build JOBS=$(JOBS) scripts/test-windows.sh
 
-# Release archives: the Linux module, both Windows modules, the README and the licence.
+# Release archives: both modules for Linux and 64-bit Windows, the FFGL 1.5 module for 32-bit
+# Windows, the README and the licence.
 dist: build windows
 	@scripts/make-dist.sh build
 

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Packs the three plugin modules, the README and the licence into dist/sparkfall-VERSION.zip and
-# .tar.gz (with the picture the README shows). Expects build/ffglSparkfall.so, build-win32/ and build-win64/ffglSparkfall.dll.
+# Packs the plugin modules, the README and the licence into dist/sparkfall-VERSION.zip and .tar.gz
+# (with the picture the README shows): the FFGL 1.5 module for Linux and both Windows bitnesses,
+# and the FFGL 2.1 module for Linux and 64-bit Windows, the only platforms FFGL 2 hosts run on.
+# Expects build/ffglSparkfall.so and ffglSparkfall2.so, build-win32/ffglSparkfall.dll and
+# build-win64/ffglSparkfall.dll and ffglSparkfall2.dll.
 set -euo pipefail
 build=${1:-build}
 version=$(sed -n 's/^project(Sparkfall VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -8,8 +11,9 @@ name="sparkfall-$version"
 staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
 
-modules=("$build/ffglSparkfall.so:linux-x86_64" "build-win32/ffglSparkfall.dll:windows-32bit"
-         "build-win64/ffglSparkfall.dll:windows-64bit")
+modules=("$build/ffglSparkfall.so:linux-x86_64" "$build/ffglSparkfall2.so:linux-x86_64"
+         "build-win32/ffglSparkfall.dll:windows-32bit"
+         "build-win64/ffglSparkfall.dll:windows-64bit" "build-win64/ffglSparkfall2.dll:windows-64bit")
 for entry in "${modules[@]}"; do
   file=${entry%%:*}
   folder=${entry##*:}

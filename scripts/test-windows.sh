@@ -1,22 +1,30 @@
 #!/usr/bin/env bash
 # Proves the Windows builds (build-win32, build-win64) under Wine, against the Linux build:
-#  1. each module DLL is PE32/i386 or PE32+/x86-64, exports plugMain alone and imports only DLLs
-#     that every Windows machine has; the 32-bit objects are compiled for SSE2 arithmetic;
-#  2. every cross-built test program passes under Wine (ctest runs them through `wine`);
+#  1. each module DLL is PE32/i386 or PE32+/x86-64, exports plugMain alone (the FFGL 2 module
+#     ffglSparkfall2, 64-bit only, plugMain and SetLogCallback) and imports only DLLs that every
+#     Windows machine has; the 32-bit objects are compiled for SSE2 arithmetic;
+#  2. every cross-built test program passes under Wine (ctest runs them through `wine`), the
+#     engine's seeded run among them with the Linux checksum;
 #  3. plugin-dump of each DLL under Wine prints what plugin-dump prints for the Linux module;
-#  4. under Xvfb, win-render drives each DLL through a WGL context for a few seconds: its dump,
-#     the instance's display texts included, equals the Linux `plugin-dump --instance`, and the
-#     saved last frame is not black.
+#  4. under Xvfb, win-render drives each DLL through a WGL context for a few seconds (a 4.1
+#     core-profile one made with wglCreateContextAttribsARB for the FFGL 2 module, a
+#     compatibility one for the others): its dump, the instance's display texts included, equals
+#     the Linux `plugin-dump --instance`, and the saved last frame is not black.
 # Usage: scripts/test-windows.sh   (after the Linux and Windows builds; `make test-windows`)
 # Environment: BUILD_DIR (the Linux build, default build), WINEPREFIX (default ~/.wine-sparkfall),
-# WIN_RENDER_SECONDS (default 6).
+# WIN_RENDER_SECONDS (default 6), JOBS (parallel test programs, default the number of cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 LINUX_BUILD=${BUILD_DIR:-build}
 SHOW_SECONDS=${WIN_RENDER_SECONDS:-6}
-MODULES=(ffglSparkfall ffglStandIn)        # the product, and the stand-in the tools are tested on
-declare -A MIN_LIT=([ffglSparkfall]=0.01 [ffglStandIn]=99)  # percent of lit pixels in the last frame
+JOBS=${JOBS:-$(nproc)}
+# The products, and the stand-in the tools are tested on; FFGL 2 hosts are 64-bit only.
+declare -A MODULES=([build-win32]="ffglSparkfall ffglStandIn"
+                    [build-win64]="ffglSparkfall ffglSparkfall2 ffglStandIn")
+declare -A MIN_LIT=([ffglSparkfall]=0.01 [ffglSparkfall2]=0.01 [ffglStandIn]=99)  # percent of lit pixels in the last frame
+declare -A EXPORTS=([ffglSparkfall2]="SetLogCallback plugMain")  # sorted; the others export plugMain alone
+ENGINE_TEST="Reproducibility.SeededShowGivesTheSameChecksumOnEveryTarget"
 ALLOWED_IMPORTS="kernel32.dll user32.dll gdi32.dll advapi32.dll msvcrt.dll winmm.dll opengl32.dll glu32.dll"
 
 export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-sparkfall}
@@ -47,12 +55,12 @@ pe_format() {  # pe_format DLL TRIPLE: the architecture the file is built for
   "$2-objdump" -f "$1" | grep -q "file format $expected" || { "$2-objdump" -f "$1"; return 1; }
 }
 
-only_plugmain_exported() {  # only_plugmain_exported DLL TRIPLE
-  local names
+only_entry_exported() {  # only_entry_exported DLL TRIPLE MODULE: the module's entry points alone
+  local names wanted=${EXPORTS[$3]:-plugMain}
   names=$("$2-objdump" -p "$1" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
-    sed -n 's/^\s\+\[ *[0-9]*\] //p')
-  echo "exports: ${names//$'\n'/ }"
-  [[ "$names" == plugMain ]]
+    sed -n 's/^\s\+\[ *[0-9]*\] //p' | LC_ALL=C sort | tr '\n' ' ')
+  echo "exports: $names(wanted: $wanted)"
+  [[ "${names% }" == "$wanted" ]]
 }
 
 only_system_imports() {  # only_system_imports DLL TRIPLE
@@ -89,18 +97,37 @@ dump_under_wine() {  # dump_under_wine BUILD_DIR MODULE OUT
   (cd "$1" && wine plugin-dump.exe "$2.dll") >"$3"
 }
 
-render_under_wine() {  # render_under_wine BUILD_DIR MODULE: win-render's dump and last frame
-  local out="test-windows/$2"
+render_under_wine() {  # render_under_wine BUILD_DIR MODULE: win-render's dump, messages, last frame
+  local out="test-windows/$2" rc=0
   (cd "$1" && wine win-render.exe --seconds "$SHOW_SECONDS" --frame "$out-frame.png" \
-                                  --dump "$out-render.txt" "$2.dll")
+                                  --dump "$out-render.txt" "$2.dll" 2>"$out-render.log") || rc=$?
+  cat "$1/$out-render.log" >&2
+  return $rc
+}
+
+core_profile_context() {  # core_profile_context LOG: win-render's context was 4.1 core or later
+  local line
+  line=$(grep -m 1 'OpenGL .* (Core Profile)' "$1") || { cat "$1"; return 1; }
+  echo "${line#win-render: }"
+  [[ $line =~ OpenGL\ ([0-9]+)\.([0-9]+) ]] &&
+    (( BASH_REMATCH[1] > 4 || (BASH_REMATCH[1] == 4 && BASH_REMATCH[2] >= 1) ))
+}
+
+engine_checksum() {  # engine_checksum BUILD_DIR: the engine's seeded run gives the Linux checksum
+  local out
+  out=$(cd "$1" && wine particles_tests.exe --gtest_filter="$ENGINE_TEST" 2>&1) || { echo "$out"; return 1; }
+  grep -E '^\[ +OK +\]' <<<"$out"
 }
 
 # The part that needs an X server; run by xvfb-run below.
 render_all() {
   local dir module
   for dir in build-win32 build-win64; do
-    for module in "${MODULES[@]}"; do
+    for module in ${MODULES[$dir]}; do
       check "$dir" "$dir $module: win-render drives it through WGL" render_under_wine "$dir" "$module"
+      [[ $module == ffglSparkfall2 ]] &&
+        check "$dir" "$dir $module: win-render's context is an OpenGL 4.1 core profile" \
+          core_profile_context "$dir/test-windows/$module-render.log"
       check "$dir" "$dir $module: win-render's dump equals the Linux instance dump" \
         same_dump "$dir/test-windows/linux-$module-instance.txt" "$dir/test-windows/$module-render.txt"
       check "$dir" "$dir $module: the last frame is not black" \
@@ -159,7 +186,7 @@ if [[ ${1:-} == --render ]]; then
 fi
 
 start=$SECONDS
-for module in "${MODULES[@]}"; do
+for module in ${MODULES[build-win64]}; do
   for file in "$LINUX_BUILD/$module.so" "$LINUX_BUILD/plugin-dump"; do
     [[ -e $file ]] || { echo "test-windows: $file is missing; build Linux first (make build)" >&2; exit 2; }
   done
@@ -174,29 +201,31 @@ ensure_wine_prefix || exit 2
 
 for dir in build-win32 build-win64; do
   triple=$(triple_of "$dir")
-  for module in "${MODULES[@]}"; do
+  for module in ${MODULES[$dir]}; do
     dll=$dir/$module.dll
     check "$dir" "$dir $module: PE format" pe_format "$dll" "$triple"
-    check "$dir" "$dir $module: plugMain is the only export" only_plugmain_exported "$dll" "$triple"
+    check "$dir" "$dir $module: exports ${EXPORTS[$module]:-plugMain} only" \
+      only_entry_exported "$dll" "$triple" "$module"
     check "$dir" "$dir $module: imports only system DLLs" only_system_imports "$dll" "$triple"
   done
 done
-for module in "${MODULES[@]}"; do
+for module in ${MODULES[build-win32]}; do
   check build-win32 "build-win32 $module: plugMain is __stdcall" stdcall_entry "build-win32/$module.dll"
 done
 check build-win32 "build-win32: compiled for SSE2 arithmetic" sse2_everywhere build-win32
 
 for dir in build-win32 build-win64; do
   echo "== $dir: test programs under Wine"
-  if ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"; then
+  if ctest --test-dir "$dir" --output-on-failure -j "$JOBS"; then
     echo "PASS $dir: test programs" >>"$(results "$dir")"
   else
     echo "FAIL $dir: test programs" >>"$(results "$dir")"
   fi
+  check "$dir" "$dir: the engine's seeded run gives the Linux checksum" engine_checksum "$dir"
 done
 
 for dir in build-win32 build-win64; do
-  for module in "${MODULES[@]}"; do
+  for module in ${MODULES[$dir]}; do
     "$LINUX_BUILD/plugin-dump" "$LINUX_BUILD/$module.so" >"$dir/test-windows/linux-$module.txt"
     "$LINUX_BUILD/plugin-dump" --instance "$LINUX_BUILD/$module.so" \
       >"$dir/test-windows/linux-$module-instance.txt"

@@ -15,10 +15,11 @@ namespace {
 
 // Which options each command takes.
 const std::set<std::string>& optionsOf(const std::string& command) {
-  static const std::set<std::string> info = {};
-  static const std::set<std::string> render = {"--size", "--seconds", "--fps",  "--set",
-                                               "--at",   "--out",     "--alpha"};
-  static const std::set<std::string> play = {"--size", "--set", "--at", "--frames", "--screenshot"};
+  static const std::set<std::string> info = {"--out"};
+  static const std::set<std::string> render = {"--size", "--seconds", "--fps",   "--set",
+                                               "--at",   "--out",     "--alpha", "--bpm"};
+  static const std::set<std::string> play = {"--size",   "--set",        "--at",
+                                             "--frames", "--screenshot", "--bpm"};
   static const std::set<std::string> check = {"--timeout"};
   if (command == "render") return render;
   if (command == "play") return play;
@@ -60,18 +61,22 @@ void parseSize(const std::string& text, int& width, int& height) {
 
 const char* usageText() {
   return "usage: ffgl-host COMMAND [MODULE] [OPTIONS]\n"
-         "Loads an FFGL 1.5 plugin module (default: ffglSparkfall.so beside ffgl-host).\n"
+         "Loads an FFGL 1.5 or FFGL 2.1 plugin module (default: ffglSparkfall.so beside\n"
+         "ffgl-host) and speaks the version its info record names.\n"
          "commands:\n"
          "  info    identity, capabilities and parameter table\n"
+         "          --out FILE.png writes an FFGL 2 plugin's thumbnail\n"
          "  render  headless frames into an off-screen framebuffer, paced in real time\n"
          "          --size WxH (1280x720) --seconds S (10) --fps F (60)\n"
          "          --set NAME=VALUE  --at SECONDS:NAME[=VALUE]  --out DIR  --alpha\n"
+         "          --bpm BPM: an FFGL 2 plugin gets that tempo before each frame\n"
          "  play    a window with the plugin live and a control panel\n"
          "          --size WxH (1280x720) --set NAME=VALUE --at SECONDS:NAME[=VALUE]\n"
-         "          --frames N --screenshot FILE\n"
+         "          --frames N --screenshot FILE --bpm BPM\n"
          "  check   conformance checks, one line each; exit status 0 when all pass\n"
          "          --timeout SECONDS (10) per check\n"
-         "values: floats 0..1, switches on/off, events press (or 1/0), texts as they are\n";
+         "values: floats 0..1 for FFGL 1.5, in the parameter's range (info shows it) for FFGL 2;\n"
+         "switches on/off, events press (or 1/0), texts as they are\n";
 }
 
 std::string defaultModulePath() {
@@ -113,8 +118,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
     if (!allowed.count(argument)) {
       static const std::set<std::string> known = {
-          "--size", "--seconds", "--fps",    "--set",        "--at",
-          "--out",  "--alpha",   "--frames", "--screenshot", "--timeout"};
+          "--size",  "--seconds", "--fps",        "--set",     "--at", "--out",
+          "--alpha", "--frames",  "--screenshot", "--timeout", "--bpm"};
       if (known.count(argument))
         throw UsageError("option " + argument + " is not used by " + line.command);
       throw UsageError("unknown option " + argument);
@@ -144,9 +149,14 @@ CommandLine parseCommandLine(int argc, char** argv) {
       at.time = parseNumber("--at time", value.substr(0, colon), 0.0, 86400);
       at.assignment = value.substr(colon + 1);
       line.ats.push_back(at);
+    } else if (argument == "--out" && line.command == "info") {
+      if (value.empty()) throw UsageError("--out needs a file name");
+      line.thumbnailOut = value;
     } else if (argument == "--out") {
       if (value.empty()) throw UsageError("--out needs a folder");
       line.outDir = value;
+    } else if (argument == "--bpm") {
+      line.bpm = parseNumber(argument, value, 1, 999);
     } else if (argument == "--frames") {
       line.frames = static_cast<long>(parseNumber(argument, value, 1, 1e9));
     } else if (argument == "--screenshot") {

@@ -22,6 +22,8 @@ struct CommandLine {
   std::vector<std::string> sets;     // --set NAME=VALUE, sent after instantiation
   std::vector<TimedAssignment> ats;  // --at SECONDS:NAME[=VALUE]
   std::string outDir;                // --out DIR: frames, contact sheet and video of a render
+  std::string thumbnailOut;          // info --out FILE: an FFGL 2 plugin's thumbnail as a PNG
+  double bpm = 0.0;                  // --bpm: tempo sent to an FFGL 2 plugin; 0 for none
   bool keepAlpha = false;            // --alpha: PNG frames keep the plugin's alpha channel
   long frames = -1;                  // --frames N: play quits after N frames (-1: until closed)
   std::string screenshot;            // --screenshot FILE: play saves its last frame's window

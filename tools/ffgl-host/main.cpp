@@ -1,4 +1,4 @@
-// ffgl-host: loads any FFGL 1.5 plugin module and shows, renders or checks it.
+// ffgl-host: loads any FFGL 1.5 or FFGL 2.1 plugin module and shows, renders or checks it.
 #include <cstdio>
 #include <cstring>
 #include <exception>

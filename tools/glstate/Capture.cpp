@@ -1,8 +1,7 @@
-// Reading a field set from the current context through libepoxy.
-#include <epoxy/gl.h>
-
+// Reading a field set from the current context.
 #include <cstdint>
 
+#include "GLAccess.h"
 #include "Snapshot.h"
 
 namespace glstate {
@@ -66,7 +65,7 @@ void fetch(const Field& field, int index, double* values) {
     }
     case Query::VertexAttribute: {
       GLint read = 0;
-      glGetVertexAttribiv(static_cast<GLuint>(index), field.pname, &read);
+      gl::getVertexAttribiv(static_cast<GLuint>(index), field.pname, &read);
       values[0] = read;
       return;
     }
@@ -96,19 +95,19 @@ class Reader {
         const GLint active = integer(GL_ACTIVE_TEXTURE);
         const int units = block.units ? block.units : integer(GL_MAX_TEXTURE_IMAGE_UNITS);
         for (int unit = 0; unit < units; ++unit) {
-          glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+          gl::activeTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
           readTables(block, unit);
         }
-        glActiveTexture(static_cast<GLenum>(active));
+        gl::activeTexture(static_cast<GLenum>(active));
         return;
       }
       case Scope::ClientTextureUnits: {
         const GLint active = integer(GL_CLIENT_ACTIVE_TEXTURE);
         for (int unit = 0; unit < block.units; ++unit) {
-          glClientActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+          gl::clientActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
           readTables(block, unit);
         }
-        glClientActiveTexture(static_cast<GLenum>(active));
+        gl::clientActiveTexture(static_cast<GLenum>(active));
         return;
       }
       case Scope::VertexAttributes:

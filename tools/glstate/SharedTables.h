@@ -1,9 +1,8 @@
 // Field tables that the compatibility and the core set both read (internal to the library).
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include "FieldMaking.h"
+#include "GLAccess.h"
 
 namespace glstate {
 namespace fields {

@@ -1,10 +1,10 @@
 #include "ValueText.h"
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <map>
+
+#include "GLAccess.h"
 
 namespace glstate {
 namespace {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace plugindump {
 namespace {
@@ -74,11 +75,90 @@ const FFUInt32 capabilities[] = {FF_CAP_16BITVIDEO,         FF_CAP_24BITVIDEO,
                                  FF_CAP_MINIMUMINPUTFRAMES, FF_CAP_MAXIMUMINPUTFRAMES,
                                  FF_CAP_COPYORINPLACE,      99};
 
+// The FFGL 2 texts a module copies into the host's buffer (groups, display names): zeroed, with a
+// byte kept back for a terminator.
+constexpr FFUInt32 kCopiedTextBytes = 256;
+
+std::string copiedText(FF_Main_FuncPtr plugMain, FFUInt32 code, FFUInt32 index,
+                       FFInstanceID instance = nullptr) {
+  char buffer[kCopiedTextBytes] = {};
+  GetStringStruct request{index, {buffer, kCopiedTextBytes - 1}};
+  if (call(plugMain, code, ffPointer(&request), instance).UIntValue == FF_FAIL) return "FF_FAIL";
+  return quotedText(buffer);
+}
+
+std::string rangeOf(FF_Main_FuncPtr plugMain, FFUInt32 index) {
+  GetRangeStruct request{index, {0.0f, 0.0f}};
+  if (call(plugMain, FF_GET_RANGE, ffPointer(&request)).UIntValue == FF_FAIL) return "FF_FAIL";
+  return floatBits(ffFloatToBits(request.range.min)) + ".." +
+         floatBits(ffFloatToBits(request.range.max));
+}
+
+// FNV-1a over the pixels as numbers (0xRRGGBBAA), most significant byte first, so that the sum
+// is the same whatever the byte order of the machine.
+FFUInt32 pixelSum(const std::vector<FFUInt32>& pixels) {
+  FFUInt32 sum = 2166136261u;
+  for (FFUInt32 pixel : pixels)
+    for (int shift : {24, 16, 8, 0}) sum = (sum ^ ((pixel >> shift) & 0xFFu)) * 16777619u;
+  return sum;
+}
+
+void dumpThumbnail(FF_Main_FuncPtr plugMain, std::ostream& out) {
+  GetThumbnailStruct request{0, 0, nullptr};
+  const FFUInt32 sized = call(plugMain, FF_GET_THUMBNAIL, ffPointer(&request)).UIntValue;
+  out << "thumbnail " << hex(sized) << ' ' << request.width << 'x' << request.height;
+  if (sized == FF_SUCCESS && request.width > 0 && request.height > 0 && request.width <= 4096 &&
+      request.height <= 4096) {
+    std::vector<FFUInt32> pixels(static_cast<size_t>(request.width) * request.height, 0u);
+    request.rgbaPixelBuffer = pixels.data();
+    const FFUInt32 filled = call(plugMain, FF_GET_THUMBNAIL, ffPointer(&request)).UIntValue;
+    out << " pixels " << hex(filled) << " fnv1a=" << hex(pixelSum(pixels));
+  }
+  out << '\n';
+}
+
+void dumpParameter(FF_Main_FuncPtr plugMain, FFUInt32 index, bool ffgl2, std::ostream& out) {
+  const char* name =
+      static_cast<const char*>(call(plugMain, FF_GETPARAMETERNAME, index).PointerValue);
+  const FFUInt32 type = call(plugMain, FF_GETPARAMETERTYPE, index).UIntValue;
+  const FFMixed defaultValue = call(plugMain, FF_GETPARAMETERDEFAULT, index);
+  // FFGL 1.5 names fill a 16-byte field, FFGL 2 names are terminated texts of any length.
+  const std::string shownName = !name   ? std::string("null")
+                                : ffgl2 ? quotedText(name)
+                                        : quotedBytes(name, FF_PARAM_NAME_LENGTH);
+  out << "parameter " << index << " name=" << shownName << " type=" << number(type) << " default=";
+  if (type == FF_TYPE_TEXT || (ffgl2 && type == FF_TYPE_FILE))
+    out << quotedText(static_cast<const char*>(defaultValue.PointerValue));
+  else
+    out << floatBits(defaultValue.UIntValue);
+  if (ffgl2)
+    out << " range=" << rangeOf(plugMain, index)
+        << " group=" << copiedText(plugMain, FF_GET_PARAM_GROUP, index)
+        << " usage=" << number(call(plugMain, FF_GET_PARAMETER_USAGE, index).UIntValue)
+        << " elements=" << number(call(plugMain, FF_GET_NUM_PARAMETER_ELEMENTS, index).UIntValue)
+        << " visible=" << number(call(plugMain, FF_GET_PRAMETER_VISIBILITY, index).UIntValue);
+  out << '\n';
+}
+
+void dumpHandshake(FF_Main_FuncPtr plugMain, bool ffgl2, std::ostream& out) {
+  if (!ffgl2) {
+    out << "initialise " << hex(call(plugMain, FF_INITIALISE).UIntValue) << '\n';
+    return;
+  }
+  out << "initialise-v1 " << hex(call(plugMain, FF_INITIALISE).UIntValue) << '\n';
+  out << "initialise-v2 " << hex(call(plugMain, FF_INITIALISE_V2).UIntValue) << '\n';
+  const char* shortName =
+      static_cast<const char*>(call(plugMain, FF_GET_PLUGIN_SHORT_NAME).PointerValue);
+  out << "shortname " << quotedText(shortName) << '\n';
+}
+
 }  // namespace
 
-FFUInt32 dumpRecords(FF_Main_FuncPtr plugMain, std::ostream& out) {
+Records dumpRecords(FF_Main_FuncPtr plugMain, std::ostream& out) {
+  Records records;
   const auto* info = static_cast<const PluginInfoStruct*>(call(plugMain, FF_GETINFO).PointerValue);
   if (info) {
+    records.ffgl2 = info->APIMajorVersion >= 2;
     out << "info api=" << info->APIMajorVersion << '.' << info->APIMinorVersion
         << " id=" << quotedBytes(info->PluginUniqueID, sizeof info->PluginUniqueID)
         << " name=" << quotedBytes(info->PluginName, sizeof info->PluginName)
@@ -99,32 +179,27 @@ FFUInt32 dumpRecords(FF_Main_FuncPtr plugMain, std::ostream& out) {
     out << "extendedinfo null\n";
   }
 
-  out << "initialise " << hex(call(plugMain, FF_INITIALISE).UIntValue) << '\n';
+  dumpHandshake(plugMain, records.ffgl2, out);
 
   const FFUInt32 count = call(plugMain, FF_GETNUMPARAMETERS).UIntValue;
   out << "parameters " << number(count) << '\n';
   // One index past the end shows how the module answers a missing parameter. A count of FF_FAIL
   // is a failure, not a table.
   const FFUInt32 listed = count == FF_FAIL ? 0 : count + 1;
-  for (FFUInt32 index = 0; index < listed; ++index) {
-    const char* name =
-        static_cast<const char*>(call(plugMain, FF_GETPARAMETERNAME, index).PointerValue);
-    const FFUInt32 type = call(plugMain, FF_GETPARAMETERTYPE, index).UIntValue;
-    const FFMixed defaultValue = call(plugMain, FF_GETPARAMETERDEFAULT, index);
-    out << "parameter " << index
-        << " name=" << (name ? quotedBytes(name, FF_PARAM_NAME_LENGTH) : std::string("null"))
-        << " type=" << number(type) << " default=";
-    if (type == FF_TYPE_TEXT)
-      out << quotedText(static_cast<const char*>(defaultValue.PointerValue));
-    else
-      out << floatBits(defaultValue.UIntValue);
-    out << '\n';
-  }
+  for (FFUInt32 index = 0; index < listed; ++index)
+    dumpParameter(plugMain, index, records.ffgl2, out);
 
   for (FFUInt32 capability : capabilities)
     out << "capability " << capability << ' '
         << hex(call(plugMain, FF_GETPLUGINCAPS, capability).UIntValue) << '\n';
-  return count == FF_FAIL ? 0 : count;
+  if (records.ffgl2) {
+    out << "capability " << FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION << ' '
+        << hex(call(plugMain, FF_GETPLUGINCAPS, FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION).UIntValue)
+        << '\n';
+    dumpThumbnail(plugMain, out);
+  }
+  records.parameterCount = count == FF_FAIL ? 0 : count;
+  return records;
 }
 
 FFInstanceID instantiate(FF_Main_FuncPtr plugMain, FFUInt32 width, FFUInt32 height,
@@ -137,14 +212,17 @@ FFInstanceID instantiate(FF_Main_FuncPtr plugMain, FFUInt32 width, FFUInt32 heig
   return failed ? nullptr : result.PointerValue;
 }
 
-void dumpInstance(FF_Main_FuncPtr plugMain, FFInstanceID instance, FFUInt32 parameterCount,
+void dumpInstance(FF_Main_FuncPtr plugMain, FFInstanceID instance, const Records& records,
                   std::ostream& out) {
-  for (FFUInt32 index = 0; index < parameterCount; ++index) {
+  for (FFUInt32 index = 0; index < records.parameterCount; ++index) {
     const FFUInt32 value = call(plugMain, FF_GETPARAMETER, index, instance).UIntValue;
     const char* display = static_cast<const char*>(
         call(plugMain, FF_GETPARAMETERDISPLAY, index, instance).PointerValue);
     out << "instance parameter " << index << " value=" << floatBits(value)
-        << " display=" << quotedText(display) << '\n';
+        << " display=" << quotedText(display);
+    if (records.ffgl2)
+      out << " displayname=" << copiedText(plugMain, FF_GET_PARAM_DISPLAY_NAME, index, instance);
+    out << '\n';
   }
 }
 

@@ -3,7 +3,8 @@
 //   plugin-dump [--instance] [--size WIDTHxHEIGHT] [-o FILE] MODULE
 //
 // Without --instance only what a module answers without OpenGL is asked. With it (Linux only:
-// a headless EGL context and framebuffer stand where a host's would) one instance is made at the
+// a headless EGL context and framebuffer stand where a host's would, of the profile the module's
+// FFGL version asks for: compatibility for 1.x, 4.1 core for 2.x) one instance is made at the
 // given size (640x480 by default), its parameter values and display texts are written, and it is
 // destroyed again. Exit status: 0 when every call succeeded, 1 when one failed, 2 for bad usage
 // or a module that does not load.
@@ -31,13 +32,14 @@ int usage() {
 }
 
 #if !defined(_WIN32)
-bool dumpWithInstance(FF_Main_FuncPtr plugMain, FFUInt32 count, int width, int height,
-                      std::ostream& out) {
-  headless::GLContext context;
+bool dumpWithInstance(FF_Main_FuncPtr plugMain, const plugindump::Records& records, int width,
+                      int height, std::ostream& out) {
+  headless::GLContext context(records.ffgl2 ? headless::Profile::Core41
+                                            : headless::Profile::Compatibility);
   headless::Framebuffer framebuffer(width, height);
   FFInstanceID instance = plugindump::instantiate(plugMain, width, height, out);
   if (!instance) return false;
-  plugindump::dumpInstance(plugMain, instance, count, out);
+  plugindump::dumpInstance(plugMain, instance, records, out);
   return plugindump::deinstantiate(plugMain, instance, out);
 }
 #endif
@@ -89,11 +91,11 @@ int main(int argc, char** argv) {
   std::ostream& out = outputPath.empty() ? std::cout : file;
 
   bool ok = true;
-  [[maybe_unused]] const FFUInt32 count = plugindump::dumpRecords(module.entry(), out);
+  [[maybe_unused]] const plugindump::Records records = plugindump::dumpRecords(module.entry(), out);
 #if !defined(_WIN32)
   if (withInstance) {
     try {
-      ok = dumpWithInstance(module.entry(), count, width, height, out);
+      ok = dumpWithInstance(module.entry(), records, width, height, out);
     } catch (const std::exception& error) {
       std::cerr << "plugin-dump: " << error.what() << '\n';
       ok = false;

@@ -5,6 +5,7 @@
 // The GL headers follow windows.h, whose calling-convention macros they use.
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <GL/wglext.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -19,8 +20,8 @@ const char WINDOW_CLASS[] = "SparkfallWinRender";
                            ")");
 }
 
-// The EXT_framebuffer_object entry points; wglGetProcAddress answers them only with a context
-// current, so they are looked up when the first framebuffer is made.
+// The framebuffer entry points; wglGetProcAddress answers them only with a context current, so
+// they are looked up when the first framebuffer is made, by the names of that context's profile.
 struct FramebufferCalls {
   PFNGLGENFRAMEBUFFERSEXTPROC genFramebuffers;
   PFNGLDELETEFRAMEBUFFERSEXTPROC deleteFramebuffers;
@@ -34,35 +35,56 @@ struct FramebufferCalls {
 };
 
 template <typename Function>
-void resolve(Function& function, const char* name) {
-  PROC address = wglGetProcAddress(name);
+void resolve(Function& function, const std::string& name) {
+  PROC address = wglGetProcAddress(name.c_str());
   // Some drivers answer small integers instead of null for a name they do not know.
   const auto value = reinterpret_cast<uintptr_t>(reinterpret_cast<void*>(address));
   if (value <= 3 || value == static_cast<uintptr_t>(-1))
-    throw std::runtime_error(std::string("WGL: the context offers no ") + name);
+    throw std::runtime_error("WGL: the context offers no " + name);
   function = reinterpret_cast<Function>(reinterpret_cast<void*>(address));
 }
 
-const FramebufferCalls& framebufferCalls() {
-  static FramebufferCalls calls = [] {
+// The core names are EXT_framebuffer_object's without the suffix, with the same signatures and
+// enum values; a process makes contexts of one profile only.
+const FramebufferCalls& framebufferCalls(Profile profile) {
+  static FramebufferCalls calls = [profile] {
+    const std::string suffix = profile == Profile::Core41 ? "" : "EXT";
     FramebufferCalls c{};
-    resolve(c.genFramebuffers, "glGenFramebuffersEXT");
-    resolve(c.deleteFramebuffers, "glDeleteFramebuffersEXT");
-    resolve(c.bindFramebuffer, "glBindFramebufferEXT");
-    resolve(c.genRenderbuffers, "glGenRenderbuffersEXT");
-    resolve(c.deleteRenderbuffers, "glDeleteRenderbuffersEXT");
-    resolve(c.bindRenderbuffer, "glBindRenderbufferEXT");
-    resolve(c.renderbufferStorage, "glRenderbufferStorageEXT");
-    resolve(c.framebufferRenderbuffer, "glFramebufferRenderbufferEXT");
-    resolve(c.checkFramebufferStatus, "glCheckFramebufferStatusEXT");
+    resolve(c.genFramebuffers, "glGenFramebuffers" + suffix);
+    resolve(c.deleteFramebuffers, "glDeleteFramebuffers" + suffix);
+    resolve(c.bindFramebuffer, "glBindFramebuffer" + suffix);
+    resolve(c.genRenderbuffers, "glGenRenderbuffers" + suffix);
+    resolve(c.deleteRenderbuffers, "glDeleteRenderbuffers" + suffix);
+    resolve(c.bindRenderbuffer, "glBindRenderbuffer" + suffix);
+    resolve(c.renderbufferStorage, "glRenderbufferStorage" + suffix);
+    resolve(c.framebufferRenderbuffer, "glFramebufferRenderbuffer" + suffix);
+    resolve(c.checkFramebufferStatus, "glCheckFramebufferStatus" + suffix);
     return c;
   }();
   return calls;
 }
 
+// Replaces the current legacy context with a 4.1 core-profile one: the function that makes it is
+// an extension, which only a current context can name.
+HGLRC coreContext(HDC deviceContext) {
+  const auto create = reinterpret_cast<PFNWGLCREATECONTEXTATTRIBSARBPROC>(
+      reinterpret_cast<void*>(wglGetProcAddress("wglCreateContextAttribsARB")));
+  if (!create) throw std::runtime_error("WGL: the driver offers no wglCreateContextAttribsARB");
+  const int attributes[] = {WGL_CONTEXT_MAJOR_VERSION_ARB,
+                            4,
+                            WGL_CONTEXT_MINOR_VERSION_ARB,
+                            1,
+                            WGL_CONTEXT_PROFILE_MASK_ARB,
+                            WGL_CONTEXT_CORE_PROFILE_BIT_ARB,
+                            0};
+  const HGLRC context = create(deviceContext, nullptr, attributes);
+  if (!context) fail("wglCreateContextAttribsARB for an OpenGL 4.1 core profile");
+  return context;
+}
+
 }  // namespace
 
-WglContext::WglContext() {
+WglContext::WglContext(Profile profile) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSA windowClass = {};
   windowClass.style = CS_OWNDC;  // the device context, and so its pixel format, stays the window's
@@ -99,6 +121,15 @@ WglContext::WglContext() {
   if (!context) fail("wglCreateContext");
   context_ = context;
   if (!wglMakeCurrent(deviceContext, context)) fail("wglMakeCurrent");
+  if (profile == Profile::Compatibility) return;
+
+  const HGLRC core = coreContext(deviceContext);
+  if (!wglMakeCurrent(deviceContext, core)) {
+    wglDeleteContext(core);
+    fail("wglMakeCurrent of the core-profile context");
+  }
+  wglDeleteContext(context);
+  context_ = core;
 }
 
 WglContext::~WglContext() {
@@ -117,8 +148,9 @@ std::string WglContext::renderer() const {
   return text(GL_RENDERER) + ", OpenGL " + text(GL_VERSION);
 }
 
-HostFramebuffer::HostFramebuffer(int width, int height) : width_(width), height_(height) {
-  const FramebufferCalls& gl = framebufferCalls();
+HostFramebuffer::HostFramebuffer(int width, int height, Profile profile)
+    : width_(width), height_(height), profile_(profile) {
+  const FramebufferCalls& gl = framebufferCalls(profile_);
   gl.genRenderbuffers(1, &colour_);
   gl.bindRenderbuffer(GL_RENDERBUFFER_EXT, colour_);
   gl.renderbufferStorage(GL_RENDERBUFFER_EXT, GL_RGBA8, width, height);
@@ -145,7 +177,7 @@ HostFramebuffer::HostFramebuffer(int width, int height) : width_(width), height_
 }
 
 HostFramebuffer::~HostFramebuffer() {
-  const FramebufferCalls& gl = framebufferCalls();
+  const FramebufferCalls& gl = framebufferCalls(profile_);
   gl.bindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
   gl.deleteFramebuffers(1, &fbo_);
   gl.deleteRenderbuffers(1, &colour_);
@@ -153,7 +185,7 @@ HostFramebuffer::~HostFramebuffer() {
 }
 
 void HostFramebuffer::bind() {
-  framebufferCalls().bindFramebuffer(GL_FRAMEBUFFER_EXT, fbo_);
+  framebufferCalls(profile_).bindFramebuffer(GL_FRAMEBUFFER_EXT, fbo_);
   glViewport(0, 0, width_, height_);
 }
 
@@ -165,7 +197,7 @@ uint32_t HostFramebuffer::boundName() const {
 
 std::vector<uint8_t> HostFramebuffer::readPixels() {
   std::vector<uint8_t> pixels(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
-  framebufferCalls().bindFramebuffer(GL_FRAMEBUFFER_EXT, fbo_);
+  framebufferCalls(profile_).bindFramebuffer(GL_FRAMEBUFFER_EXT, fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   glPixelStorei(GL_PACK_ALIGNMENT, 4);

@@ -1,5 +1,6 @@
-// What a Windows host has when it calls a plugin: a WGL context on a window that is never shown,
-// and a framebuffer object of the output size that the host renders into.
+// What a Windows host has when it calls a plugin: a WGL context on a window that is never shown
+// (a compatibility context for FFGL 1.x, a 4.1 core-profile one for FFGL 2), and a framebuffer
+// object of the output size that the host renders into.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,16 @@
 
 namespace winrender {
 
-// A legacy (compatibility) WGL context on a hidden window, current on the creating thread.
+// The two contexts FFGL hosts make.
+enum class Profile {
+  Compatibility,  // a legacy context: every fixed-function call, for FFGL 1.x plugins
+  Core41,         // OpenGL 4.1 core profile through wglCreateContextAttribsARB, for FFGL 2
+};
+
+// A WGL context on a hidden window, current on the creating thread.
 class WglContext {
  public:
-  WglContext();  // throws std::runtime_error naming the call that failed
+  explicit WglContext(Profile profile);  // throws std::runtime_error naming the call that failed
   ~WglContext();
   WglContext(const WglContext&) = delete;
   WglContext& operator=(const WglContext&) = delete;
@@ -24,11 +31,13 @@ class WglContext {
   void* context_ = nullptr;
 };
 
-// A colour (RGBA8) and depth framebuffer object made with EXT_framebuffer_object, whose entry
-// points come from wglGetProcAddress.
+// A colour (RGBA8) and depth framebuffer object, whose entry points come from wglGetProcAddress:
+// EXT_framebuffer_object's in a compatibility context, as FFGL 1.5 hosts use, and the core ones
+// (the same calls without the suffix) in a core-profile context.
 class HostFramebuffer {
  public:
-  HostFramebuffer(int width, int height);  // needs a current context; leaves itself bound
+  // Needs a current context of that profile; leaves itself bound.
+  HostFramebuffer(int width, int height, Profile profile);
   ~HostFramebuffer();
   HostFramebuffer(const HostFramebuffer&) = delete;
   HostFramebuffer& operator=(const HostFramebuffer&) = delete;
@@ -42,6 +51,7 @@ class HostFramebuffer {
  private:
   int width_;
   int height_;
+  Profile profile_;
   uint32_t fbo_ = 0;
   uint32_t colour_ = 0;
   uint32_t depth_ = 0;

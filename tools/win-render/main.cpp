@@ -1,19 +1,26 @@
-// win-render: drives an FFGL module as a Windows host does and saves its last frame.
+// win-render: drives an FFGL module as a Windows host of its FFGL version does and saves its
+// last frame.
 //
 //   win-render [--seconds S] [--size WIDTHxHEIGHT] [--frame FILE.png [--alpha]] [--dump FILE]
 //              MODULE.dll
 //
 // The module is loaded before any GL context exists, its records and parameter table are read
-// (FF_GETINFO, FF_GETEXTENDEDINFO, FF_INITIALISE, the parameter and capability queries), then a
+// (FF_GETINFO, FF_GETEXTENDEDINFO, the handshake, the parameter and capability queries), then a
 // WGL context on a hidden window and a framebuffer object of the output size (640x480 by default)
-// are made, one instance is instantiated, driven with FF_SETTIME and FF_PROCESSOPENGL at 60 frames
-// a second for S seconds (3 by default), de-instantiated, and the module de-initialised.
+// are made, one instance is instantiated, driven at 60 frames a second for S seconds (3 by
+// default), de-instantiated, and the module de-initialised.
+//
+// An FFGL 1.x module gets a compatibility context and FF_SETTIME before every frame, as FFGL 1.5
+// hosts send it. An FFGL 2 module gets a 4.1 core-profile context made with
+// wglCreateContextAttribsARB, FF_SETTIME only when it asks for the time (FF_CAP_SETTIME), and
+// the tempo of a host playing at 120 beats per minute (FF_SET_BEATINFO) before every frame.
 //
 // The records, the parameter table and the new instance's parameter values and display texts are
 // written as plugin-dump writes them (to --dump FILE, or the standard output), so the dump of a
 // Windows build can be compared with `plugin-dump --instance` of the Linux build. The last frame
-// is saved as an RGB PNG, or RGBA with --alpha. After every
-// frame the host's GL state is checked; a change the module left behind fails the run.
+// is saved as an RGB PNG, or RGBA with --alpha. After every frame (and for FFGL 2 after the
+// instantiation and the de-instantiation too) the host's GL state is checked; a change the module
+// left behind fails the run.
 // Exit status: 0 when all went well, 1 when a call or a check failed, 2 for bad usage or a module
 // that does not load.
 #define WIN32_LEAN_AND_MEAN
@@ -28,10 +35,11 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "HostStateWatch.h"
 #include "Module.h"
 #include "PluginDump.h"
 #include "WglContext.h"
@@ -40,6 +48,8 @@
 namespace {
 
 constexpr double FRAME_RATE = 60.0;
+constexpr float kBeatsPerMinute = 120.0f;  // the tempo an FFGL 2 module gets
+constexpr int kBeatsPerBar = 4;
 
 int usage() {
   std::cerr << "usage: win-render [--seconds S] [--size WIDTHxHEIGHT] [--frame FILE.png [--alpha]] "
@@ -83,55 +93,6 @@ bool parse(int argc, char** argv, Options& options) {
   return !options.modulePath.empty();
 }
 
-// The parts of the OpenGL state a host relies on between frames: the framebuffer binding and
-// viewport it set, and the defaults the FFGL 1.5 standard obliges a plugin to restore.
-struct HostState {
-  GLint framebuffer;
-  GLint viewport[4];
-  GLint matrixMode;
-  GLint modelviewDepth;
-  GLint projectionDepth;
-  GLboolean blend, depthTest, texture2D, pointSprite, vertexArray, colourArray, textureArray;
-
-  static HostState read() {
-    HostState s{};
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &s.framebuffer);
-    glGetIntegerv(GL_VIEWPORT, s.viewport);
-    glGetIntegerv(GL_MATRIX_MODE, &s.matrixMode);
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &s.modelviewDepth);
-    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &s.projectionDepth);
-    s.blend = glIsEnabled(GL_BLEND);
-    s.depthTest = glIsEnabled(GL_DEPTH_TEST);
-    s.texture2D = glIsEnabled(GL_TEXTURE_2D);
-    s.pointSprite = glIsEnabled(GL_POINT_SPRITE);
-    s.vertexArray = glIsEnabled(GL_VERTEX_ARRAY);
-    s.colourArray = glIsEnabled(GL_COLOR_ARRAY);
-    s.textureArray = glIsEnabled(GL_TEXTURE_COORD_ARRAY);
-    return s;
-  }
-
-  // One line naming every difference from `before`; empty when there is none.
-  std::string differencesFrom(const HostState& before) const {
-    std::ostringstream out;
-    const auto compare = [&out](const char* name, long now, long was) {
-      if (now != was) out << ' ' << name << ' ' << was << " -> " << now << ';';
-    };
-    compare("framebuffer", framebuffer, before.framebuffer);
-    for (int i = 0; i < 4; ++i) compare("viewport", viewport[i], before.viewport[i]);
-    compare("matrix mode", matrixMode, before.matrixMode);
-    compare("modelview stack depth", modelviewDepth, before.modelviewDepth);
-    compare("projection stack depth", projectionDepth, before.projectionDepth);
-    compare("GL_BLEND", blend, before.blend);
-    compare("GL_DEPTH_TEST", depthTest, before.depthTest);
-    compare("GL_TEXTURE_2D", texture2D, before.texture2D);
-    compare("GL_POINT_SPRITE", pointSprite, before.pointSprite);
-    compare("GL_VERTEX_ARRAY", vertexArray, before.vertexArray);
-    compare("GL_COLOR_ARRAY", colourArray, before.colourArray);
-    compare("GL_TEXTURE_COORD_ARRAY", textureArray, before.textureArray);
-    return out.str();
-  }
-};
-
 double secondsNow() {
   static LARGE_INTEGER frequency = [] {
     LARGE_INTEGER f;
@@ -152,12 +113,49 @@ double litPercent(const std::vector<uint8_t>& rgba) {
                       : 100.0 * static_cast<double>(lit) / static_cast<double>(rgba.size() / 4);
 }
 
+// Reports a change of the host's GL state that a call left; false when there was one.
+bool stateKept(const winrender::HostStateWatch& watch, const std::string& after) {
+  const std::string changed = watch.changes();
+  if (changed.empty()) return true;
+  std::cerr << "win-render: " << after << " left the host's GL state changed:" << changed << '\n';
+  return false;
+}
+
+// The calls before each frame: the time, and for FFGL 2 the time only when asked for, and the
+// tempo. False when the module refused one.
+bool sendFrameInputs(FF_Main_FuncPtr plugMain, FFInstanceID instance, bool ffgl2, bool takesTime,
+                     double hostTime, int frame) {
+  bool ok = true;
+  if (!ffgl2 || takesTime) {
+    if (plugMain(FF_SETTIME, ffPointer(&hostTime), instance).UIntValue != FF_SUCCESS) {
+      std::cerr << "win-render: FF_SETTIME failed at frame " << frame << '\n';
+      ok = false;
+    }
+  }
+  if (ffgl2) {
+    const double bars = hostTime * kBeatsPerMinute / (60.0 * kBeatsPerBar);
+    SetBeatinfoStruct beat = {kBeatsPerMinute, static_cast<float>(bars - static_cast<long>(bars))};
+    if (plugMain(FF_SET_BEATINFO, ffPointer(&beat), instance).UIntValue != FF_SUCCESS) {
+      std::cerr << "win-render: FF_SET_BEATINFO failed at frame " << frame << '\n';
+      ok = false;
+    }
+  }
+  return ok;
+}
+
 // Everything from the GL context on; answers the exit status.
-int renderShow(const Options& options, FF_Main_FuncPtr plugMain, FFUInt32 parameterCount,
+int renderShow(const Options& options, FF_Main_FuncPtr plugMain, const plugindump::Records& records,
                std::ostream& dump) {
-  winrender::WglContext context;
+  const winrender::Profile profile =
+      records.ffgl2 ? winrender::Profile::Core41 : winrender::Profile::Compatibility;
+  winrender::WglContext context(profile);
   std::cerr << "win-render: " << context.renderer() << '\n';
-  winrender::HostFramebuffer framebuffer(options.width, options.height);
+  winrender::HostFramebuffer framebuffer(options.width, options.height, profile);
+  framebuffer.bind();
+  int status = 0;
+  std::unique_ptr<winrender::HostStateWatch> watch;
+  // FFGL 2 asks for the default state back after the instantiation too.
+  if (records.ffgl2) watch = std::make_unique<winrender::HostStateWatch>(profile);
 
   FFInstanceID instance = plugindump::instantiate(plugMain, static_cast<FFUInt32>(options.width),
                                                   static_cast<FFUInt32>(options.height), dump);
@@ -165,32 +163,27 @@ int renderShow(const Options& options, FF_Main_FuncPtr plugMain, FFUInt32 parame
     std::cerr << "win-render: FF_INSTANTIATEGL failed\n";
     return 1;
   }
-  plugindump::dumpInstance(plugMain, instance, parameterCount, dump);
+  if (watch && !stateKept(*watch, "FF_INSTANTIATEGL")) status = 1;
+  plugindump::dumpInstance(plugMain, instance, records, dump);
 
-  int status = 0;
+  const bool takesTime =
+      plugMain(FF_GETPLUGINCAPS, ffNumber(FF_CAP_SETTIME), nullptr).UIntValue == FF_TRUE;
   const int frames = static_cast<int>(options.seconds * FRAME_RATE + 0.5);
+  int drawn = 0;  // frames run before the end or the first failure
   const double start = secondsNow();
   framebuffer.bind();
-  const HostState hostState = HostState::read();
+  if (!watch) watch = std::make_unique<winrender::HostStateWatch>(profile);
   for (int frame = 0; frame < frames && status == 0; ++frame) {
     framebuffer.bind();
-    double hostTime = secondsNow() - start;
-    if (plugMain(FF_SETTIME, ffPointer(&hostTime), instance).UIntValue != FF_SUCCESS) {
-      std::cerr << "win-render: FF_SETTIME failed at frame " << frame << '\n';
+    if (!sendFrameInputs(plugMain, instance, records.ffgl2, takesTime, secondsNow() - start, frame))
       status = 1;
-    }
     ProcessOpenGLStruct call = {0, nullptr, framebuffer.name()};
     if (plugMain(FF_PROCESSOPENGL, ffPointer(&call), instance).UIntValue != FF_SUCCESS) {
       std::cerr << "win-render: FF_PROCESSOPENGL failed at frame " << frame << '\n';
       status = 1;
     }
-    const std::string changed = HostState::read().differencesFrom(hostState);
-    const GLenum error = glGetError();
-    if (!changed.empty() || error != GL_NO_ERROR) {
-      std::cerr << "win-render: frame " << frame << " left the host's GL state changed:" << changed
-                << " glGetError " << error << '\n';
-      status = 1;
-    }
+    if (!stateKept(*watch, "frame " + std::to_string(frame))) status = 1;
+    ++drawn;
     glFlush();
     // Paced like a host's 60 Hz output: never faster, and no catching up after a slow frame.
     const double due = start + (frame + 1) / FRAME_RATE;
@@ -203,7 +196,7 @@ int renderShow(const Options& options, FF_Main_FuncPtr plugMain, FFUInt32 parame
   const std::vector<uint8_t> pixels = framebuffer.readPixels();
   std::fprintf(stderr,
                "win-render: %d frames in %.2f s (%.1f a second), %.2f%% of the last frame lit\n",
-               frames, elapsed, frames / elapsed, litPercent(pixels));
+               drawn, elapsed, drawn / elapsed, litPercent(pixels));
   std::string error;
   if (!options.framePath.empty() &&
       !pngfile::write(options.framePath, {pixels.data(), options.width, options.height, true},
@@ -213,10 +206,12 @@ int renderShow(const Options& options, FF_Main_FuncPtr plugMain, FFUInt32 parame
     status = 1;
   }
 
+  framebuffer.bind();
   if (!plugindump::deinstantiate(plugMain, instance, dump)) {
     std::cerr << "win-render: FF_DEINSTANTIATEGL failed\n";
     status = 1;
   }
+  if (records.ffgl2 && !stateKept(*watch, "FF_DEINSTANTIATEGL")) status = 1;
   return status;
 }
 
@@ -243,10 +238,10 @@ int main(int argc, char** argv) {
   }
   std::ostream& dump = options.dumpPath.empty() ? std::cout : file;
 
-  const FFUInt32 parameterCount = plugindump::dumpRecords(module.entry(), dump);
+  const plugindump::Records records = plugindump::dumpRecords(module.entry(), dump);
   int status;
   try {
-    status = renderShow(options, module.entry(), parameterCount, dump);
+    status = renderShow(options, module.entry(), records, dump);
   } catch (const std::exception& error) {
     std::cerr << "win-render: " << error.what() << '\n';
     status = 1;

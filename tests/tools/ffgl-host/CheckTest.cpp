@@ -1,5 +1,6 @@
-// `ffgl-host check` run as a process: all checks pass on a good plugin, and each planted fault
-// of the faulty plugin is found, crashes and hangs included, without stopping the other checks.
+// `ffgl-host check` run as a process: all checks pass on a good plugin of either FFGL version,
+// the summary names the version whose checks ran, and each planted fault of the faulty plugins
+// is found, crashes and hangs included, without stopping the other checks.
 #include <gtest/gtest.h>
 
 #include "HostProcess.h"
@@ -15,7 +16,8 @@ std::string lineFor(const std::string& report, const std::string& check) {
   return "";
 }
 
-void expectAllPass(const hosttest::ProcessResult& result) {
+// Every line a pass (or a note of what the plugin printed), and a summary naming `version`.
+void expectAllPass(const hosttest::ProcessResult& result, const std::string& version) {
   EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
   int passed = 0;
   for (const std::string& line : hosttest::lines(result.out)) {
@@ -24,20 +26,42 @@ void expectAllPass(const hosttest::ProcessResult& result) {
       continue;
     }
     if (line.rfind("NOTE  [", 0) == 0) continue;  // what the plugin printed
+    EXPECT_NE(line.find(" " + version + " checks, "), std::string::npos) << line;
     EXPECT_NE(line.find(" passed, 0 failed"), std::string::npos) << "not a pass: " << line;
   }
   EXPECT_GT(passed, 60) << result.out;
 }
 
-TEST(HostCheck, PassesEveryCheckOnTheTestPlugin) { expectAllPass(host({"check", kTestPlugin})); }
+TEST(HostCheck, PassesEveryCheckOnTheTestPlugin) {
+  expectAllPass(host({"check", kTestPlugin}), "FFGL 1.5");
+}
 
 TEST(HostCheck, PassesEveryCheckOnAnEffectGivenItsInputFrame) {
-  expectAllPass(host({"check", kTestEffect}));
+  expectAllPass(host({"check", kTestEffect}), "FFGL 1.5");
 }
 
 TEST(HostCheck, PassesEveryCheckOnOurModule) {
   SKIP_WITHOUT_SPARKFALL();
-  expectAllPass(host({"check", kSparkfallPlugin}));
+  expectAllPass(host({"check", kSparkfallPlugin}), "FFGL 1.5");
+}
+
+TEST(HostCheck, PassesEveryFFGL2CheckOnTheFFGL2TestPlugin) {
+  const auto result = host({"check", kTestPlugin2});
+  expectAllPass(result, "FFGL 2.1");
+  // The groups only FFGL 2 has ran, and the 1.x handshake was tried and refused.
+  for (const char* check : {"[strings] FF_GET_PARAM_GROUP copies no more than maxToWrite",
+                            "[thumbnail] FF_GET_THUMBNAIL answers a size", "(8x6)",
+                            "FF_INITIALISE (the FFGL 1.x handshake) answers FF_FAIL",
+                            "[gl state] FF_INSTANTIATEGL leaves the GL state as it found it"})
+    EXPECT_NE(result.out.find(check), std::string::npos) << check << "\n" << result.out;
+}
+
+TEST(HostCheck, PassesEveryFFGL2CheckOnOurFFGL2Module) {
+  SKIP_WITHOUT_SPARKFALL2();
+  const auto result = host({"check", kSparkfallPlugin2});
+  expectAllPass(result, "FFGL 2.1");
+  EXPECT_NE(result.out.find("(Burst, Launch, Camera, Look, Beat)"), std::string::npos)
+      << result.out;
 }
 
 struct Finding {
@@ -45,6 +69,16 @@ struct Finding {
   const char* result;  // "PASS" or "FAIL"
   const char* reason;  // part of the line after the check's name
 };
+
+template <size_t N>
+void expectFindings(const hosttest::ProcessResult& result, const Finding (&findings)[N]) {
+  for (const Finding& finding : findings) {
+    const std::string line = lineFor(result.out, finding.check);
+    ASSERT_FALSE(line.empty()) << "no line for " << finding.check << "\n" << result.out;
+    EXPECT_EQ(line.rfind(finding.result, 0), 0u) << line;
+    EXPECT_NE(line.find(finding.reason), std::string::npos) << line;
+  }
+}
 
 TEST(HostCheck, FindsEveryPlantedFaultAndGoesOnAfterACrash) {
   const auto result = host({"check", kFaultyPlugin});
@@ -70,13 +104,33 @@ TEST(HostCheck, FindsEveryPlantedFaultAndGoesOnAfterACrash) {
       {"a frame raises no GL error", "FAIL", "GL_INVALID_ENUM"},
       {"frames after parameter changes", "FAIL", "plugin crashed (signal 11, SIGSEGV)"},
   };
-  for (const Finding& finding : findings) {
-    const std::string line = lineFor(result.out, finding.check);
-    ASSERT_FALSE(line.empty()) << "no line for " << finding.check << "\n" << result.out;
-    EXPECT_EQ(line.rfind(finding.result, 0), 0u) << line;
-    EXPECT_NE(line.find(finding.reason), std::string::npos) << line;
-  }
+  expectFindings(result, findings);
   EXPECT_NE(result.out.find(" failed"), std::string::npos);
+  EXPECT_NE(result.out.find(" FFGL 1.5 checks, "), std::string::npos) << result.out;
+}
+
+// The four faults planted in the FFGL 2 faulty plugin, each found in the check that looks for it,
+// and the checks around them still passing.
+TEST(HostCheck, FindsEveryPlantedFaultOfAnFFGL2Plugin) {
+  const auto result = host({"check", kFaultyPlugin2});
+  EXPECT_EQ(result.exitStatus, 1) << result.err;
+  const Finding findings[] = {
+      {"[strings] FF_GET_PARAM_GROUP copies no more than maxToWrite", "FAIL",
+       "with maxToWrite 1 (\"Colour\"): wrote 6 bytes past the buffer"},
+      {"[strings] FF_GET_PARAM_DISPLAY_NAME copies no more than maxToWrite", "FAIL",
+       "with maxToWrite 1 (\"Red\"): wrote 3 bytes past the buffer"},
+      {"[strings] FF_GET_PARAM_GROUP with a null address", "PASS", ""},
+      {"leaves blending as it found it", "FAIL", "GL_BLEND on (was off)"},
+      {"leaves the buffer and vertex array bindings", "FAIL", "GL_ARRAY_BUFFER_BINDING"},
+      {"leaves the other state", "FAIL", "GL_CURRENT_PROGRAM"},
+      {"a frame leaves the texture bindings as it found it", "PASS", ""},
+      {"a frame raises no GL error", "PASS", ""},
+      {"FF_INSTANTIATEGL leaves the GL state as it found it", "PASS", ""},
+      {"FF_DEINSTANTIATEGL answers FF_SUCCESS and leaves", "PASS", ""},
+      {"[thumbnail] the pixels fill width x height x 4 bytes and no more", "PASS", ""},
+  };
+  expectFindings(result, findings);
+  EXPECT_NE(result.out.find(" FFGL 2.1 checks, "), std::string::npos) << result.out;
 }
 
 TEST(HostCheck, CutsAHangWithTheTimeoutAndGoesOn) {

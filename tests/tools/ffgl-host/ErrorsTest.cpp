@@ -58,7 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         ErrorCase{"PluginFailsACall",
                   {"info", kRefusingPlugin},
-                  "the plugin failed FF_INITIALISE",
+                  "the plugin failed FF_INITIALISE (answered FF_FAIL)",
+                  false},
+        ErrorCase{"FFGL2PluginFailsItsHandshake",
+                  {"info", kRefusingPlugin2},
+                  "the plugin failed FF_INITIALISE_V2 (answered FF_FAIL)",
                   false},
         ErrorCase{
             "CheckMissingModule", {"check", "/nonexistent/x.so"}, "no plugin module at", false},
@@ -77,6 +81,23 @@ INSTANTIATE_TEST_SUITE_P(
                   {"render", kTestPlugin, "--set", "red=1.5"},
                   "value 1.5 for \"red\" is out of range: float parameters take 0..1",
                   false},
+        ErrorCase{"FFGL2ValueOutOfItsRange",
+                  {"render", kTestPlugin2, "--set", "red=256"},
+                  "value 256 for \"red\" is out of range: it takes 0..255",
+                  false},
+        ErrorCase{"FFGL2ValueBelowItsRange",
+                  {"play", kTestPlugin2, "--at", "1:bar width=-1"},
+                  "value -1 for \"bar width\" is out of range: it takes 0..100",
+                  false},
+        ErrorCase{"TempoForAnFFGL1Plugin",
+                  {"render", kTestPlugin, "--bpm", "120"},
+                  "--bpm: the plugin speaks FFGL 1.5, which has no tempo",
+                  false},
+        ErrorCase{"ThumbnailOfAnFFGL1Plugin",
+                  {"info", kTestPlugin, "--out", "thumbnail.png"},
+                  "--out: the plugin speaks FFGL 1.5, which has no thumbnail",
+                  false},
+        ErrorCase{"TempoOutOfRange", {"render", kTestPlugin2, "--bpm", "0"}, "out of range", true},
         ErrorCase{"FloatNotANumber",
                   {"render", kTestPlugin, "--set", "red=lots"},
                   "is not a number",
@@ -114,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{
             "UnknownOption", {"info", kTestPlugin, "--colour"}, "unknown option --colour", true},
         ErrorCase{"OptionOfAnotherCommand",
-                  {"info", kTestPlugin, "--out", "x"},
-                  "option --out is not used by info",
+                  {"info", kTestPlugin, "--fps", "30"},
+                  "option --fps is not used by info",
                   true},
         ErrorCase{
             "TwoModules", {"info", kTestPlugin, kFaultyPlugin}, "more than one module", true}),
@@ -124,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HostHelp, ListsTheCommandsAndExitsWithZero) {
   const auto result = hosttest::host({"help"});
   EXPECT_EQ(result.exitStatus, 0);
-  for (const char* command : {"info", "render", "play", "check", "--screenshot", "--timeout"})
+  for (const char* command :
+       {"info", "render", "play", "check", "--screenshot", "--timeout", "--bpm", "FFGL 2.1"})
     EXPECT_NE(result.out.find(command), std::string::npos) << command;
 }
 

@@ -47,11 +47,17 @@ constexpr const char* kHost = FFGL_HOST_PATH;
 constexpr const char* kTestPlugin = TEST_PLUGIN_PATH;
 constexpr const char* kFaultyPlugin = FAULTY_PLUGIN_PATH;
 constexpr const char* kTestEffect = TEST_EFFECT_PATH;
+constexpr const char* kTestPlugin2 = TEST_PLUGIN2_PATH;
+constexpr const char* kFaultyPlugin2 = FAULTY_PLUGIN2_PATH;
 constexpr const char* kNoEntryModule = NO_ENTRY_MODULE_PATH;
 constexpr const char* kRefusingPlugin = REFUSING_PLUGIN_PATH;
+constexpr const char* kRefusingPlugin2 = REFUSING_PLUGIN2_PATH;
 constexpr const char* kSparkfallPlugin = SPARKFALL_PLUGIN_PATH;
+constexpr const char* kSparkfallPlugin2 = SPARKFALL_PLUGIN2_PATH;
 
-// Skips a test that needs our module while it has not been built.
-#define SKIP_WITHOUT_SPARKFALL()               \
-  if (!hosttest::fileExists(kSparkfallPlugin)) \
-  GTEST_SKIP() << kSparkfallPlugin << " is not built yet; this test runs once it exists"
+// Skips a test that needs one of our modules while it has not been built.
+#define SKIP_WITHOUT_MODULE(path)  \
+  if (!hosttest::fileExists(path)) \
+  GTEST_SKIP() << path << " is not built yet; this test runs once it exists"
+#define SKIP_WITHOUT_SPARKFALL() SKIP_WITHOUT_MODULE(kSparkfallPlugin)
+#define SKIP_WITHOUT_SPARKFALL2() SKIP_WITHOUT_MODULE(kSparkfallPlugin2)

@@ -1,5 +1,6 @@
 // `ffgl-host render` run as a process: frames, contact sheet and video on disk, parameter
-// settings and timed presses reaching the plugin, and a plugin crash reported as such.
+// settings (in an FFGL 2 plugin's own units) and timed presses reaching the plugin, the tempo
+// reaching an FFGL 2 plugin, and a plugin crash reported as such.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -91,6 +92,7 @@ struct SettingCase {
   std::vector<std::string> settings;
   int x, y;  // a pixel of the first frame, top row first
   Colour expected;
+  const char* plugin = kTestPlugin;
 };
 
 // Names the case by its label in test listings.
@@ -99,8 +101,9 @@ void PrintTo(const SettingCase& setting, std::ostream* out) { *out << setting.la
 class HostRenderSettings : public HostRender, public ::testing::WithParamInterface<SettingCase> {};
 
 TEST_P(HostRenderSettings, ReachThePluginBeforeTheFirstFrame) {
-  std::vector<std::string> arguments = {"render", kTestPlugin, "--size", "160x90", "--seconds",
-                                        "0.05",   "--fps",     "20",     "--out",  folder_};
+  std::vector<std::string> arguments = {
+      "render", GetParam().plugin, "--size", "160x90", "--seconds",
+      "0.05",   "--fps",           "20",     "--out",  folder_};
   for (const std::string& setting : GetParam().settings) arguments.push_back(setting);
   const auto result = host(arguments);
   ASSERT_EQ(result.exitStatus, 0) << result.err;
@@ -120,7 +123,19 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{"LongTextWidensTheBar", {"--set", "label=abcdefghijklmnop"}, 4, 45, kBar},
         SettingCase{"PressAtTheStart", {"--set", "flash=press"}, 150, 5, kWhite},
         SettingCase{
-            "NameCaseForgiven", {"--set", "RED=0", "--set", "Green=0"}, 150, 5, {0, 0, 128}}),
+            "NameCaseForgiven", {"--set", "RED=0", "--set", "Green=0"}, 150, 5, {0, 0, 128}},
+        // The FFGL 2 test plugin takes its colours in 0..255 and its bar width in percent.
+        SettingCase{"FFGL2Defaults", {}, 150, 5, kBackground, kTestPlugin2},
+        SettingCase{"FFGL2DefaultBar", {}, 80, 45, kBar, kTestPlugin2},
+        SettingCase{"FFGL2ActualValues",
+                    {"--set", "red=0", "--set", "green=255", "--set", "blue=0"},
+                    150,
+                    5,
+                    {0, 255, 0},
+                    kTestPlugin2},
+        SettingCase{"FFGL2WholeRange", {"--set", "bar width=100"}, 4, 45, kBar, kTestPlugin2},
+        SettingCase{"FFGL2Switch", {"--set", "invert=on"}, 150, 5, kBar, kTestPlugin2},
+        SettingCase{"FFGL2Press", {"--set", "flash=press"}, 150, 5, kWhite, kTestPlugin2}),
     [](const auto& info) { return info.param.label; });
 
 TEST_F(HostRender, GivesAnEffectTheInputFrameItAsksFor) {
@@ -132,6 +147,26 @@ TEST_F(HostRender, GivesAnEffectTheInputFrameItAsksFor) {
   EXPECT_TRUE(near(image, 5, 5, {143, 48, 96}));  // light grey bar x (0.75, 0.25, 0.5)
   EXPECT_TRUE(near(image, 155, 5, {0, 0, 96}));   // blue bar
   EXPECT_TRUE(near(image, 80, 45, kBar));         // the pattern's bar on top
+}
+
+TEST_F(HostRender, GivesAnFFGL2PluginTheBarPhaseOfTheTempoBeforeEachFrame) {
+  // At 120 beats per minute a bar of four beats lasts 2 s; frames at 10 fps are 0.1 s apart. The
+  // plugin draws a cyan square of 9 pixels near the top edge at the phase's share of the width.
+  const auto result = host({"render", kTestPlugin2, "--size", "160x90", "--seconds", "1", "--fps",
+                            "10", "--bpm", "120", "--out", folder_});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  constexpr Colour kCyan = {0, 255, 255};
+  EXPECT_TRUE(near(hosttest::readPng(frame(1)), 4, 9, kCyan));  // phase 0
+  const Image sixth = hosttest::readPng(frame(6));              // 0.5 s: phase 0.25
+  EXPECT_TRUE(near(sixth, 42, 9, kCyan));
+  EXPECT_TRUE(near(sixth, 4, 9, kBackground));
+  EXPECT_TRUE(near(hosttest::readPng(frame(10)), 72, 9, kCyan));  // 0.9 s: phase 0.45
+
+  // Without --bpm no tempo arrives, and no square is drawn.
+  const auto without = host({"render", kTestPlugin2, "--size", "160x90", "--seconds", "0.1",
+                             "--fps", "10", "--out", folder_});
+  ASSERT_EQ(without.exitStatus, 0) << without.err;
+  EXPECT_TRUE(near(hosttest::readPng(frame(1)), 4, 9, kBackground));
 }
 
 TEST_F(HostRender, WithoutOutWritesNoFiles) {
@@ -159,6 +194,24 @@ TEST_F(HostRender, RendersOurModule) {
   EXPECT_NE(result.out.find("rendered 30 frames of 320x180"), std::string::npos) << result.out;
   EXPECT_EQ(hosttest::readPng(frame(30)).width, 320);
   EXPECT_GT(hosttest::readPng(folder_ + "/contact-sheet.png").width, 0);
+}
+
+TEST_F(HostRender, RendersOurFFGL2ModuleWithActualValuesAndATempo) {
+  SKIP_WITHOUT_SPARKFALL2();
+  const auto result = host({"render", kSparkfallPlugin2, "--size", "320x180", "--seconds", "1.5",
+                            "--set", "particle size=90", "--set", "rotation=-30", "--at",
+                            "0.1:shoot", "--bpm", "128", "--out", folder_});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_NE(result.out.find("rendered 90 frames of 320x180"), std::string::npos) << result.out;
+  // The rocket shot at 0.1 s climbs for a second: some frame after that shows it.
+  int lit = 0;
+  for (int number = 30; number <= 90; number += 10) {
+    const Image image = hosttest::readPng(frame(number));
+    ASSERT_EQ(image.width, 320);
+    for (size_t i = 0; i < image.pixels.size(); i += 4)
+      if (image.pixels[i] > 24 || image.pixels[i + 1] > 24 || image.pixels[i + 2] > 24) ++lit;
+  }
+  EXPECT_GT(lit, 20);
 }
 
 }  // namespace

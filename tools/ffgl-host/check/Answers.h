@@ -24,4 +24,14 @@ bool printable(const std::string& text);
 // "\"name\"" for messages, with the index: parameter 3 "duration".
 std::string parameterLabel(const ParameterInfo& parameter);
 
+// A fixed-size field of the info record: printable characters, then only zero bytes to its end;
+// at least one character. A pass notes the text.
+Outcome zeroFilledField(const char* field, size_t size, const char* what);
+// FF_GETEXTENDEDINFO: a record whose texts are terminated and printable.
+Outcome extendedInfoReadable(const Module& module);
+
+// One value of a parameter's range: the fraction `share` of the way from min to max (a whole
+// number for an integer parameter); for a parameter without a range, `share` itself.
+float pointInRange(const ParameterInfo& parameter, float share);
+
 }  // namespace ffglhost

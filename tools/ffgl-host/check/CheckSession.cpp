@@ -3,9 +3,14 @@
 #include <epoxy/gl.h>
 
 #include "check/Answers.h"
+#include "plugin/FunctionNames.h"
 #include "shared/Errors.h"
 
 namespace ffglhost {
+
+std::string CheckSession::initialiseName() const {
+  return functionName(initialiseCode(), protocol_);
+}
 
 bool CheckSession::load() {
   return checker_.setup("the module loads and exports plugMain", [&] {
@@ -19,14 +24,14 @@ bool CheckSession::load() {
 }
 
 bool CheckSession::initialise() {
-  return checker_.setup("FF_INITIALISE answers FF_SUCCESS",
-                        [&] { return expectSuccess(module_->call(FF_INITIALISE, 0u)); });
+  return checker_.setup(initialiseName() + " answers FF_SUCCESS",
+                        [&] { return expectSuccess(module_->call(initialiseCode(), 0u)); });
 }
 
 bool CheckSession::readParameters() {
   return checker_.setup("the parameter table can be read", [&] {
     try {
-      table_ = ParameterTable::read(*module_);
+      table_ = ParameterTable::read(*module_, protocol_);
     } catch (const HostError& error) {
       return failure(error.what());
     }
@@ -37,7 +42,7 @@ bool CheckSession::readParameters() {
 bool CheckSession::openGL(int width, int height) {
   return checker_.setup("an OpenGL context for the plugin", [&] {
     try {
-      context_ = std::make_unique<headless::GLContext>();
+      context_ = std::make_unique<headless::GLContext>(contextProfile(protocol_));
       framebuffer_ = std::make_unique<headless::Framebuffer>(width, height);
       const FFUInt32 minimum = module_->call(FF_GETPLUGINCAPS, FF_CAP_MINIMUMINPUTFRAMES).UIntValue;
       inputs_ = std::make_unique<InputTexture>(width, height, inputFramesFor(minimum));

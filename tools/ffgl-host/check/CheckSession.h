@@ -1,6 +1,6 @@
 // One check group's hold on the plugin inside its child process: the module loaded and
-// initialised, its parameter table, a GL context with a framebuffer standing as the host's, and
-// the calls the checks make through them.
+// initialised with its protocol's handshake, its parameter table, a GL context of the protocol's
+// profile with a framebuffer standing as the host's, and the calls the checks make through them.
 #pragma once
 
 #include <memory>
@@ -11,13 +11,15 @@
 #include "plugin/InputTexture.h"
 #include "plugin/Module.h"
 #include "plugin/ParameterTable.h"
+#include "plugin/Protocol.h"
 
 namespace ffglhost {
 
 // One group's hold on the plugin, inside its child process.
 class CheckSession {
  public:
-  CheckSession(Checker& checker, std::string path) : checker_(checker), path_(std::move(path)) {}
+  CheckSession(Checker& checker, std::string path, Protocol protocol)
+      : checker_(checker), path_(std::move(path)), protocol_(protocol) {}
 
   // Setup steps; a module that cannot be loaded or a missing GL context ends the whole run.
   bool load();
@@ -27,6 +29,10 @@ class CheckSession {
   void deinitialise();
 
   const Module& module() const { return *module_; }
+  Protocol protocol() const { return protocol_; }
+  // The protocol's handshake code and its name: FF_INITIALISE or FF_INITIALISE_V2.
+  FFUInt32 initialiseCode() const { return ffglhost::initialiseCode(protocol_); }
+  std::string initialiseName() const;
   std::string unload() { return module_->unload(); }  // dlclose; its complaint, "" when none
   const ParameterTable& table() const { return table_; }
   headless::Framebuffer& framebuffer() { return *framebuffer_; }
@@ -43,6 +49,7 @@ class CheckSession {
  private:
   Checker& checker_;
   std::string path_;
+  Protocol protocol_;
   std::unique_ptr<Module> module_;
   ParameterTable table_;
   std::unique_ptr<headless::GLContext> context_;

@@ -1,5 +1,7 @@
-// The GL state that frames leave behind, compared group by group with the state the host handed
-// the plugin: with the default values, and after every parameter has been changed.
+// The GL state that calls leave behind, compared group by group with the state the host handed
+// the plugin: with the default values, and after every parameter has been changed. An FFGL 1.5
+// plugin is read with the compatibility set after its frames; an FFGL 2 plugin with the core set
+// (the default state its standard lists) after instantiation, every frame and de-instantiation.
 #include <epoxy/gl.h>
 
 #include <string>
@@ -13,8 +15,53 @@
 namespace ffglhost {
 namespace {
 
-// The host's side of the state before a frame: its framebuffer bound, its viewport, no error.
+constexpr int kWidth = 320, kHeight = 180;  // the host's framebuffer, pixels
+
+// Puts the core profile's default state back by hand, as a host that must go on drawing does
+// after a plugin that left it changed, so that each call is judged from the state the standard
+// promises (the core set's fields; the host's framebuffer and viewport follow).
+void restoreCoreDefaults() {
+  glUseProgram(0);
+  glBindVertexArray(0);
+  for (GLenum target : {GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER, GL_UNIFORM_BUFFER,
+                        GL_DRAW_INDIRECT_BUFFER, GL_PIXEL_PACK_BUFFER, GL_PIXEL_UNPACK_BUFFER,
+                        GL_TRANSFORM_FEEDBACK_BUFFER, GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER})
+    glBindBuffer(target, 0);
+  GLint units = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+  for (GLint unit = 0; unit < units; ++unit) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    for (GLenum target :
+         {GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D, GL_TEXTURE_1D_ARRAY, GL_TEXTURE_2D_ARRAY,
+          GL_TEXTURE_RECTANGLE, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_CUBE_MAP_ARRAY, GL_TEXTURE_BUFFER,
+          GL_TEXTURE_2D_MULTISAMPLE, GL_TEXTURE_2D_MULTISAMPLE_ARRAY})
+      glBindTexture(target, 0);
+    glBindSampler(static_cast<GLuint>(unit), 0);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  for (GLenum capability : {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_STENCIL_TEST,
+                            GL_PROGRAM_POINT_SIZE})
+    glDisable(capability);
+  glBlendFunc(GL_ONE, GL_ZERO);
+  glBlendEquation(GL_FUNC_ADD);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glStencilFunc(GL_ALWAYS, 0, ~0u);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  glStencilMask(~0u);
+}
+
+// The host's side of the state before a call: its framebuffer bound, its viewport, no error, and
+// for FFGL 2 every other default put back.
 void prepareHostState(CheckSession& session, int width, int height) {
+  if (session.protocol() == Protocol::FFGL_2) {
+    restoreCoreDefaults();
+    glScissor(0, 0, width, height);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, session.framebuffer().name());
   glViewport(0, 0, width, height);
   while (glGetError() != GL_NO_ERROR) {
@@ -29,32 +76,75 @@ std::string joined(const std::vector<std::string>& items, size_t limit = 6) {
   return text;
 }
 
+// Every change from `before` in the state now, group by group.
+std::vector<std::string> changesSince(const glstate::Snapshot& before) {
+  const glstate::Snapshot after = glstate::capture(before.set());
+  std::vector<std::string> found;
+  for (glstate::Group group : before.set().groups())
+    for (const std::string& change : glstate::changes(before, after, group))
+      found.push_back(change);
+  return found;
+}
+
+// Every float moved to the other end of its range, every switch flipped, texts changed; the
+// events are left to the frames, which press and release them.
+std::vector<const ParameterInfo*> changeEveryParameter(CheckSession& session,
+                                                       FFInstanceID instance) {
+  std::vector<const ParameterInfo*> events;
+  for (const ParameterInfo& parameter : session.table().all()) {
+    if (parameter.isText()) {
+      session.setText(instance, parameter.index, "ffgl-host check");
+    } else if (parameter.type == FF_TYPE_EVENT) {
+      events.push_back(&parameter);
+    } else if (parameter.type == FF_TYPE_BOOLEAN) {
+      session.setFloat(instance, parameter.index, parameter.defaultValue != 0.0f ? 0.0f : 1.0f);
+    } else {
+      const bool low = parameter.defaultValue < pointInRange(parameter, 0.5f);
+      session.setFloat(instance, parameter.index, pointInRange(parameter, low ? 1.0f : 0.0f));
+    }
+  }
+  return events;
+}
+
 }  // namespace
 
-void checkGLState(Checker& c, const std::string& path) {
-  constexpr int kWidth = 320, kHeight = 180;
-  CheckSession session(c, path);
+void checkGLState(Checker& c, const std::string& path, Protocol protocol) {
+  CheckSession session(c, path, protocol);
   if (!session.load() || !session.initialise() || !session.readParameters() ||
       !session.openGL(kWidth, kHeight))
     return;
+  const bool ffgl2 = protocol == Protocol::FFGL_2;
   const Module& module = session.module();
+  const glstate::FieldSet& fields = ffgl2 ? glstate::coreSet() : glstate::compatibilitySet();
+  const std::vector<glstate::Group> groups = fields.groups();
+
+  // The state the host hands over before every call; FFGL 2 asks for it back after each of them.
+  prepareHostState(session, kWidth, kHeight);
+  glstate::Snapshot before = glstate::capture(fields);
   FFInstanceID instance = nullptr;
+  std::vector<std::string> instantiationChanges;
   if (!c.setup("FF_INSTANTIATEGL answers an instance", [&] {
         prepareHostState(session, kWidth, kHeight);
         const FFMixed answer = session.instantiate(kWidth, kHeight);
+        instantiationChanges = changesSince(before);
         instance = instanceIn(answer);
         return instance ? pass() : failure("answered " + describeAnswer(answer));
       }))
     return;
+  if (ffgl2)
+    c.check("FF_INSTANTIATEGL leaves the GL state as it found it", [&] {
+      return instantiationChanges.empty() ? pass() : failure(joined(instantiationChanges));
+    });
 
   // Three frames with the default values, each compared with the state the host handed over.
-  const glstate::FieldSet& fields = glstate::compatibilitySet();
-  const std::vector<glstate::Group> groups = fields.groups();
-  glstate::Snapshot before;
   std::vector<std::vector<std::string>> changes(groups.size());
   c.setup("frames with the default values answer FF_SUCCESS", [&] {
-    prepareHostState(session, kWidth, kHeight);
-    before = glstate::capture(fields);
+    if (!ffgl2) {
+      // FFGL 1.5 asks for the state back after frames only: what the instantiation left counts
+      // as the host's.
+      prepareHostState(session, kWidth, kHeight);
+      before = glstate::capture(fields);
+    }
     for (int frame = 1; frame <= 3; ++frame) {
       prepareHostState(session, kWidth, kHeight);
       const Outcome drawn = expectSuccess(session.frame(instance, kWidth, kHeight));
@@ -78,36 +168,39 @@ void checkGLState(Checker& c, const std::string& path) {
       return changes[group].empty() ? pass() : failure(joined(changes[group]));
     });
   }
-  c.check("frames after parameter changes leave the GL state as they found it", [&] {
-    // Every float moved, every switch flipped, every event pressed and released, texts changed.
-    std::vector<const ParameterInfo*> events;
-    for (const ParameterInfo& parameter : session.table().all()) {
-      if (parameter.isText()) {
-        session.setText(instance, parameter.index, "ffgl-host check");
-      } else if (parameter.type == FF_TYPE_EVENT) {
-        events.push_back(&parameter);
-      } else if (parameter.type == FF_TYPE_BOOLEAN) {
-        session.setFloat(instance, parameter.index, parameter.defaultValue != 0.0f ? 0.0f : 1.0f);
-      } else {
-        session.setFloat(instance, parameter.index, parameter.defaultValue < 0.5f ? 1.0f : 0.0f);
-      }
-    }
-    std::vector<std::string> found;
-    for (int frame = 0; frame < 3 && found.empty(); ++frame) {
-      for (const ParameterInfo* event : events)
-        session.setFloat(instance, event->index, frame == 0 ? 1.0f : 0.0f);
+  c.check(ffgl2 ? "frames after parameter changes and with a tempo leave the GL state as they "
+                  "found it"
+                : "frames after parameter changes leave the GL state as they found it",
+          [&] {
+            const std::vector<const ParameterInfo*> events =
+                changeEveryParameter(session, instance);
+            std::vector<std::string> found;
+            for (int frame = 0; frame < 3 && found.empty(); ++frame) {
+              for (const ParameterInfo* event : events)
+                session.setFloat(instance, event->index, frame == 0 ? 1.0f : 0.0f);
+              prepareHostState(session, kWidth, kHeight);
+              if (ffgl2) {
+                SetBeatinfoStruct beat = {128.0f, 0.25f * static_cast<float>(frame)};
+                module.call(FF_SET_BEATINFO, &beat, instance);
+              }
+              const Outcome drawn = expectSuccess(session.frame(instance, kWidth, kHeight));
+              if (!drawn.passed) return failure("a frame " + drawn.reason);
+              found = changesSince(before);
+            }
+            return found.empty() ? pass() : failure(joined(found));
+          });
+  if (!ffgl2) {
+    c.setup("FF_DEINSTANTIATEGL answers FF_SUCCESS",
+            [&] { return expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instance)); });
+  } else {
+    c.check("FF_DEINSTANTIATEGL answers FF_SUCCESS and leaves the GL state as it found it", [&] {
       prepareHostState(session, kWidth, kHeight);
-      const Outcome drawn = expectSuccess(session.frame(instance, kWidth, kHeight));
-      if (!drawn.passed) return failure("a frame " + drawn.reason);
-      const glstate::Snapshot after = glstate::capture(fields);
-      for (glstate::Group group : groups)
-        for (const std::string& change : glstate::changes(before, after, group))
-          found.push_back(change);
-    }
-    return found.empty() ? pass() : failure(joined(found));
-  });
-  c.setup("FF_DEINSTANTIATEGL answers FF_SUCCESS",
-          [&] { return expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instance)); });
+      const Outcome gone = expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instance));
+      if (!gone.passed) return gone;
+      const std::vector<std::string> found = changesSince(before);
+      return found.empty() ? pass() : failure(joined(found));
+    });
+  }
   session.deinitialise();
 }
 

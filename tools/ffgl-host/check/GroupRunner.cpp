@@ -49,8 +49,9 @@ std::string signalText(int signal) {
 
 class GroupRunner {
  public:
-  GroupRunner(const CheckGroup& group, const std::string& path, double timeout, Tally& tally)
-      : group_(group), path_(path), timeout_(timeout), tally_(tally) {}
+  GroupRunner(const CheckGroup& group, const std::string& path, Protocol protocol, double timeout,
+              Tally& tally)
+      : group_(group), path_(path), protocol_(protocol), timeout_(timeout), tally_(tally) {}
 
   // Runs the group to its end, again after each crash or hang. Throws HostError when a child
   // says the module cannot be used at all.
@@ -93,7 +94,7 @@ class GroupRunner {
       close(fds[0]);
       dup2(pluginOutput ? fileno(pluginOutput) : STDERR_FILENO, STDOUT_FILENO);
       Checker checker(fds[1], resumeAfter, blockAtResume);
-      group_.run(checker, path_);
+      group_.run(checker, path_, protocol_);
       _exit(0);
     }
     close(fds[1]);
@@ -201,6 +202,7 @@ class GroupRunner {
 
   const CheckGroup& group_;
   const std::string& path_;
+  Protocol protocol_;
   double timeout_;
   Tally& tally_;
   std::string aborted_;
@@ -208,9 +210,9 @@ class GroupRunner {
 
 }  // namespace
 
-void runGroup(const CheckGroup& group, const std::string& modulePath, double timeout,
-              Tally& tally) {
-  GroupRunner(group, modulePath, timeout, tally).run();
+void runGroup(const CheckGroup& group, const std::string& modulePath, Protocol protocol,
+              double timeout, Tally& tally) {
+  GroupRunner(group, modulePath, protocol, timeout, tally).run();
 }
 
 }  // namespace ffglhost

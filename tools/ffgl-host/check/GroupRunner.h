@@ -16,9 +16,10 @@ struct Tally {
   int skipped = 0;
 };
 
-// Runs the group to its end, printing a line for each check and counting it in `tally`; gives a
-// check `timeout` seconds before it counts as hanging. Throws HostError when a child says the
-// module cannot be used at all.
-void runGroup(const CheckGroup& group, const std::string& modulePath, double timeout, Tally& tally);
+// Runs the group to its end for a plugin of that protocol, printing a line for each check and
+// counting it in `tally`; gives a check `timeout` seconds before it counts as hanging. Throws
+// HostError when a child says the module cannot be used at all.
+void runGroup(const CheckGroup& group, const std::string& modulePath, Protocol protocol,
+              double timeout, Tally& tally);
 
 }  // namespace ffglhost

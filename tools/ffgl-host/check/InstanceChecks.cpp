@@ -1,11 +1,13 @@
 // Checks on live instances: null addresses and bad indices, several instances at once, odd
-// viewports, and the plugin's life cycle around them.
+// viewports, FFGL 2's resize, and the plugin's life cycle around them.
+#include <cmath>
 #include <cstdio>
 #include <set>
 
 #include "check/Answers.h"
 #include "check/CheckGroups.h"
 #include "check/CheckSession.h"
+#include "plugin/FunctionNames.h"
 
 namespace ffglhost {
 namespace {
@@ -15,10 +17,31 @@ struct Size {
   int height;
 };
 
+// FFGL 2's calls that take a record, with a null address: the per-instance ones on the instance,
+// the others without one.
+void checkNullRecords2(Checker& c, const Module& module, FFInstanceID instance) {
+  for (FFUInt32 code : {FF_RESIZE, FF_SET_BEATINFO, FF_SET_HOSTINFO, FF_GET_PARAMETER_EVENTS,
+                        FF_GET_PARAM_DISPLAY_NAME})
+    c.check(
+        std::string(functionName(code, Protocol::FFGL_2)) + " with a null record answers FF_FAIL",
+        [&, code] { return expectFail(module.call(code, nullptr, instance)); });
+  for (FFUInt32 code : {FF_GET_RANGE, FF_GET_THUMBNAIL, FF_GET_PARAM_GROUP})
+    c.check(
+        std::string(functionName(code, Protocol::FFGL_2)) + " with a null record answers FF_FAIL",
+        [&, code] { return expectFail(module.call(code, nullptr)); });
+}
+
+// The first float of the table (FF_TYPE_STANDARD), or null.
+const ParameterInfo* firstFloat(const ParameterTable& table) {
+  for (const auto& parameter : table.all())
+    if (parameter.type == FF_TYPE_STANDARD) return &parameter;
+  return nullptr;
+}
+
 }  // namespace
 
-void checkAddresses(Checker& c, const std::string& path) {
-  CheckSession session(c, path);
+void checkAddresses(Checker& c, const std::string& path, Protocol protocol) {
+  CheckSession session(c, path, protocol);
   if (!session.load() || !session.initialise() || !session.openGL(320, 180)) return;
   const Module& module = session.module();
 
@@ -37,6 +60,7 @@ void checkAddresses(Checker& c, const std::string& path) {
           [&] { return expectFail(module.call(FF_PROCESSOPENGL, nullptr, instance)); });
   c.check("FF_SETTIME with a null time answers FF_FAIL",
           [&] { return expectFail(module.call(FF_SETTIME, nullptr, instance)); });
+  if (protocol == Protocol::FFGL_2) checkNullRecords2(c, module, instance);
   c.check("FF_GETINPUTSTATUS beyond the input count answers FF_FAIL", [&] {
     const FFUInt32 maximum = module.call(FF_GETPLUGINCAPS, FF_CAP_MAXIMUMINPUTFRAMES).UIntValue;
     for (FFUInt32 index : {maximum, 0xFFFFFFFFu}) {
@@ -48,7 +72,9 @@ void checkAddresses(Checker& c, const std::string& path) {
   c.check("FF_PROCESSFRAME on an OpenGL instance answers FF_FAIL",
           [&] { return expectFail(module.call(FF_PROCESSFRAME, nullptr, instance)); });
   c.check("unknown function codes on an instance answer FF_FAIL", [&] {
-    for (FFUInt32 code : {34u, 99u, 0xFFFFFFFFu}) {
+    // The other generation's handshake: 34 is unknown to FFGL 1.5, and FFGL 2 dropped 1.
+    const FFUInt32 otherHandshake = protocol == Protocol::FFGL_2 ? FF_INITIALISE : FF_INITIALISE_V2;
+    for (FFUInt32 code : {otherHandshake, 99u, 0xFFFFFFFFu}) {
       const Outcome outcome = expectFail(module.call(code, 0u, instance));
       if (!outcome.passed) return failure("code " + std::to_string(code) + " " + outcome.reason);
     }
@@ -68,8 +94,8 @@ void checkAddresses(Checker& c, const std::string& path) {
   session.deinitialise();
 }
 
-void checkInstances(Checker& c, const std::string& path) {
-  CheckSession session(c, path);
+void checkInstances(Checker& c, const std::string& path, Protocol protocol) {
+  CheckSession session(c, path, protocol);
   if (!session.load() || !session.initialise() || !session.readParameters() ||
       !session.openGL(640, 360))
     return;
@@ -109,26 +135,22 @@ void checkInstances(Checker& c, const std::string& path) {
     return pass();
   });
   c.check("instances keep their own parameter values", [&] {
-    const ParameterInfo* first = nullptr;
-    for (const auto& parameter : session.table().all())
-      if (parameter.type == FF_TYPE_STANDARD) {
-        first = &parameter;
-        break;
-      }
+    const ParameterInfo* first = firstFloat(session.table());
     if (!first) return pass("no float parameter to try");
-    session.setFloat(instances[0], first->index, 0.25f);
-    session.setFloat(instances[1], first->index, 0.75f);
+    const float sentA = pointInRange(*first, 0.25f), sentB = pointInRange(*first, 0.75f);
+    const float near = 0.01f * (first->max - first->min);
+    session.setFloat(instances[0], first->index, sentA);
+    session.setFloat(instances[1], first->index, sentB);
     const float a =
         ffBitsToFloat(module.call(FF_GETPARAMETER, first->index, instances[0]).UIntValue);
     const float b =
         ffBitsToFloat(module.call(FF_GETPARAMETER, first->index, instances[1]).UIntValue);
     session.setFloat(instances[0], first->index, first->defaultValue);
     session.setFloat(instances[1], first->index, first->defaultValue);
-    if (a < 0.24f || a > 0.26f || b < 0.74f || b > 0.76f) {
+    if (!(std::fabs(a - sentA) <= near) || !(std::fabs(b - sentB) <= near)) {
       char text[160];
-      std::snprintf(text, sizeof text,
-                    "set \"%s\" to 0.25 and 0.75 on two instances, read %g and %g",
-                    first->name.c_str(), a, b);
+      std::snprintf(text, sizeof text, "set \"%s\" to %g and %g on two instances, read %g and %g",
+                    first->name.c_str(), sentA, sentB, a, b);
       return failure(text);
     }
     return pass();
@@ -145,6 +167,19 @@ void checkInstances(Checker& c, const std::string& path) {
     if (!instances[1]) return failure("FF_INSTANTIATEGL answered " + describeAnswer(answer));
     return drawAll({1, 0, 2});
   });
+  if (protocol == Protocol::FFGL_2)
+    c.check("FF_RESIZE to 333x197 and back, each followed by a frame at that size", [&] {
+      for (const Size& size : {sizes[2], sizes[0]}) {
+        FFGLViewportStruct viewport = {0, 0, static_cast<FFUInt32>(size.width),
+                                       static_cast<FFUInt32>(size.height)};
+        const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
+        const Outcome resized = expectSuccess(module.call(FF_RESIZE, &viewport, instances[0]));
+        if (!resized.passed) return failure("FF_RESIZE to " + at + " " + resized.reason);
+        const Outcome drawn = expectSuccess(session.frame(instances[0], size.width, size.height));
+        if (!drawn.passed) return failure("the frame at " + at + " " + drawn.reason);
+      }
+      return pass();
+    });
   c.check("a 1x1 viewport works", [&] {
     const FFMixed answer = session.instantiate(1, 1);
     FFInstanceID tiny = instanceIn(answer);
@@ -172,8 +207,8 @@ void checkInstances(Checker& c, const std::string& path) {
   c.check("the plugin can be de-initialised, initialised and used again", [&] {
     Outcome step = expectSuccess(module.call(FF_DEINITIALISE, 0u));
     if (!step.passed) return failure("FF_DEINITIALISE " + step.reason);
-    step = expectSuccess(module.call(FF_INITIALISE, 0u));
-    if (!step.passed) return failure("FF_INITIALISE " + step.reason);
+    step = expectSuccess(module.call(session.initialiseCode(), 0u));
+    if (!step.passed) return failure(session.initialiseName() + " " + step.reason);
     const FFMixed answer = session.instantiate(320, 180);
     FFInstanceID again = instanceIn(answer);
     if (!again) return failure("FF_INSTANTIATEGL answered " + describeAnswer(answer));

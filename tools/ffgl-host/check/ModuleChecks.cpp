@@ -1,5 +1,5 @@
 // Checks that need no instance: the identity records, the module's life cycle, capabilities
-// and the answers to codes that cannot succeed.
+// and the answers to codes that cannot succeed, each in the terms of the plugin's protocol.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -14,80 +14,183 @@
 namespace ffglhost {
 namespace {
 
-// Printable characters, then only zero bytes to the end of the field; at least one character.
-Outcome zeroFilledField(const char* field, size_t size, const char* what) {
-  size_t length = strnlen(field, size);
-  if (length == 0) return failure(std::string(what) + " is empty");
-  for (size_t i = 0; i < length; ++i) {
-    const unsigned char c = static_cast<unsigned char>(field[i]);
-    if (c < 0x20 || c > 0x7E)
-      return failure(std::string(what) + " has an unprintable byte " + hex(c) + " at " +
-                     std::to_string(i));
+Outcome apiVersion(const PluginInfoStruct& info, Protocol protocol) {
+  const int digits = protocol == Protocol::FFGL_2 ? 1 : 3;
+  const std::string version = versionText(info.APIMajorVersion, info.APIMinorVersion, digits);
+  const std::string says = "the record says " + version + " (major " +
+                           std::to_string(info.APIMajorVersion) + ", minor " +
+                           std::to_string(info.APIMinorVersion) + ")";
+  if (protocol == Protocol::FFGL_1) {
+    if (info.APIMajorVersion != 1 || info.APIMinorVersion < 500 || info.APIMinorVersion > 999)
+      return failure(says);
+    return pass(version);
   }
-  for (size_t i = length; i < size; ++i)
-    if (field[i] != '\0')
-      return failure(std::string(what) + " has a stray byte after its terminator, at " +
-                     std::to_string(i));
-  return pass("\"" + std::string(field, length) + "\"");
+  if (info.APIMajorVersion != 2) return failure(says);
+  if (info.APIMinorVersion < 1)
+    return failure(says +
+                   ": FFGL 2.0 hosts are gone, and FFGL 2.1 hosts read ranges and "
+                   "thumbnails only from 2.1 plugins");
+  return pass(version);
+}
+
+Outcome pluginType(const PluginInfoStruct& info, Protocol protocol) {
+  if (info.PluginType == FF_SOURCE) return pass("source");
+  if (info.PluginType == FF_EFFECT) return pass("effect");
+  if (protocol == Protocol::FFGL_2 && info.PluginType == FF_MIXER) return pass("mixer");
+  return failure("the type is " + std::to_string(info.PluginType));
+}
+
+Outcome shortName(const Module& module) {
+  const void* text = addressOf(module.call(FF_GET_PLUGIN_SHORT_NAME, 0u));
+  if (!text) return pass("none");
+  const std::string name = readText(text, 4096);
+  if (name.size() == 4096) return failure("the text runs past 4096 bytes without a terminator");
+  if (!printable(name)) return failure("the text has control characters");
+  return pass("\"" + name + "\"");
+}
+
+// A number answer of FF_TRUE or FF_FALSE, noted as yes or no.
+Outcome yesOrNo(FFMixed answer) {
+  FFUInt32 value = 0;
+  std::string reason;
+  if (!readNumber(answer, value, reason)) return failure(reason);
+  if (value == FF_TRUE) return pass("yes");
+  if (value == FF_FALSE) return pass("no");
+  return failure("answered " + hex(value));
+}
+
+// Every code in the list answers FF_FAIL; codes that fail the same way are named together.
+Outcome allFail(const Module& module, std::vector<FFUInt32> codes) {
+  std::sort(codes.begin(), codes.end());
+  std::map<std::string, std::string> wrong;
+  for (FFUInt32 code : codes) {
+    const Outcome outcome = expectFail(module.call(code, 0u));
+    if (outcome.passed) continue;
+    std::string& list = wrong[outcome.reason];
+    list += (list.empty() ? "" : ", ") + (code > 1000 ? hex(code) : std::to_string(code));
+  }
+  std::string reasons;
+  for (const auto& [reason, list] : wrong)
+    reasons += (reasons.empty() ? "" : "; ") + ("code " + list + " " + reason);
+  return reasons.empty() ? pass() : failure(reasons);
+}
+
+// The codes the protocol does not know.
+std::vector<FFUInt32> unknownCodes(const PluginInfoStruct* info, Protocol protocol) {
+  if (protocol == Protocol::FFGL_2) {
+    std::vector<FFUInt32> codes = {52, 99, 1000, 0x7FFFFFFF, 0xFFFFFFFF};
+    for (FFUInt32 code = 24; code <= 30; ++code) codes.push_back(code);
+    return codes;
+  }
+  std::vector<FFUInt32> codes = {34, 99, 1000, 0x7FFFFFFF, 0xFFFFFFFF};
+  // Codes 21 to 33 came with 1.6; a 1.5 plugin does not know them either.
+  if (info && info->APIMajorVersion == 1 && info->APIMinorVersion < 600)
+    for (FFUInt32 code = 21; code <= 33; ++code) codes.push_back(code);
+  return codes;
+}
+
+void checkCapabilities1(Checker& c, const Module& module) {
+  auto ask = [&](FFUInt32 code) { return module.call(FF_GETPLUGINCAPS, code); };
+  for (FFUInt32 code : {FF_CAP_16BITVIDEO, FF_CAP_24BITVIDEO, FF_CAP_32BITVIDEO,
+                        FF_CAP_PROCESSFRAMECOPY, FF_CAP_SETTIME}) {
+    c.check(std::string(capabilityName(code)) + " answers FF_TRUE or FF_FALSE",
+            [&, code] { return yesOrNo(ask(code)); });
+  }
+  c.check("FF_CAP_PROCESSOPENGL answers FF_TRUE (the plugin draws with OpenGL)", [&] {
+    FFUInt32 value = 0;
+    std::string reason;
+    if (!readNumber(ask(FF_CAP_PROCESSOPENGL), value, reason)) return failure(reason);
+    return value == FF_TRUE ? pass() : failure("answered " + hex(value));
+  });
+  c.check("FF_CAP_COPYORINPLACE answers a preference from 0 to 3", [&] {
+    FFUInt32 value = 0;
+    std::string reason;
+    if (!readNumber(ask(FF_CAP_COPYORINPLACE), value, reason)) return failure(reason);
+    return value <= 3 ? pass() : failure("answered " + hex(value));
+  });
+}
+
+void checkCapabilities2(Checker& c, const Module& module) {
+  auto ask = [&](FFUInt32 code) { return module.call(FF_GETPLUGINCAPS, code); };
+  for (FFUInt32 code : {FF_CAP_SETTIME, FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION}) {
+    c.check(std::string(capabilityName(code)) + " answers FF_TRUE or FF_FALSE",
+            [&, code] { return yesOrNo(ask(code)); });
+  }
+  c.check("the capabilities FFGL 2 removed (0-4, 15) answer 0", [&] {
+    for (FFUInt32 code : {0u, 1u, 2u, 3u, 4u, 15u}) {
+      const uint64_t answer = wholeBits(ask(code));
+      if (answer != FF_FALSE)
+        return failure("capability " + std::to_string(code) + " answered " + hex(answer));
+    }
+    return pass();
+  });
+}
+
+// The input counts the plugin's type needs: a source none, an effect one or more, a mixer two.
+Outcome inputCounts(const Module& module, Protocol protocol) {
+  FFUInt32 minimum = 0, maximum = 0;
+  std::string reason;
+  if (!readNumber(module.call(FF_GETPLUGINCAPS, FF_CAP_MINIMUMINPUTFRAMES), minimum, reason) ||
+      !readNumber(module.call(FF_GETPLUGINCAPS, FF_CAP_MAXIMUMINPUTFRAMES), maximum, reason))
+    return failure(reason);
+  if (minimum == FF_FAIL || maximum == FF_FAIL) return failure("a count answered FF_FAIL");
+  if (minimum > maximum)
+    return failure("minimum " + std::to_string(minimum) + " is above maximum " +
+                   std::to_string(maximum));
+  const auto* info = static_cast<const PluginInfoStruct*>(addressOf(module.call(FF_GETINFO, 0u)));
+  if (info && info->PluginType == FF_SOURCE && minimum > 0)
+    return failure("a source asks for " + std::to_string(minimum) + " input frames");
+  if (protocol == Protocol::FFGL_2 && info && info->PluginType == FF_MIXER && maximum < 2)
+    return failure("a mixer takes at most " + std::to_string(maximum) + " input frames");
+  return pass(std::to_string(minimum) + ".." + std::to_string(maximum));
 }
 
 }  // namespace
 
-void checkRecords(Checker& c, const std::string& path) {
-  CheckSession session(c, path);
+void checkRecords(Checker& c, const std::string& path, Protocol protocol) {
+  CheckSession session(c, path, protocol);
   if (!session.load()) return;
   const Module& module = session.module();
   const PluginInfoStruct* info = nullptr;
+  const std::string initialise = session.initialiseName();
+  const FFUInt32 initialiseCode = session.initialiseCode();
 
-  c.require("FF_GETINFO answers a PluginInfoStruct, before FF_INITIALISE", [&] {
+  c.require("FF_GETINFO answers a PluginInfoStruct, before " + initialise, [&] {
     const FFMixed answer = module.call(FF_GETINFO, 0u);
     info = static_cast<const PluginInfoStruct*>(addressOf(answer));
     return info ? pass() : failure("answered " + describeAnswer(answer));
   });
-  c.check("PluginInfoStruct: API version 1.5 or a later 1.x", [&] {
-    const std::string version = versionText(info->APIMajorVersion, info->APIMinorVersion, 3);
-    if (info->APIMajorVersion != 1 || info->APIMinorVersion < 500 || info->APIMinorVersion > 999)
-      return failure("the record says " + version + " (major " +
-                     std::to_string(info->APIMajorVersion) + ", minor " +
-                     std::to_string(info->APIMinorVersion) + ")");
-    return pass(version);
-  });
+  c.check(protocol == Protocol::FFGL_2 ? "PluginInfoStruct: API version 2.1 or a later 2.x"
+                                       : "PluginInfoStruct: API version 1.5 or a later 1.x",
+          [&] { return apiVersion(*info, protocol); });
   c.check("PluginInfoStruct: unique ID of printable characters", [&] {
     return zeroFilledField(info->PluginUniqueID, sizeof info->PluginUniqueID, "the ID");
   });
   c.check("PluginInfoStruct: name of printable characters, zero-filled",
           [&] { return zeroFilledField(info->PluginName, sizeof info->PluginName, "the name"); });
-  c.check("PluginInfoStruct: type FF_EFFECT or FF_SOURCE", [&] {
-    if (info->PluginType == FF_SOURCE) return pass("source");
-    if (info->PluginType == FF_EFFECT) return pass("effect");
-    return failure("the type is " + std::to_string(info->PluginType));
-  });
-  c.check("FF_GETEXTENDEDINFO answers a record with readable texts", [&] {
-    const FFMixed answer = module.call(FF_GETEXTENDEDINFO, 0u);
-    const auto* extended = static_cast<const PluginExtendedInfoStruct*>(addressOf(answer));
-    if (!extended) return failure("answered " + describeAnswer(answer));
-    for (const char* text : {extended->Description, extended->About}) {
-      if (!text) continue;
-      const size_t length = strnlen(text, 4096);
-      if (length == 4096) return failure("a text runs past 4096 bytes without a terminator");
-      if (!printable(std::string(text, length))) return failure("a text has control characters");
-    }
-    if (extended->FreeFrameExtendedDataSize > 0 && !extended->FreeFrameExtendedDataBlock)
-      return failure("extended data of " + std::to_string(extended->FreeFrameExtendedDataSize) +
-                     " bytes without a block");
-    return pass();
-  });
+  c.check(protocol == Protocol::FFGL_2 ? "PluginInfoStruct: type FF_EFFECT, FF_SOURCE or FF_MIXER"
+                                       : "PluginInfoStruct: type FF_EFFECT or FF_SOURCE",
+          [&] { return pluginType(*info, protocol); });
+  c.check("FF_GETEXTENDEDINFO answers a record with readable texts",
+          [&] { return extendedInfoReadable(module); });
+  if (protocol == Protocol::FFGL_2)
+    c.check(
+        "FF_INITIALISE (the FFGL 1.x handshake) answers FF_FAIL, so 1.x hosts refuse the plugin",
+        [&] { return expectFail(module.call(FF_INITIALISE, 0u)); });
   FFUInt32 count = 0;
-  c.check("FF_INITIALISE answers FF_SUCCESS",
-          [&] { return expectSuccess(module.call(FF_INITIALISE, 0u)); });
-  c.check("a second FF_INITIALISE answers FF_SUCCESS", [&] {
+  c.check(initialise + " answers FF_SUCCESS",
+          [&] { return expectSuccess(module.call(initialiseCode, 0u)); });
+  c.check("a second " + initialise + " answers FF_SUCCESS", [&] {
     count = module.call(FF_GETNUMPARAMETERS, 0u).UIntValue;
-    return expectSuccess(module.call(FF_INITIALISE, 0u));
+    return expectSuccess(module.call(initialiseCode, 0u));
   });
+  if (protocol == Protocol::FFGL_2)
+    c.check("FF_GET_PLUGIN_SHORT_NAME answers null or a readable text",
+            [&] { return shortName(module); });
   c.check("FF_DEINITIALISE answers FF_SUCCESS",
           [&] { return expectSuccess(module.call(FF_DEINITIALISE, 0u)); });
-  c.check("FF_INITIALISE after FF_DEINITIALISE works again", [&] {
-    const Outcome outcome = expectSuccess(module.call(FF_INITIALISE, 0u));
+  c.check(initialise + " after FF_DEINITIALISE works again", [&] {
+    const Outcome outcome = expectSuccess(module.call(initialiseCode, 0u));
     if (!outcome.passed) return outcome;
     const FFUInt32 again = module.call(FF_GETNUMPARAMETERS, 0u).UIntValue;
     if (again != count)
@@ -103,53 +206,21 @@ void checkRecords(Checker& c, const std::string& path) {
   });
 }
 
-void checkCapabilities(Checker& c, const std::string& path) {
-  CheckSession session(c, path);
+void checkCapabilities(Checker& c, const std::string& path, Protocol protocol) {
+  CheckSession session(c, path, protocol);
   if (!session.load() || !session.initialise()) return;
   const Module& module = session.module();
-  auto ask = [&](FFUInt32 code) { return module.call(FF_GETPLUGINCAPS, code); };
-
-  for (FFUInt32 code : {FF_CAP_16BITVIDEO, FF_CAP_24BITVIDEO, FF_CAP_32BITVIDEO,
-                        FF_CAP_PROCESSFRAMECOPY, FF_CAP_SETTIME}) {
-    c.check(std::string(capabilityName(code)) + " answers FF_TRUE or FF_FALSE", [&, code] {
-      FFUInt32 value = 0;
-      std::string reason;
-      if (!readNumber(ask(code), value, reason)) return failure(reason);
-      if (value == FF_TRUE) return pass("yes");
-      if (value == FF_FALSE) return pass("no");
-      return failure("answered " + hex(value));
-    });
-  }
-  c.check("FF_CAP_PROCESSOPENGL answers FF_TRUE (the plugin draws with OpenGL)", [&] {
-    FFUInt32 value = 0;
-    std::string reason;
-    if (!readNumber(ask(FF_CAP_PROCESSOPENGL), value, reason)) return failure(reason);
-    return value == FF_TRUE ? pass() : failure("answered " + hex(value));
-  });
-  c.check("FF_CAP_COPYORINPLACE answers a preference from 0 to 3", [&] {
-    FFUInt32 value = 0;
-    std::string reason;
-    if (!readNumber(ask(FF_CAP_COPYORINPLACE), value, reason)) return failure(reason);
-    return value <= 3 ? pass() : failure("answered " + hex(value));
-  });
-  c.check("input frame counts: minimum no more than maximum, a source needs none", [&] {
-    FFUInt32 minimum = 0, maximum = 0;
-    std::string reason;
-    if (!readNumber(ask(FF_CAP_MINIMUMINPUTFRAMES), minimum, reason) ||
-        !readNumber(ask(FF_CAP_MAXIMUMINPUTFRAMES), maximum, reason))
-      return failure(reason);
-    if (minimum == FF_FAIL || maximum == FF_FAIL) return failure("a count answered FF_FAIL");
-    if (minimum > maximum)
-      return failure("minimum " + std::to_string(minimum) + " is above maximum " +
-                     std::to_string(maximum));
-    const auto* info = static_cast<const PluginInfoStruct*>(addressOf(module.call(FF_GETINFO, 0u)));
-    if (info && info->PluginType == FF_SOURCE && minimum > 0)
-      return failure("a source asks for " + std::to_string(minimum) + " input frames");
-    return pass(std::to_string(minimum) + ".." + std::to_string(maximum));
-  });
+  if (protocol == Protocol::FFGL_2)
+    checkCapabilities2(c, module);
+  else
+    checkCapabilities1(c, module);
+  c.check(protocol == Protocol::FFGL_2
+              ? "input frame counts: minimum no more than maximum, as the plugin's type needs"
+              : "input frame counts: minimum no more than maximum, a source needs none",
+          [&] { return inputCounts(module, protocol); });
   c.check("unknown capabilities answer FF_FALSE or FF_FAIL", [&] {
     for (FFUInt32 code : {6u, 99u, 0xFFFFFFFFu}) {
-      const FFMixed answer = ask(code);
+      const FFMixed answer = module.call(FF_GETPLUGINCAPS, code);
       if (wholeBits(answer) != FF_FALSE && wholeBits(answer) != FF_FAIL)
         return failure("capability " + std::to_string(code) + " answered " +
                        hex(wholeBits(answer)));
@@ -159,8 +230,8 @@ void checkCapabilities(Checker& c, const std::string& path) {
   session.deinitialise();
 }
 
-void checkFunctionCodes(Checker& c, const std::string& path) {
-  CheckSession session(c, path);
+void checkFunctionCodes(Checker& c, const std::string& path, Protocol protocol) {
+  CheckSession session(c, path, protocol);
   if (!session.load() || !session.initialise()) return;
   const Module& module = session.module();
 
@@ -170,23 +241,7 @@ void checkFunctionCodes(Checker& c, const std::string& path) {
   }
   c.check("unknown function codes answer FF_FAIL", [&] {
     const auto* info = static_cast<const PluginInfoStruct*>(addressOf(module.call(FF_GETINFO, 0u)));
-    std::vector<FFUInt32> codes = {34, 99, 1000, 0x7FFFFFFF, 0xFFFFFFFF};
-    // Codes 21 to 33 came with 1.6; a 1.5 plugin does not know them either.
-    if (info && info->APIMajorVersion == 1 && info->APIMinorVersion < 600)
-      for (FFUInt32 code = 21; code <= 33; ++code) codes.push_back(code);
-    std::sort(codes.begin(), codes.end());
-    // Codes that fail the same way are named together.
-    std::map<std::string, std::string> wrong;
-    for (FFUInt32 code : codes) {
-      const Outcome outcome = expectFail(module.call(code, 0u));
-      if (outcome.passed) continue;
-      std::string& list = wrong[outcome.reason];
-      list += (list.empty() ? "" : ", ") + (code > 1000 ? hex(code) : std::to_string(code));
-    }
-    std::string reasons;
-    for (const auto& [reason, list] : wrong)
-      reasons += (reasons.empty() ? "" : "; ") + ("code " + list + " " + reason);
-    return reasons.empty() ? pass() : failure(reasons);
+    return allFail(module, unknownCodes(info, protocol));
   });
 
   // Per-instance codes with instance 0, every other argument valid.
@@ -207,6 +262,30 @@ void checkFunctionCodes(Checker& c, const std::string& path) {
           [&] { return expectFail(module.call(FF_PROCESSOPENGL, &frame)); });
   c.check("FF_SETTIME without an instance answers FF_FAIL",
           [&] { return expectFail(module.call(FF_SETTIME, &time)); });
+  if (protocol == Protocol::FFGL_2) {
+    FFGLViewportStruct viewport = {0, 0, 320, 180};
+    SetBeatinfoStruct beat = {120.0f, 0.0f};
+    SetHostinfoStruct host = {"ffgl-host", "1.0"};
+    SetParameterElementValueStruct element = {0, 0, ffNumber(0)};
+    GetParamEventsStruct events = {0, nullptr};
+    char name[64] = {};
+    GetStringStruct displayName = {0, {name, sizeof name - 1}};
+    const std::pair<FFUInt32, FFMixed> calls[] = {
+        {FF_CONNECT, ffNumber(0)},
+        {FF_DISCONNECT, ffNumber(0)},
+        {FF_RESIZE, ffPointer(&viewport)},
+        {FF_SET_PARAMETER_ELEMENT_VALUE, ffPointer(&element)},
+        {FF_SET_BEATINFO, ffPointer(&beat)},
+        {FF_SET_HOSTINFO, ffPointer(&host)},
+        {FF_SET_SAMPLERATE, ffNumber(44100)},
+        {FF_GET_PARAMETER_EVENTS, ffPointer(&events)},
+        {FF_ENABLE_PLUGIN_CAP, ffNumber(FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION)},
+        {FF_GET_PARAM_DISPLAY_NAME, ffPointer(&displayName)},
+    };
+    for (const auto& [code, input] : calls)
+      c.check(std::string(functionName(code, protocol)) + " without an instance answers FF_FAIL",
+              [&, code = code, input = input] { return expectFail(module.call(code, input)); });
+  }
   c.check("FF_DEINSTANTIATEGL without an instance answers FF_FAIL",
           [&] { return expectFail(module.call(FF_DEINSTANTIATEGL, 0u)); });
   session.deinitialise();

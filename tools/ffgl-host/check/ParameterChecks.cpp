@@ -1,4 +1,6 @@
-// Checks of the parameter definitions, and of values set and read back on an instance.
+// Checks of the parameter definitions (with FFGL 2's ranges and groups), and of values set and
+// read back on an instance, in the plugin's units.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +9,7 @@
 #include "check/Answers.h"
 #include "check/CheckGroups.h"
 #include "check/CheckSession.h"
+#include "check/Definitions2.h"
 #include "plugin/FunctionNames.h"
 
 namespace ffglhost {
@@ -128,15 +131,17 @@ Outcome valuesOf(CheckSession& session, FFInstanceID instance, const ParameterIn
   }
 
   const bool isSwitch = parameter.type == FF_TYPE_BOOLEAN || parameter.type == FF_TYPE_EVENT;
-  const std::vector<float> tries =
+  const std::vector<float> shares =
       isSwitch ? std::vector<float>{1.0f, 0.0f} : std::vector<float>{0.0f, 0.25f, 0.5f, 1.0f};
-  for (float sent : tries) {
+  const float tolerance = kTolerance * std::max(1.0f, parameter.max - parameter.min);
+  for (float share : shares) {
+    const float sent = isSwitch ? share : pointInRange(parameter, share);
     const Outcome set = expectSuccess(session.setFloat(instance, index, sent));
     if (!set.passed) return failure("setting " + number(sent) + " " + set.reason);
     float back = 0;
     if (!readFloat(module, instance, index, back, reason)) return failure(reason);
     const bool same =
-        isSwitch ? (back != 0.0f) == (sent != 0.0f) : std::fabs(back - sent) <= kTolerance;
+        isSwitch ? (back != 0.0f) == (sent != 0.0f) : std::fabs(back - sent) <= tolerance;
     if (!same) return failure("set " + number(sent) + ", read back " + number(back));
     const Outcome display = displayReadable(module, instance, index, "after a set");
     if (!display.passed) return display;
@@ -149,8 +154,8 @@ std::vector<FFUInt32> indicesBeyond(FFUInt32 count) { return {count, count + 1, 
 
 }  // namespace
 
-void checkParameters(Checker& c, const std::string& path) {
-  CheckSession session(c, path);
+void checkParameters(Checker& c, const std::string& path, Protocol protocol) {
+  CheckSession session(c, path, protocol);
   if (!session.load() || !session.initialise()) return;
   const Module& module = session.module();
   FFUInt32 count = 0;
@@ -164,15 +169,24 @@ void checkParameters(Checker& c, const std::string& path) {
       }))
     return;
 
+  const bool ffgl2 = protocol == Protocol::FFGL_2;
+  // FFGL 1.5 names fill a 16-byte field; FFGL 2 names are terminated texts of any length.
+  const size_t nameLimit = ffgl2 ? 256 : 16;
   for (FFUInt32 index = 0; index < count; ++index) {
-    const std::string name = readText(addressOf(module.call(FF_GETPARAMETERNAME, index)), 16);
-    c.check("parameter " + std::to_string(index) + " \"" + name + "\": name, type and default",
-            [&, index] { return definition(module, index); });
+    const std::string name =
+        readText(addressOf(module.call(FF_GETPARAMETERNAME, index)), nameLimit);
+    const std::string label = "parameter " + std::to_string(index) + " \"" + name + "\": ";
+    if (ffgl2)
+      c.check(label + "name, type, range and default",
+              [&, index] { return definitionWithRange(module, index); });
+    else
+      c.check(label + "name, type and default", [&, index] { return definition(module, index); });
   }
   c.check("parameter names are distinct", [&] {
     std::set<std::string> seen;
     for (FFUInt32 index = 0; index < count; ++index) {
-      const std::string name = readText(addressOf(module.call(FF_GETPARAMETERNAME, index)), 16);
+      const std::string name =
+          readText(addressOf(module.call(FF_GETPARAMETERNAME, index)), nameLimit);
       if (!seen.insert(name).second)
         return failure("\"" + name + "\" is used twice, so hosts cannot tell them apart");
     }
@@ -195,11 +209,23 @@ void checkParameters(Checker& c, const std::string& path) {
       return pass();
     });
   }
+  if (ffgl2) {
+    c.check("FF_GET_RANGE beyond the last index answers FF_FAIL",
+            [&] { return rangeBeyondTheLast(module, count); });
+    c.check("FF_GET_PARAM_GROUP beyond the last index answers FF_FAIL",
+            [&] { return groupBeyondTheLast(module, count); });
+    c.check("groups are readable, each a run of consecutive parameters",
+            [&] { return groupsAreRuns(module, count); });
+    c.check("FF_GET_PARAMETER_USAGE answers 0 or 1 for every parameter",
+            [&] { return zeroOrOneForEach(module, FF_GET_PARAMETER_USAGE, count); });
+    c.check("FF_GET_PRAMETER_VISIBILITY answers 0 or 1 for every parameter",
+            [&] { return zeroOrOneForEach(module, FF_GET_PRAMETER_VISIBILITY, count); });
+  }
   session.deinitialise();
 }
 
-void checkValues(Checker& c, const std::string& path) {
-  CheckSession session(c, path);
+void checkValues(Checker& c, const std::string& path, Protocol protocol) {
+  CheckSession session(c, path, protocol);
   if (!session.load() || !session.initialise() || !session.readParameters() ||
       !session.openGL(320, 180))
     return;

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -12,12 +13,20 @@ namespace {
 
 constexpr size_t kTextCapacity = 256;  // bytes of a text field
 
-// The plugin's display text as an ImGui format: its own '%' must not be read as a conversion.
+constexpr char kMinusSign[] = "\u2212";  // the typographic minus FFGL 2 plugins may show
+
+// The plugin's display text as an ImGui format: its own '%' must not be read as a conversion,
+// and a typographic minus becomes '-', since ImGui's built-in font has only Latin-1 glyphs.
 std::string asFormat(const std::string& display) {
   std::string format;
-  for (char c : display) {
-    format += c;
-    if (c == '%') format += '%';
+  for (size_t i = 0; i < display.size(); ++i) {
+    if (display.compare(i, sizeof kMinusSign - 1, kMinusSign) == 0) {
+      format += '-';
+      i += sizeof kMinusSign - 2;
+      continue;
+    }
+    format += display[i];
+    if (display[i] == '%') format += '%';
   }
   return format.empty() ? "%.3f" : format;
 }
@@ -40,6 +49,43 @@ void ControlPanel::showTexts(const std::vector<ParameterValue>& current) {
                     current[parameter.index].text.c_str());
 }
 
+bool ControlPanel::widget(const ParameterInfo& parameter, const std::string& label,
+                          const ParameterValue& current, const Instance& instance,
+                          Setting& setting) {
+  if (parameter.isText()) {
+    std::vector<char>& field = textFields_[parameter.index];
+    if (!ImGui::InputText(label.c_str(), field.data(), field.size(),
+                          ImGuiInputTextFlags_EnterReturnsTrue))
+      return false;
+    setting.value.text = field.data();
+    return true;
+  }
+  if (parameter.type == FF_TYPE_BOOLEAN) {
+    bool on = current.number != 0.0f;
+    if (!ImGui::Checkbox(label.c_str(), &on)) return false;
+    setting.value.number = on ? 1.0f : 0.0f;
+    return true;
+  }
+  if (parameter.type == FF_TYPE_EVENT) {
+    if (!ImGui::Button(label.c_str())) return false;
+    setting.press = true;
+    setting.value.number = 1.0f;
+    return true;
+  }
+  float value = current.number;
+  const std::string format = asFormat(instance.display(parameter.index));
+  if (!ImGui::SliderFloat(label.c_str(), &value, parameter.min, parameter.max, format.c_str()))
+    return false;
+  setting.value.number = parameter.type == FF_TYPE_INTEGER ? std::round(value) : value;
+  return true;
+}
+
+bool ControlPanel::startsSection(size_t position) const {
+  const auto& all = table_.all();
+  if (all[position].group.empty()) return false;
+  return position == 0 || all[position - 1].group != all[position].group;
+}
+
 std::vector<Setting> ControlPanel::build(const std::vector<ParameterValue>& current,
                                          const Instance& instance, const PanelStatus& status,
                                          bool& resetDefaults) {
@@ -50,43 +96,21 @@ std::vector<Setting> ControlPanel::build(const std::vector<ParameterValue>& curr
   ImGui::SetNextWindowBgAlpha(0.8f);
   ImGui::Begin(title_.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize);
 
+  const bool ffgl2 = table_.protocol() == Protocol::FFGL_2;
+  bool sectionOpen = true;
   for (size_t i = 0; i < table_.all().size(); ++i) {
     const ParameterInfo& parameter = table_.all()[i];
-    const std::string label = parameter.name + "##" + std::to_string(i);
+    if (startsSection(i))
+      sectionOpen =
+          ImGui::CollapsingHeader((parameter.group + "##group" + std::to_string(i)).c_str(),
+                                  ImGuiTreeNodeFlags_DefaultOpen);
+    if (!parameter.group.empty() && !sectionOpen) continue;
+    const std::string shownName = ffgl2 ? instance.displayName(parameter.index) : "";
+    const std::string label =
+        (shownName.empty() ? parameter.name : shownName) + "##" + std::to_string(i);
     Setting setting;
     setting.parameter = &parameter;
-    switch (parameter.type) {
-      case FF_TYPE_BOOLEAN: {
-        bool on = current[i].number != 0.0f;
-        if (ImGui::Checkbox(label.c_str(), &on)) {
-          setting.value.number = on ? 1.0f : 0.0f;
-          changes.push_back(setting);
-        }
-        break;
-      }
-      case FF_TYPE_EVENT:
-        if (ImGui::Button(label.c_str())) {
-          setting.press = true;
-          setting.value.number = 1.0f;
-          changes.push_back(setting);
-        }
-        break;
-      case FF_TYPE_TEXT:
-        if (ImGui::InputText(label.c_str(), textFields_[i].data(), textFields_[i].size(),
-                             ImGuiInputTextFlags_EnterReturnsTrue)) {
-          setting.value.text = textFields_[i].data();
-          changes.push_back(setting);
-        }
-        break;
-      default: {
-        float value = current[i].number;
-        const std::string format = asFormat(instance.display(parameter.index));
-        if (ImGui::SliderFloat(label.c_str(), &value, 0.0f, 1.0f, format.c_str())) {
-          setting.value.number = value;
-          changes.push_back(setting);
-        }
-      }
-    }
+    if (widget(parameter, label, current[i], instance, setting)) changes.push_back(setting);
   }
   if (table_.all().empty()) ImGui::TextUnformatted("(no parameters)");
   if (ImGui::Button("defaults")) resetDefaults = true;
@@ -94,7 +118,10 @@ std::vector<Setting> ControlPanel::build(const std::vector<ParameterValue>& curr
   ImGui::Separator();
   ImGui::Text("frame %.1f ms (%.0f fps), plugin %.2f ms", status.frameMs,
               status.frameMs > 0 ? 1000.0 / status.frameMs : 0.0, status.pluginMs);
-  ImGui::Text("%dx%d, instance %d", status.width, status.height, status.instantiations);
+  if (ffgl2)
+    ImGui::Text("%dx%d, resized %d times", status.width, status.height, status.resizes);
+  else
+    ImGui::Text("%dx%d, instance %d", status.width, status.height, status.instantiations);
   ImGui::TextDisabled("H hides this panel, Esc quits");
   ImGui::End();
   return changes;

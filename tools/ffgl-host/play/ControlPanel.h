@@ -1,6 +1,7 @@
 // The control panel of `play`, made from the plugin's parameter list with Dear ImGui: sliders
-// for floats, check boxes for switches, buttons for events, text fields for texts, and the
-// frame times.
+// for floats (over an FFGL 2 parameter's range), check boxes for switches, buttons for events,
+// text fields for texts, and the frame times. An FFGL 2 plugin's parameters are labelled with
+// their display names and shown in folding sections, one for each run of a group.
 #pragma once
 
 #include <string>
@@ -18,7 +19,8 @@ struct PanelStatus {
   double pluginMs = 0;  // time spent in FF_PROCESSOPENGL, milliseconds
   int width = 0;        // instance viewport, pixels
   int height = 0;
-  int instantiations = 0;  // instances made so far (1 + resizes)
+  int instantiations = 0;  // instances made so far (1 + resizes for FFGL 1.5)
+  int resizes = 0;         // FF_RESIZE calls so far (FFGL 2)
 };
 
 class ControlPanel {
@@ -35,6 +37,13 @@ class ControlPanel {
                              const PanelStatus& status, bool& resetDefaults);
 
  private:
+  // One parameter's widget, labelled `label`; true when the user changed the value, which is then
+  // in `setting`.
+  bool widget(const ParameterInfo& parameter, const std::string& label,
+              const ParameterValue& current, const Instance& instance, Setting& setting);
+  // Whether the parameter at this position opens a folding section: the first of a group's run.
+  bool startsSection(size_t position) const;
+
   const ParameterTable& table_;
   std::string title_;
   std::vector<std::vector<char>> textFields_;  // one edit buffer per parameter

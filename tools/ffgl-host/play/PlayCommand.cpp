@@ -1,12 +1,15 @@
 // `ffgl-host play`: the plugin live in a window, drawn into a framebuffer object the size of the
-// window and copied to it, with the control panel on top. A resize destroys the instance and
-// makes a new one at the new size, as 1.x hosts do, and sends it the current values again.
+// window and copied to it, with the control panel on top. The window's context is the one the
+// plugin's protocol asks for: compatibility for FFGL 1.5, 4.1 core profile for FFGL 2. On a
+// resize an FFGL 1.5 instance is destroyed and made again at the new size, as 1.x hosts do, and
+// gets the current values again; an FFGL 2 instance is told the new size with FF_RESIZE.
 #include <epoxy/gl.h>
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl2.h>
+#include <imgui_impl_opengl3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include "png/PngFile.h"
 #include "shared/Errors.h"
 #include "shared/Settings.h"
+#include "shared/Tempo.h"
 
 namespace ffglhost {
 namespace {
@@ -34,18 +38,27 @@ std::string lastGlfwError;
 
 void onGlfwError(int, const char* description) { lastGlfwError = description ? description : ""; }
 
-// The window, its GL context and Dear ImGui, set up and torn down in order.
+// The window, its GL context and Dear ImGui with the renderer for that context, set up and torn
+// down in order.
 class Window {
  public:
-  Window(int width, int height, const std::string& title) {
+  Window(int width, int height, const std::string& title, Protocol protocol)
+      : core_(contextProfile(protocol) == headless::Profile::Core41) {
     glfwSetErrorCallback(onGlfwError);
     if (!glfwInit())
       throw HostError("cannot open a window (" + lastGlfwError +
                       "); without a display, run it under xvfb-run -a");
+    if (core_) {
+      glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
+      glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+      glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+      glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    }
     window_ = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
     if (!window_) {
       glfwTerminate();
-      throw HostError("cannot open a window with an OpenGL context (" + lastGlfwError + ")");
+      throw HostError(std::string("cannot open a window with an OpenGL ") +
+                      (core_ ? "4.1 core-profile " : "") + "context (" + lastGlfwError + ")");
     }
     glfwMakeContextCurrent(window_);
     glfwSwapInterval(1);
@@ -54,10 +67,16 @@ class Window {
     ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini left behind
     ImGui::StyleColorsDark();
     ImGui_ImplGlfw_InitForOpenGL(window_, true);
-    ImGui_ImplOpenGL2_Init();
+    if (core_)
+      ImGui_ImplOpenGL3_Init("#version 410 core");
+    else
+      ImGui_ImplOpenGL2_Init();
   }
   ~Window() {
-    ImGui_ImplOpenGL2_Shutdown();
+    if (core_)
+      ImGui_ImplOpenGL3_Shutdown();
+    else
+      ImGui_ImplOpenGL2_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext();
     glfwDestroyWindow(window_);
@@ -68,7 +87,25 @@ class Window {
 
   GLFWwindow* handle() const { return window_; }
 
+  void newGuiFrame() {
+    if (core_)
+      ImGui_ImplOpenGL3_NewFrame();
+    else
+      ImGui_ImplOpenGL2_NewFrame();
+    ImGui_ImplGlfw_NewFrame();
+    ImGui::NewFrame();
+  }
+
+  void renderGui() {
+    ImGui::Render();
+    if (core_)
+      ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    else
+      ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+  }
+
  private:
+  bool core_;
   GLFWwindow* window_ = nullptr;
 };
 
@@ -93,11 +130,11 @@ void remember(std::vector<ParameterValue>& values, const Setting& setting) {
 int runPlay(const CommandLine& line) {
   installCrashGuard();
   Plugin plugin(line.module);
-  if (!plugin.supports(FF_CAP_PROCESSOPENGL))
-    throw HostError("the plugin does not draw with OpenGL (FF_CAP_PROCESSOPENGL answered no)");
-  const ParameterTable table = ParameterTable::read(plugin.module());
+  plugin.requireOpenGLFrames();
+  const ParameterTable table = ParameterTable::read(plugin.module(), plugin.protocol());
   const std::vector<Setting> sets = resolveSets(table, line);
   Schedule schedule = resolveSchedule(table, line, -1.0);
+  const Tempo tempo(line, plugin.protocol());
   const bool sendTime = plugin.supports(FF_CAP_SETTIME);
   const FFUInt32 inputFrames = inputFramesFor(plugin.capability(FF_CAP_MINIMUMINPUTFRAMES));
 
@@ -110,7 +147,7 @@ int runPlay(const CommandLine& line) {
       remember(values, setting);
   }
 
-  Window window(line.width, line.height, "ffgl-host: " + plugin.identity().name);
+  Window window(line.width, line.height, "ffgl-host: " + plugin.identity().name, plugin.protocol());
   ControlPanel panel(table, plugin.identity());
   panel.showTexts(values);
   Stage stage;
@@ -128,6 +165,14 @@ int runPlay(const CommandLine& line) {
     status.height = height;
     ++status.instantiations;
   };
+  auto resize = [&](int width, int height) {
+    stage.framebuffer = std::make_unique<headless::Framebuffer>(width, height);
+    stage.inputs = std::make_unique<InputTexture>(width, height, inputFrames);
+    stage.instance->resize(width, height);
+    status.width = width;
+    status.height = height;
+    ++status.resizes;
+  };
 
   const Clock::time_point start = Clock::now();
   Clock::time_point previous = start;
@@ -141,12 +186,12 @@ int runPlay(const CommandLine& line) {
       glfwWaitEventsTimeout(0.1);
       continue;
     }
-    if (!stage.instance || width != status.width || height != status.height)
+    if (!stage.instance)
       instantiate(width, height);
+    else if (width != status.width || height != status.height)
+      plugin.protocol() == Protocol::FFGL_2 ? resize(width, height) : instantiate(width, height);
 
-    ImGui_ImplOpenGL2_NewFrame();
-    ImGui_ImplGlfw_NewFrame();
-    ImGui::NewFrame();
+    window.newGuiFrame();
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) break;
     if (!ImGui::GetIO().WantCaptureKeyboard && ImGui::IsKeyPressed('H')) panelShown = !panelShown;
     bool resetDefaults = false;
@@ -175,6 +220,7 @@ int runPlay(const CommandLine& line) {
       if (setting.parameter->isText()) panel.showTexts(values);
     }
     if (sendTime) stage.instance->setTime(showTime);
+    if (tempo.given()) stage.instance->setBeat(tempo.beatsPerMinute(), tempo.barPhase(showTime));
 
     stage.framebuffer->bind();
     const Clock::time_point before = Clock::now();
@@ -187,8 +233,7 @@ int runPlay(const CommandLine& line) {
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    ImGui::Render();
-    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    window.renderGui();
 
     if (!line.screenshot.empty()) {
       screenshot.resize(static_cast<size_t>(width) * height * 4);

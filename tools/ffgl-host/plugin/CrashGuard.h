@@ -2,7 +2,7 @@
 // Crashes outside plugin calls (the host's own faults) keep their default behaviour.
 #pragma once
 
-#include "platform/ffgl/FFGL.h"
+#include "plugin/Protocol.h"
 
 namespace ffglhost {
 
@@ -10,6 +10,9 @@ namespace ffglhost {
 // so a stack overflow in the plugin is reported too). Call once, early, in commands that drive
 // the plugin directly.
 void installCrashGuard();
+
+// Names the calls in crash reports as the plugin's standard names them (FFGL 1.5 until told).
+void nameCallsAs(Protocol protocol);
 
 // Marks the span of one plugin call, so a signal inside it is blamed on the plugin.
 class PluginCallMark {

@@ -1,4 +1,6 @@
-// `ffgl-host info`: what a host learns about a plugin before showing it.
+// `ffgl-host info`: what a host learns about a plugin before showing it, in the terms of the
+// standard the plugin speaks: FFGL 1.5's records, capabilities and 0..1 parameters, or FFGL 2's
+// short name, thumbnail, ranges, groups and display names as well.
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -10,6 +12,8 @@
 #include "plugin/Instance.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/Plugin.h"
+#include "plugin/TextTable.h"
+#include "plugin/Thumbnail.h"
 #include "shared/Errors.h"
 
 namespace ffglhost {
@@ -32,36 +36,54 @@ std::string defaultText(const ParameterInfo& parameter) {
   return text;
 }
 
-}  // namespace
+const char* typeText(FFUInt32 type, Protocol protocol) {
+  if (protocol == Protocol::FFGL_2 && type == FF_MIXER) return "mixer";
+  switch (type) {
+    case FF_SOURCE:
+      return "source";
+    case FF_EFFECT:
+      return "effect";
+    default:
+      return "unknown type";
+  }
+}
 
-int runInfo(const CommandLine& line) {
-  installCrashGuard();
-  Plugin plugin(line.module);
-  const PluginIdentity& id = plugin.identity();
-  const ParameterTable table = ParameterTable::read(plugin.module());
+// What only an instance can tell: the display text of each default and, for FFGL 2, the
+// display names. An instance needs a GL context of the plugin's profile.
+struct InstanceTexts {
+  std::vector<std::string> displays;
+  std::vector<std::string> displayNames;
+  std::string note;  // why there are none, "" when there are
+};
 
-  // Display texts belong to an instance, and an instance needs a GL context.
-  std::vector<std::string> displays(table.all().size());
-  std::string displayNote;
+InstanceTexts readInstanceTexts(const Plugin& plugin, const ParameterTable& table) {
+  InstanceTexts texts;
+  texts.displays.resize(table.all().size());
+  texts.displayNames.resize(table.all().size());
   try {
-    headless::GLContext context;
+    headless::GLContext context(contextProfile(plugin.protocol()));
     headless::Framebuffer framebuffer(640, 480);
     Instance instance(plugin.module(), 640, 480);
-    for (const auto& parameter : table.all())
-      displays[parameter.index] = instance.display(parameter.index);
+    for (const auto& parameter : table.all()) {
+      texts.displays[parameter.index] = instance.display(parameter.index);
+      if (plugin.protocol() == Protocol::FFGL_2)
+        texts.displayNames[parameter.index] = instance.displayName(parameter.index);
+    }
   } catch (const HostError& error) {
-    displayNote = error.what();
+    texts.note = error.what();
   } catch (const std::runtime_error& error) {
-    displayNote = error.what();
+    texts.note = error.what();
   }
+  return texts;
+}
 
+void printIdentity(const CommandLine& line, const PluginIdentity& id, int minorDigits) {
   std::printf("Module        %s\n", line.module.c_str());
   std::printf("Plugin        %s (ID \"%s\"), %s, FFGL API %s\n", id.name.c_str(),
-              id.uniqueId.c_str(),
-              id.type == FF_SOURCE   ? "source"
-              : id.type == FF_EFFECT ? "effect"
-                                     : "unknown type",
-              versionText(id.apiMajor, id.apiMinor, 3).c_str());
+              id.uniqueId.c_str(), typeText(id.type, id.protocol),
+              versionText(id.apiMajor, id.apiMinor, minorDigits).c_str());
+  if (id.protocol == Protocol::FFGL_2 && !id.shortName.empty())
+    std::printf("Short name    %s\n", id.shortName.c_str());
   if (id.hasExtendedInfo) {
     std::printf("Version       %s\n", versionText(id.versionMajor, id.versionMinor, 1).c_str());
     std::printf("Description   %s\n", id.description.c_str());
@@ -69,7 +91,11 @@ int runInfo(const CommandLine& line) {
   } else {
     std::printf("Version       (no extended info: FF_GETEXTENDEDINFO failed)\n");
   }
+}
 
+void printFFGL1(const CommandLine& line, const Plugin& plugin, const ParameterTable& table,
+                const InstanceTexts& texts) {
+  printIdentity(line, plugin.identity(), 3);
   std::printf("Capabilities\n");
   std::printf("  OpenGL frames (FF_CAP_PROCESSOPENGL)   %s\n",
               yesNo(plugin.capability(FF_CAP_PROCESSOPENGL)));
@@ -93,8 +119,68 @@ int runInfo(const CommandLine& line) {
   for (const auto& parameter : table.all())
     std::printf("  %3u  %-16s  %-10s  %-12s  %s\n", parameter.index, parameter.name.c_str(),
                 parameterTypeName(parameter.type).c_str(), defaultText(parameter).c_str(),
-                displayNote.empty() ? displays[parameter.index].c_str() : "-");
-  if (!displayNote.empty()) std::printf("(no display texts: %s)\n", displayNote.c_str());
+                texts.note.empty() ? texts.displays[parameter.index].c_str() : "-");
+  if (!texts.note.empty()) std::printf("(no display texts: %s)\n", texts.note.c_str());
+}
+
+std::string thumbnailText(const Thumbnail& thumbnail, const std::string& written) {
+  if (thumbnail.empty()) return "none (FF_GET_THUMBNAIL answered FF_FAIL: the host draws its own)";
+  const std::string size = std::to_string(thumbnail.width) + "x" + std::to_string(thumbnail.height);
+  if (!written.empty()) return size + ", written to " + written;
+  return size + " (info --out FILE.png writes it)";
+}
+
+void printFFGL2(const CommandLine& line, const Plugin& plugin, const ParameterTable& table,
+                const InstanceTexts& texts, const Thumbnail& thumbnail) {
+  printIdentity(line, plugin.identity(), 1);
+  std::printf("Thumbnail     %s\n", thumbnailText(thumbnail, line.thumbnailOut).c_str());
+  std::printf("Capabilities\n");
+  std::printf("  host time (FF_CAP_SETTIME)             %s\n",
+              yesNo(plugin.capability(FF_CAP_SETTIME)));
+  std::printf("  input frames, minimum..maximum         %s..%s\n",
+              countText(plugin.capability(FF_CAP_MINIMUMINPUTFRAMES)).c_str(),
+              countText(plugin.capability(FF_CAP_MAXIMUMINPUTFRAMES)).c_str());
+  std::printf("  top-left textures (cap 16)             %s\n",
+              yesNo(plugin.capability(FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION)));
+
+  std::printf("Parameters (%zu)\n", table.all().size());
+  if (table.all().empty()) return;
+  TextTable rows({"#", "name", "type", "range", "default", "display", "group", "display name"});
+  for (const auto& parameter : table.all()) {
+    const bool shown = texts.note.empty();
+    const std::string& displayName = texts.displayNames[parameter.index];
+    rows.add({std::to_string(parameter.index), parameter.name,
+              parameterTypeName(parameter.type, Protocol::FFGL_2),
+              parameter.ranged ? rangeText(parameter) : "-", defaultText(parameter),
+              shown ? texts.displays[parameter.index] : "-",
+              parameter.group.empty() ? "-" : parameter.group,
+              shown && !displayName.empty() ? displayName : "-"});
+  }
+  rows.print(stdout, 2);
+  if (!texts.note.empty())
+    std::printf("(no display texts or display names: %s)\n", texts.note.c_str());
+}
+
+}  // namespace
+
+int runInfo(const CommandLine& line) {
+  installCrashGuard();
+  Plugin plugin(line.module);
+  if (!line.thumbnailOut.empty() && plugin.protocol() != Protocol::FFGL_2)
+    throw HostError(std::string("--out: the plugin speaks ") + protocolName(plugin.protocol()) +
+                    ", which has no thumbnail (FF_GET_THUMBNAIL came with FFGL 2)");
+  const ParameterTable table = ParameterTable::read(plugin.module(), plugin.protocol());
+  if (plugin.protocol() == Protocol::FFGL_1) {
+    printFFGL1(line, plugin, table, readInstanceTexts(plugin, table));
+    return 0;
+  }
+  const Thumbnail thumbnail = readThumbnail(plugin.module());
+  if (!line.thumbnailOut.empty()) {
+    if (thumbnail.empty())
+      throw HostError("--out: the plugin has no thumbnail (FF_GET_THUMBNAIL answered FF_FAIL)");
+    writeThumbnail(thumbnail, line.thumbnailOut);
+  }
+  printFFGL2(line, plugin, table, readInstanceTexts(plugin, table), thumbnail);
   return 0;
 }
 

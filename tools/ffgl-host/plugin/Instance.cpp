@@ -39,6 +39,29 @@ std::string Instance::display(FFUInt32 index) const {
 
 void Instance::setTime(double seconds) { module_.call(FF_SETTIME, &seconds, id_); }
 
+void Instance::setBeat(float beatsPerMinute, float barPhase) {
+  SetBeatinfoStruct beat{beatsPerMinute, barPhase};
+  if (isFail(module_.call(FF_SET_BEATINFO, &beat, id_)))
+    throw HostError("the plugin failed FF_SET_BEATINFO (answered FF_FAIL)");
+}
+
+void Instance::resize(int width, int height) {
+  FFGLViewportStruct viewport = {0, 0, static_cast<FFUInt32>(width), static_cast<FFUInt32>(height)};
+  if (isFail(module_.call(FF_RESIZE, &viewport, id_)))
+    throw HostError("the plugin failed FF_RESIZE to " + std::to_string(width) + "x" +
+                    std::to_string(height) + " (answered FF_FAIL)");
+  width_ = width;
+  height_ = height;
+}
+
+std::string Instance::displayName(FFUInt32 index) const {
+  // The plugin copies without a terminator: the buffer is zeroed and one byte is kept back.
+  char buffer[256] = {};
+  GetStringStruct request{index, {buffer, sizeof buffer - 1}};
+  if (isFail(module_.call(FF_GET_PARAM_DISPLAY_NAME, &request, id_))) return "";
+  return readText(buffer, sizeof buffer - 1);
+}
+
 void Instance::processFrame(FFUInt32 hostFbo, FFUInt32 inputCount, FFGLTextureStruct** inputs) {
   ProcessOpenGLStruct frame = {inputCount, inputs, hostFbo};
   if (isFail(module_.call(FF_PROCESSOPENGL, &frame, id_)))

@@ -1,5 +1,6 @@
 // One plugin instance: FF_INSTANTIATEGL at a viewport size, per-frame calls, FF_DEINSTANTIATEGL.
-// Needs the host's OpenGL context current for its whole life.
+// Needs the host's OpenGL context current for its whole life. The FFGL 2 calls (tempo, resize,
+// display names) are for plugins that speak FFGL 2.
 #pragma once
 
 #include <string>
@@ -26,6 +27,13 @@ class Instance {
   void set(const ParameterInfo& parameter, float value);
   std::string display(FFUInt32 index) const;  // FF_GETPARAMETERDISPLAY, "" for none
   void setTime(double seconds);               // FF_SETTIME
+  // FF_SET_BEATINFO: beats per minute and the position in the bar, 0..1; throws HostError on
+  // FF_FAIL.
+  void setBeat(float beatsPerMinute, float barPhase);
+  // FF_RESIZE to {0, 0, width, height}; throws HostError on FF_FAIL.
+  void resize(int width, int height);
+  // FF_GET_PARAM_DISPLAY_NAME: the label the plugin wants shown, "" for none (use the name).
+  std::string displayName(FFUInt32 index) const;
   // FF_PROCESSOPENGL with the given input textures (none for a source); throws HostError on
   // FF_FAIL.
   void processFrame(FFUInt32 hostFbo, FFUInt32 inputCount = 0,

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ffgl/FFGL.h"
+#include "platform/ffgl2/FFGL2.h"  // the records of both standards
 
 namespace ffglhost {
 

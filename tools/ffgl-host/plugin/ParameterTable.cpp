@@ -25,6 +25,14 @@ std::string lowered(std::string text) {
   return text;
 }
 
+constexpr FFUInt32 kGroupBytes = 256;  // buffer for a group name, terminator included
+
+std::string numberText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
 // on/off, 1/0, true/false, yes/no; -1 when the text is none of them.
 int parseSwitch(const std::string& text) {
   const std::string word = lowered(text);
@@ -33,10 +41,41 @@ int parseSwitch(const std::string& text) {
   return -1;
 }
 
+// Longest name read: FFGL 1.5 names fill a 16-byte field; FFGL 2 names are terminated texts.
+size_t nameLimit(Protocol protocol) {
+  return protocol == Protocol::FFGL_2 ? 256 : FF_PARAM_NAME_LENGTH;
+}
+
+bool travelsAsText(FFUInt32 type, Protocol protocol) {
+  return type == FF_TYPE_TEXT || (protocol == Protocol::FFGL_2 && type == FF_TYPE_FILE);
+}
+
+// FF_GET_RANGE; a plugin that fails it keeps the standard's default range, 0..1.
+void readRange(const Module& module, ParameterInfo& parameter) {
+  GetRangeStruct request{parameter.index, {0.0f, 1.0f}};
+  if (isFail(module.call(FF_GET_RANGE, &request))) return;
+  if (!std::isfinite(request.range.min) || !std::isfinite(request.range.max) ||
+      request.range.min > request.range.max)
+    throw HostError("the plugin answers FF_GET_RANGE for parameter " +
+                    std::to_string(parameter.index) + " with a range that is none (" +
+                    numberText(request.range.min) + " to " + numberText(request.range.max) + ")");
+  parameter.min = request.range.min;
+  parameter.max = request.range.max;
+}
+
+// FF_GET_PARAM_GROUP into a zeroed buffer that always keeps a terminator; "" when it fails.
+std::string readGroup(const Module& module, FFUInt32 index) {
+  char buffer[kGroupBytes] = {};
+  GetStringStruct request{index, {buffer, kGroupBytes - 1}};
+  if (isFail(module.call(FF_GET_PARAM_GROUP, &request))) return "";
+  return readText(buffer, kGroupBytes - 1);
+}
+
 }  // namespace
 
-ParameterTable ParameterTable::read(const Module& module) {
+ParameterTable ParameterTable::read(const Module& module, Protocol protocol) {
   ParameterTable table;
+  table.protocol_ = protocol;
   const FFMixed count = module.call(FF_GETNUMPARAMETERS, 0u);
   if (isFail(count)) throw HostError("the plugin failed FF_GETNUMPARAMETERS (answered FF_FAIL)");
   if (count.UIntValue > 4096)
@@ -48,11 +87,12 @@ ParameterTable ParameterTable::read(const Module& module) {
     const void* name = addressOf(module.call(FF_GETPARAMETERNAME, i));
     if (!name)
       throw HostError("the plugin failed FF_GETPARAMETERNAME for parameter " + std::to_string(i));
-    parameter.name = readText(name, FF_PARAM_NAME_LENGTH);
+    parameter.name = readText(name, nameLimit(protocol));
     const FFMixed type = module.call(FF_GETPARAMETERTYPE, i);
     if (isFail(type))
       throw HostError("the plugin failed FF_GETPARAMETERTYPE for parameter " + std::to_string(i));
     parameter.type = type.UIntValue;
+    parameter.text = travelsAsText(parameter.type, protocol);
     const FFMixed value = module.call(FF_GETPARAMETERDEFAULT, i);
     if (parameter.isText()) {
       parameter.defaultText = readText(addressOf(value));
@@ -61,6 +101,11 @@ ParameterTable ParameterTable::read(const Module& module) {
         throw HostError("the plugin failed FF_GETPARAMETERDEFAULT for parameter " +
                         std::to_string(i));
       parameter.defaultValue = ffBitsToFloat(value.UIntValue);
+    }
+    if (protocol == Protocol::FFGL_2) {
+      parameter.ranged = takesActualValues(parameter.type);
+      if (parameter.ranged) readRange(module, parameter);
+      parameter.group = readGroup(module, i);
     }
     table.parameters_.push_back(parameter);
   }
@@ -117,10 +162,9 @@ Setting ParameterTable::parse(const std::string& assignment, bool timed) const {
   }
   const std::string text = assignment.substr(equals + 1);
   setting.value.text = text;
+  if (parameter.isText()) return setting;
 
   switch (parameter.type) {
-    case FF_TYPE_TEXT:
-      return setting;
     case FF_TYPE_EVENT:
       if (lowered(text) == "press") {
         setting.press = true;
@@ -137,19 +181,37 @@ Setting ParameterTable::parse(const std::string& assignment, bool timed) const {
       setting.value.number = static_cast<float>(on);
       return setting;
     }
-    default: {
-      char* end = nullptr;
-      const double number = std::strtod(text.c_str(), &end);
-      if (text.empty() || *end != '\0' || !std::isfinite(number))
-        throw HostError("value \"" + text + "\" for " + quoted + " is not a number: " +
-                        parameterTypeName(parameter.type) + " parameters take 0..1");
-      if (number < 0.0 || number > 1.0)
-        throw HostError("value " + text + " for " + quoted + " is out of range: " +
-                        parameterTypeName(parameter.type) + " parameters take 0..1");
-      setting.value.number = static_cast<float>(number);
+    default:
+      setting.value.number = parseNumber(parameter, text);
       return setting;
-    }
   }
+}
+
+float ParameterTable::parseNumber(const ParameterInfo& parameter, const std::string& text) const {
+  const std::string quoted = "\"" + parameter.name + "\"";
+  const std::string kind = parameterTypeName(parameter.type, protocol_);
+  const std::string takes =
+      parameter.ranged ? "it takes " + rangeText(parameter) : kind + " parameters take 0..1";
+  char* end = nullptr;
+  const double number = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(number))
+    throw HostError("value \"" + text + "\" for " + quoted + " is not a number: " + takes);
+  // A ranged value is compared as the float it is sent as, so that "0.1" fits a range from 0.1.
+  const bool outside = parameter.ranged ? static_cast<float>(number) < parameter.min ||
+                                              static_cast<float>(number) > parameter.max
+                                        : number < parameter.min || number > parameter.max;
+  if (outside) throw HostError("value " + text + " for " + quoted + " is out of range: " + takes);
+  if (parameter.type == FF_TYPE_INTEGER && number != std::floor(number))
+    throw HostError("value " + text + " for " + quoted + " is not a whole number: " + takes);
+  return static_cast<float>(number);
+}
+
+bool takesActualValues(FFUInt32 type) {
+  return type == FF_TYPE_STANDARD || type == FF_TYPE_INTEGER;
+}
+
+std::string rangeText(const ParameterInfo& parameter) {
+  return numberText(parameter.min) + ".." + numberText(parameter.max);
 }
 
 }  // namespace ffglhost

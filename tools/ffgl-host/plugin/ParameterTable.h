@@ -5,20 +5,26 @@
 #include <vector>
 
 #include "plugin/Module.h"
+#include "plugin/Protocol.h"
 
 namespace ffglhost {
 
 // One parameter definition as the plugin reports it.
 struct ParameterInfo {
   FFUInt32 index = 0;
-  std::string name;         // as reported, at most 16 characters
+  std::string name;         // as reported; at most 16 characters from an FFGL 1.5 plugin
   FFUInt32 type = 0;        // FF_TYPE_*
-  float defaultValue = 0;   // 0..1 bit pattern read as a float; 0 for text
+  float defaultValue = 0;   // the bit pattern read as a float, in the plugin's units; 0 for text
   std::string defaultText;  // text parameters only
-  bool isText() const { return type == FF_TYPE_TEXT; }
+  bool text = false;        // the value travels as a text's address (text, and FFGL 2's file)
+  bool ranged = false;      // FFGL 2 float or integer: values are actual values in min..max
+  float min = 0.0f;         // the values the plugin takes: FF_GET_RANGE when ranged, else 0..1
+  float max = 1.0f;
+  std::string group;  // FFGL 2's FF_GET_PARAM_GROUP: the folding section it is shown in, or ""
+  bool isText() const { return text; }
 };
 
-// A value to send: a float in 0..1 for every type but text.
+// A value to send: a float in the parameter's min..max for every type but text.
 struct ParameterValue {
   float number = 0.0f;
   std::string text;
@@ -33,8 +39,9 @@ struct Setting {
 
 class ParameterTable {
  public:
-  // Reads count, names, types and defaults; throws HostError when the plugin fails a query.
-  static ParameterTable read(const Module& module);
+  // Reads count, names, types and defaults, and for FFGL 2 the ranges and groups; throws
+  // HostError when the plugin fails a query it must answer.
+  static ParameterTable read(const Module& module, Protocol protocol = Protocol::FFGL_1);
 
   const std::vector<ParameterInfo>& all() const { return parameters_; }
   ParameterValue defaultValue(const ParameterInfo& parameter) const;
@@ -49,8 +56,21 @@ class ParameterTable {
 
   std::string validNames() const;  // "\"red\", \"green\", ..."
 
+  Protocol protocol() const { return protocol_; }
+
  private:
+  // A number for a parameter of any type but text, switch and event, checked against its range.
+  float parseNumber(const ParameterInfo& parameter, const std::string& text) const;
+
   std::vector<ParameterInfo> parameters_;
+  Protocol protocol_ = Protocol::FFGL_1;
 };
+
+// The FFGL 2 types whose values are actual values inside the range FF_GET_RANGE declares: floats
+// and integers.
+bool takesActualValues(FFUInt32 type);
+
+// "2..25": the range of the values a parameter takes.
+std::string rangeText(const ParameterInfo& parameter);
 
 }  // namespace ffglhost

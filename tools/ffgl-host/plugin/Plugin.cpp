@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "plugin/CrashGuard.h"
+#include "plugin/FunctionNames.h"
 #include "shared/Errors.h"
 
 namespace ffglhost {
@@ -23,9 +25,13 @@ Plugin::Plugin(const std::string& path) : module_(path) {
   identity_.uniqueId = fieldText(info->PluginUniqueID, sizeof info->PluginUniqueID);
   identity_.name = fieldText(info->PluginName, sizeof info->PluginName);
   identity_.type = info->PluginType;
+  identity_.protocol = protocolOf(info);
+  nameCallsAs(identity_.protocol);
 
-  if (isFail(module_.call(FF_INITIALISE, 0u)))
-    throw HostError("the plugin failed FF_INITIALISE (answered FF_FAIL)");
+  const FFUInt32 handshake = initialiseCode(identity_.protocol);
+  if (isFail(module_.call(handshake, 0u)))
+    throw HostError(std::string("the plugin failed ") +
+                    functionName(handshake, identity_.protocol) + " (answered FF_FAIL)");
 
   const auto* extended =
       static_cast<const PluginExtendedInfoStruct*>(addressOf(module_.call(FF_GETEXTENDEDINFO, 0u)));
@@ -36,12 +42,19 @@ Plugin::Plugin(const std::string& path) : module_(path) {
     identity_.description = readText(extended->Description);
     identity_.about = readText(extended->About);
   }
+  if (identity_.protocol == Protocol::FFGL_2)
+    identity_.shortName = readText(addressOf(module_.call(FF_GET_PLUGIN_SHORT_NAME, 0u)), 256);
 }
 
 Plugin::~Plugin() { module_.call(FF_DEINITIALISE, 0u); }
 
 FFUInt32 Plugin::capability(FFUInt32 code) const {
   return module_.call(FF_GETPLUGINCAPS, code).UIntValue;
+}
+
+void Plugin::requireOpenGLFrames() const {
+  if (identity_.protocol == Protocol::FFGL_1 && !supports(FF_CAP_PROCESSOPENGL))
+    throw HostError("the plugin does not draw with OpenGL (FF_CAP_PROCESSOPENGL answered no)");
 }
 
 std::string versionText(FFUInt32 major, FFUInt32 minor, int digits) {

@@ -1,25 +1,29 @@
-// A plugin driven in the order real hosts use: dlopen, FF_GETINFO, FF_INITIALISE and queries
-// now; FF_DEINITIALISE and dlclose at the end.
+// A plugin driven in the order real hosts use: dlopen, FF_GETINFO, the handshake its API version
+// asks for (FF_INITIALISE, or FF_INITIALISE_V2 for FFGL 2) and queries now; FF_DEINITIALISE and
+// dlclose at the end.
 #pragma once
 
 #include <string>
 
 #include "plugin/Module.h"
+#include "plugin/Protocol.h"
 
 namespace ffglhost {
 
 // What the identity records say, copied out of the plugin.
 struct PluginIdentity {
   FFUInt32 apiMajor = 0;
-  FFUInt32 apiMinor = 0;  // 500 for 1.500
-  std::string uniqueId;   // up to four characters
-  std::string name;       // up to 16 characters
-  FFUInt32 type = 0;      // FF_EFFECT or FF_SOURCE
+  FFUInt32 apiMinor = 0;  // 500 for 1.500, 1 for 2.1
+  Protocol protocol = Protocol::FFGL_1;
+  std::string uniqueId;  // up to four characters
+  std::string name;      // up to 16 characters
+  FFUInt32 type = 0;     // FF_EFFECT, FF_SOURCE or (FFGL 2) FF_MIXER
   bool hasExtendedInfo = false;
   FFUInt32 versionMajor = 0;
   FFUInt32 versionMinor = 0;
   std::string description;
   std::string about;
+  std::string shortName;  // FFGL 2's FF_GET_PLUGIN_SHORT_NAME; "" when it answers none
 };
 
 class Plugin {
@@ -32,17 +36,21 @@ class Plugin {
 
   const Module& module() const { return module_; }
   const PluginIdentity& identity() const { return identity_; }
+  Protocol protocol() const { return identity_.protocol; }
 
   // FF_GETPLUGINCAPS: the answer's number (FF_FAIL as it came).
   FFUInt32 capability(FFUInt32 code) const;
   bool supports(FFUInt32 code) const { return capability(code) == FF_TRUE; }
+  // Throws HostError unless the plugin draws with OpenGL: every FFGL 2 plugin does, an FFGL 1.5
+  // plugin says so with FF_CAP_PROCESSOPENGL.
+  void requireOpenGLFrames() const;
 
  private:
   Module module_;
   PluginIdentity identity_;
 };
 
-// "api 1.500" style text of a version pair.
+// "1.500" or "2.1": a version pair with the minor number in `digits` digits.
 std::string versionText(FFUInt32 major, FFUInt32 minor, int digits);
 
 }  // namespace ffglhost

@@ -1,5 +1,6 @@
-// `ffgl-host render`: the plugin driven headless into a framebuffer object, paced in real time
-// (the plugin keeps its own clock), optionally writing frames, a contact sheet and a video.
+// `ffgl-host render`: the plugin driven headless into a framebuffer object of the context its
+// protocol asks for, paced in real time (the plugin keeps its own clock), optionally with a
+// tempo, writing frames, a contact sheet and a video.
 #include <epoxy/gl.h>
 #include <signal.h>
 
@@ -19,6 +20,7 @@
 #include "render/Progress.h"
 #include "shared/Errors.h"
 #include "shared/Settings.h"
+#include "shared/Tempo.h"
 
 namespace ffglhost {
 namespace {
@@ -60,15 +62,15 @@ int runRender(const CommandLine& line) {
   const long frameCount = std::max(1L, std::lround(line.seconds * line.fps));
 
   Plugin plugin(line.module);
-  if (!plugin.supports(FF_CAP_PROCESSOPENGL))
-    throw HostError("the plugin does not draw with OpenGL (FF_CAP_PROCESSOPENGL answered no)");
-  const ParameterTable table = ParameterTable::read(plugin.module());
+  plugin.requireOpenGLFrames();
+  const ParameterTable table = ParameterTable::read(plugin.module(), plugin.protocol());
   const std::vector<Setting> sets = resolveSets(table, line);
   Schedule schedule = resolveSchedule(table, line, frameCount / line.fps);
+  const Tempo tempo(line, plugin.protocol());
 
   std::unique_ptr<headless::GLContext> context;
   try {
-    context = std::make_unique<headless::GLContext>();
+    context = std::make_unique<headless::GLContext>(contextProfile(plugin.protocol()));
   } catch (const std::exception& error) {
     throw HostError(std::string("no OpenGL context: ") + error.what());
   }
@@ -102,6 +104,7 @@ int runRender(const CommandLine& line) {
       if (sendTime) instance.setTime(showTime);
       framebuffer.bind();
       try {
+        if (tempo.given()) instance.setBeat(tempo.beatsPerMinute(), tempo.barPhase(showTime));
         instance.processFrame(framebuffer.name(), inputs.count(), inputs.records());
       } catch (const HostError& error) {
         throw HostError(std::string(error.what()) + " at frame " + std::to_string(n + 1));

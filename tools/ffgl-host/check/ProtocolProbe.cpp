@@ -1,0 +1,70 @@
+#include "check/ProtocolProbe.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "plugin/Module.h"
+#include "shared/Errors.h"
+
+namespace ffglhost {
+namespace {
+
+// The child's side: one byte, '2' for an FFGL 2 record, '1' for any other.
+[[noreturn]] void answerInChild(int fd, const std::string& path) {
+  char answer = '1';
+  try {
+    const Module module(path);
+    answer =
+        protocolOf(static_cast<const PluginInfoStruct*>(addressOf(module.call(FF_GETINFO, 0u)))) ==
+                Protocol::FFGL_2
+            ? '2'
+            : '1';
+  } catch (const HostError&) {
+  }
+  ssize_t written = write(fd, &answer, 1);
+  (void)written;
+  _exit(0);
+}
+
+}  // namespace
+
+Protocol probeProtocol(const std::string& modulePath, double timeout) {
+  int fds[2];
+  if (pipe(fds) != 0) return Protocol::FFGL_1;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t child = fork();
+  if (child < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return Protocol::FFGL_1;
+  }
+  if (child == 0) {
+    close(fds[0]);
+    // The plugin's own output belongs to no check.
+    const int nowhere = open("/dev/null", O_WRONLY);
+    if (nowhere >= 0) dup2(nowhere, STDOUT_FILENO);
+    answerInChild(fds[1], modulePath);
+  }
+  close(fds[1]);
+  char answer = '1';
+  pollfd watch = {fds[0], POLLIN, 0};
+  int ready;
+  while ((ready = poll(&watch, 1, static_cast<int>(timeout * 1000))) < 0 && errno == EINTR) {
+  }
+  if (ready <= 0 || read(fds[0], &answer, 1) != 1) answer = '1';
+  close(fds[0]);
+  if (ready == 0) kill(child, SIGKILL);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return answer == '2' ? Protocol::FFGL_2 : Protocol::FFGL_1;
+}
+
+}  // namespace ffglhost

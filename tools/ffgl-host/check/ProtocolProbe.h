@@ -1,0 +1,16 @@
+// Which protocol's checks a module gets: its info record's API version, read in a child process
+// so that a plugin that crashes or hangs on the question cannot take `check` down with it.
+#pragma once
+
+#include <string>
+
+#include "plugin/Protocol.h"
+
+namespace ffglhost {
+
+// FFGL_2 when the module's FF_GETINFO names API 2 or later. A module that cannot be loaded,
+// answers no record, crashes or gives no answer within `timeout` seconds gets FFGL_1, whose
+// checks report what went wrong.
+Protocol probeProtocol(const std::string& modulePath, double timeout);
+
+}  // namespace ffglhost

@@ -1,0 +1,27 @@
+// The beat clock of `--bpm`: a steady tempo from the first frame, in bars of four beats, which
+// FFGL 2 plugins get before each frame (FF_SET_BEATINFO).
+#pragma once
+
+#include "Options.h"
+#include "plugin/Protocol.h"
+
+namespace ffglhost {
+
+constexpr int kBeatsPerBar = 4;
+
+class Tempo {
+ public:
+  // The tempo the command line asks for; none without --bpm. Throws HostError for a tempo given
+  // to a plugin of a protocol that has no tempo (FFGL 1.5).
+  Tempo(const CommandLine& line, Protocol protocol);
+
+  bool given() const { return beatsPerMinute_ > 0.0; }
+  float beatsPerMinute() const { return static_cast<float>(beatsPerMinute_); }
+  // The position within the bar at `seconds` from the first frame, 0 up to (not including) 1.
+  float barPhase(double seconds) const;
+
+ private:
+  double beatsPerMinute_ = 0.0;
+};
+
+}  // namespace ffglhost

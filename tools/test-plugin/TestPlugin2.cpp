@@ -1,0 +1,479 @@
+// A small FFGL 2.1 source plugin for testing hosts, drawn in an OpenGL 4.1 core-profile context.
+// It clears the frame to the colour of its "red", "green" and "blue" parameters (0..255; inverted
+// while "invert" is on, white on a frame where "flash" is 1), draws a centred bar in the
+// complementary colour as wide as "bar width" says (0..100 % of the frame), a yellow square near
+// the bottom edge that crosses the frame every two seconds of host time (FF_SETTIME), and, once
+// the host has sent a tempo (FF_SET_BEATINFO), a cyan square near the top edge at the bar's
+// phase. Its parameters come in two groups, "Colour" and "Pattern", with capitalised display
+// names; its thumbnail is an 8 x 6 grey picture with a red, a green, a blue and a white corner
+// (top-left, top-right, bottom-left, bottom-right).
+//
+// Built with TEST_PLUGIN_FAULTY it becomes "Faulty Test 2": the same drawing, but a frame
+// leaves its program in use, its vertex buffer bound to GL_ARRAY_BUFFER and blending on, and the
+// group and display-name copies (FF_GET_PARAM_GROUP, FF_GET_PARAM_DISPLAY_NAME) write the whole
+// text and a terminator whatever maxToWrite allows.
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <set>
+
+#include "platform/ffgl2/FFGL2.h"
+
+namespace {
+
+enum ParameterIndex : FFUInt32 { RED, GREEN, BLUE, INVERT, FLASH, BAR_WIDTH, PARAMETER_COUNT };
+
+struct ParameterDefinition {
+  const char* name;
+  FFUInt32 type;
+  float defaultValue;  // actual value
+  RangeStruct range;
+  const char* group;
+  const char* displayName;
+  const char* unit;  // written after the number in the display text
+};
+
+const ParameterDefinition kParameters[PARAMETER_COUNT] = {
+    {"red", FF_TYPE_STANDARD, 191.0f, {0.0f, 255.0f}, "Colour", "Red", ""},
+    {"green", FF_TYPE_STANDARD, 64.0f, {0.0f, 255.0f}, "Colour", "Green", ""},
+    {"blue", FF_TYPE_STANDARD, 128.0f, {0.0f, 255.0f}, "Colour", "Blue", ""},
+    {"invert", FF_TYPE_BOOLEAN, 0.0f, {0.0f, 1.0f}, "Colour", "Invert", ""},
+    {"flash", FF_TYPE_EVENT, 0.0f, {0.0f, 1.0f}, "Pattern", "Flash", ""},
+    {"bar width", FF_TYPE_STANDARD, 25.0f, {0.0f, 100.0f}, "Pattern", "Bar width", " %"},
+};
+
+#if defined(TEST_PLUGIN_FAULTY)
+PluginInfoStruct pluginInfo = {2, 1, {'F', 'L', 'T', '2'}, "Faulty Test 2", FF_SOURCE};
+char description[] = "FFGL 2 test pattern that breaks the host rules on purpose";
+#else
+PluginInfoStruct pluginInfo = {2, 1, {'T', 'S', 'T', '2'}, "Test Pattern 2", FF_SOURCE};
+char description[] = "FFGL 2 test pattern whose colours follow its parameters";
+#endif
+char about[] = "ffgl-host test plugin";
+PluginExtendedInfoStruct extendedInfo = {1, 0, description, about, 0, nullptr};
+char shortName[] = "Pattern 2";
+
+constexpr FFUInt32 kThumbnailWidth = 8;
+constexpr FFUInt32 kThumbnailHeight = 6;
+
+// 0xRRGGBBAA, rows from the top.
+FFUInt32 thumbnailPixel(FFUInt32 x, FFUInt32 y) {
+  const bool right = x == kThumbnailWidth - 1, bottom = y == kThumbnailHeight - 1;
+  if (x == 0 && y == 0) return 0xFF0000FFu;
+  if (right && y == 0) return 0x00FF00FFu;
+  if (x == 0 && bottom) return 0x0000FFFFu;
+  if (right && bottom) return 0xFFFFFFFFu;
+  return 0x808080FFu;
+}
+
+// A unit square drawn into a rectangle of normalised device coordinates in one colour.
+const char* const kVertexShader =
+    "#version 410 core\n"
+    "layout(location = 0) in vec2 corner;\n"
+    "uniform vec4 rectangle;\n"
+    "void main() { gl_Position = vec4(mix(rectangle.xy, rectangle.zw, corner), 0.0, 1.0); }\n";
+const char* const kFragmentShader =
+    "#version 410 core\n"
+    "uniform vec3 colour;\n"
+    "out vec4 fragment;\n"
+    "void main() { fragment = vec4(colour, 1.0); }\n";
+
+struct Instance {
+  int width = 0;   // output size, pixels
+  int height = 0;  // output size, pixels
+  float values[PARAMETER_COUNT] = {};
+  char display[32] = {};
+  double time = 0.0;      // host time in seconds
+  bool hasBeat = false;   // a tempo has arrived
+  float barPhase = 0.0f;  // its position within the bar, 0..1
+  GLuint program = 0;
+  GLuint vertexArray = 0;
+  GLuint vertexBuffer = 0;
+  GLint rectangleLocation = -1;
+  GLint colourLocation = -1;
+};
+
+std::set<Instance*> instances;  // live instances; any other ID is refused
+
+FFMixed fail() { return ffNumber(FF_FAIL); }
+FFMixed success() { return ffNumber(FF_SUCCESS); }
+
+Instance* lookUp(FFInstanceID id) {
+  auto found = instances.find(static_cast<Instance*>(id));
+  return found == instances.end() ? nullptr : *found;
+}
+
+float clamp(float value, RangeStruct range) {
+  if (!(value >= range.min)) return range.min;  // NaN too
+  return value > range.max ? range.max : value;
+}
+
+// ---- GL resources ----------------------------------------------------------------------------
+
+GLuint compile(GLenum kind, const char* source) {
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint compiled = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+  if (compiled) return shader;
+  glDeleteShader(shader);
+  return 0;
+}
+
+bool makeProgram(Instance& instance) {
+  const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
+  const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  GLint linked = GL_FALSE;
+  if (vertex && fragment) {
+    instance.program = glCreateProgram();
+    glAttachShader(instance.program, vertex);
+    glAttachShader(instance.program, fragment);
+    glLinkProgram(instance.program);
+    glGetProgramiv(instance.program, GL_LINK_STATUS, &linked);
+    glDetachShader(instance.program, vertex);
+    glDetachShader(instance.program, fragment);
+  }
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  if (!linked) return false;
+  instance.rectangleLocation = glGetUniformLocation(instance.program, "rectangle");
+  instance.colourLocation = glGetUniformLocation(instance.program, "colour");
+  return true;
+}
+
+void makeSquare(Instance& instance) {
+  static const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
+  glGenVertexArrays(1, &instance.vertexArray);
+  glGenBuffers(1, &instance.vertexBuffer);
+  glBindVertexArray(instance.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, instance.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void freeGL(Instance& instance) {
+  glDeleteProgram(instance.program);
+  glDeleteVertexArrays(1, &instance.vertexArray);
+  glDeleteBuffers(1, &instance.vertexBuffer);
+}
+
+// ---- drawing ---------------------------------------------------------------------------------
+
+// A rectangle in pixels of the output, origin at the bottom-left corner.
+void fillRectangle(const Instance& instance, float x0, float y0, float x1, float y1,
+                   const float* colour) {
+  const float w = static_cast<float>(instance.width), h = static_cast<float>(instance.height);
+  glUniform4f(instance.rectangleLocation, 2 * x0 / w - 1, 2 * y0 / h - 1, 2 * x1 / w - 1,
+              2 * y1 / h - 1);
+  glUniform3f(instance.colourLocation, colour[0], colour[1], colour[2]);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void drawPattern(const Instance& instance) {
+  const float w = static_cast<float>(instance.width), h = static_cast<float>(instance.height);
+  float colour[3];
+  for (int c = 0; c < 3; ++c) colour[c] = clamp(instance.values[RED + c], {0, 255}) / 255.0f;
+  if (instance.values[INVERT] != 0.0f)
+    for (float& c : colour) c = 1.0f - c;
+  if (instance.values[FLASH] != 0.0f)
+    for (float& c : colour) c = 1.0f;
+  glClearColor(colour[0], colour[1], colour[2], 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+
+  glUseProgram(instance.program);
+  glBindVertexArray(instance.vertexArray);
+  const float bar[3] = {1.0f - colour[0], 1.0f - colour[1], 1.0f - colour[2]};
+  const float barWidth = w * clamp(instance.values[BAR_WIDTH], {0, 100}) / 100.0f;
+  fillRectangle(instance, (w - barWidth) / 2, 0.4f * h, (w + barWidth) / 2, 0.6f * h, bar);
+
+  const float side = 0.1f * h;
+  const double phase = instance.time / 2.0 - std::floor(instance.time / 2.0);
+  const float x = static_cast<float>(phase) * (w - side);
+  const float yellow[3] = {1.0f, 1.0f, 0.0f};
+  fillRectangle(instance, x, 0.05f * h, x + side, 0.05f * h + side, yellow);
+  if (instance.hasBeat) {
+    const float beatX = instance.barPhase * (w - side);
+    const float cyan[3] = {0.0f, 1.0f, 1.0f};
+    fillRectangle(instance, beatX, 0.95f * h - side, beatX + side, 0.95f * h, cyan);
+  }
+}
+
+FFMixed processOpenGL(Instance& instance, const ProcessOpenGLStruct* frame) {
+  if (!frame) return fail();
+  drawPattern(instance);
+#if defined(TEST_PLUGIN_FAULTY)
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, instance.vertexBuffer);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+#else
+  // Nothing of the host's state can be pushed in a core context: what the frame bound is unbound.
+  glBindVertexArray(0);
+  glUseProgram(0);
+#endif
+  glBindFramebuffer(GL_FRAMEBUFFER, frame->HostFBO);
+  return success();
+}
+
+// ---- parameters ------------------------------------------------------------------------------
+
+FFMixed setParameter(Instance& instance, const SetParameterStruct* record) {
+  if (!record) return fail();
+  const FFUInt32 index = record->ParameterNumber;
+  if (index >= PARAMETER_COUNT) return fail();
+  const float value = ffBitsToFloat(record->NewParameterValue.UIntValue);
+  if (std::isnan(value)) return fail();
+  instance.values[index] = clamp(value, kParameters[index].range);
+  return success();
+}
+
+FFMixed parameterDisplay(Instance& instance, FFUInt32 index) {
+  if (index >= PARAMETER_COUNT) return fail();
+  const float value = instance.values[index];
+  if (kParameters[index].type == FF_TYPE_STANDARD)
+    std::snprintf(instance.display, sizeof instance.display, "%.0f%s", value,
+                  kParameters[index].unit);
+  else
+    std::snprintf(instance.display, sizeof instance.display, "%s", value != 0.0f ? "on" : "off");
+  return ffPointer(instance.display);
+}
+
+// Copies a text into the host's buffer, at most maxToWrite bytes and no terminator beyond them.
+FFMixed copyString(const char* text, const GetStringStruct* request) {
+  if (!request || !request->stringBuffer.address || request->stringBuffer.maxToWrite == 0)
+    return fail();
+#if defined(TEST_PLUGIN_FAULTY)
+  std::strcpy(request->stringBuffer.address, text);
+#else
+  std::strncpy(request->stringBuffer.address, text, request->stringBuffer.maxToWrite);
+#endif
+  return success();
+}
+
+FFMixed range(GetRangeStruct* request) {
+  if (!request || request->parameterNumber >= PARAMETER_COUNT) return fail();
+  request->range = kParameters[request->parameterNumber].range;
+  return success();
+}
+
+FFMixed thumbnail(GetThumbnailStruct* request) {
+  if (!request) return fail();
+  if (request->rgbaPixelBuffer) {
+    auto* pixels = static_cast<FFUInt32*>(request->rgbaPixelBuffer);
+    for (FFUInt32 y = 0; y < kThumbnailHeight; ++y)
+      for (FFUInt32 x = 0; x < kThumbnailWidth; ++x)
+        pixels[y * kThumbnailWidth + x] = thumbnailPixel(x, y);
+  }
+  request->width = kThumbnailWidth;
+  request->height = kThumbnailHeight;
+  return success();
+}
+
+// ---- instances -------------------------------------------------------------------------------
+
+FFMixed instantiate(const FFGLViewportStruct* viewport) {
+  if (!viewport || viewport->width == 0 || viewport->height == 0) return fail();
+  Instance* instance = new (std::nothrow) Instance;
+  if (!instance) return fail();
+  instance->width = static_cast<int>(viewport->width);
+  instance->height = static_cast<int>(viewport->height);
+  for (FFUInt32 i = 0; i < PARAMETER_COUNT; ++i) instance->values[i] = kParameters[i].defaultValue;
+  if (!makeProgram(*instance)) {
+    freeGL(*instance);
+    delete instance;
+    return fail();
+  }
+  makeSquare(*instance);
+  instances.insert(instance);
+  return ffPointer(instance);
+}
+
+FFMixed deinstantiate(Instance* instance) {
+  freeGL(*instance);
+  instances.erase(instance);
+  delete instance;
+  return success();
+}
+
+FFMixed resize(Instance& instance, const FFGLViewportStruct* viewport) {
+  if (!viewport || viewport->width == 0 || viewport->height == 0) return fail();
+  instance.width = static_cast<int>(viewport->width);
+  instance.height = static_cast<int>(viewport->height);
+  return success();
+}
+
+FFMixed setBeat(Instance& instance, const SetBeatinfoStruct* beat) {
+  if (!beat || !(beat->barPhase >= 0.0f && beat->barPhase <= 1.0f)) return fail();
+  instance.hasBeat = true;
+  instance.barPhase = beat->barPhase;
+  return success();
+}
+
+// Answers the codes that need an instance; the instance is known to be live.
+FFMixed instanceCall(FFUInt32 code, FFMixed input, Instance& instance) {
+  void* record = input.PointerValue;
+  switch (code) {
+    case FF_GETPARAMETERDISPLAY:
+      return parameterDisplay(instance, input.UIntValue);
+    case FF_SETPARAMETER:
+      return setParameter(instance, static_cast<const SetParameterStruct*>(record));
+    case FF_GETPARAMETER:
+      if (input.UIntValue >= PARAMETER_COUNT) return fail();
+      return ffNumber(ffFloatToBits(instance.values[input.UIntValue]));
+    case FF_PROCESSOPENGL:
+      return processOpenGL(instance, static_cast<const ProcessOpenGLStruct*>(record));
+    case FF_DEINSTANTIATEGL:
+      return deinstantiate(&instance);
+    case FF_SETTIME:
+      if (!record) return fail();
+      instance.time = *static_cast<const double*>(record);
+      return success();
+    case FF_CONNECT:
+    case FF_DISCONNECT:
+      return success();
+    case FF_RESIZE:
+      return resize(instance, static_cast<const FFGLViewportStruct*>(record));
+    case FF_SET_BEATINFO:
+      return setBeat(instance, static_cast<const SetBeatinfoStruct*>(record));
+    case FF_SET_HOSTINFO:
+      return record ? success() : fail();
+    case FF_SET_SAMPLERATE:
+      return success();
+    case FF_GET_PARAMETER_EVENTS: {
+      auto* events = static_cast<GetParamEventsStruct*>(record);
+      if (!events) return fail();
+      events->numEvents = 0;  // the parameters never change on their own
+      return success();
+    }
+    case FF_GET_PARAM_DISPLAY_NAME: {
+      const auto* request = static_cast<const GetStringStruct*>(record);
+      if (!request || request->parameterNumber >= PARAMETER_COUNT) return fail();
+      return copyString(kParameters[request->parameterNumber].displayName, request);
+    }
+    default:
+      return fail();  // no inputs, no buffer elements, no capabilities to enable
+  }
+}
+
+bool isInstanceCall(FFUInt32 code) {
+  switch (code) {
+    case FF_GETPARAMETERDISPLAY:
+    case FF_SETPARAMETER:
+    case FF_GETPARAMETER:
+    case FF_GETINPUTSTATUS:
+    case FF_PROCESSOPENGL:
+    case FF_DEINSTANTIATEGL:
+    case FF_SETTIME:
+    case FF_CONNECT:
+    case FF_DISCONNECT:
+    case FF_RESIZE:
+    case FF_SET_PARAMETER_ELEMENT_VALUE:
+    case FF_SET_BEATINFO:
+    case FF_SET_HOSTINFO:
+    case FF_SET_SAMPLERATE:
+    case FF_GET_PARAMETER_EVENTS:
+    case FF_ENABLE_PLUGIN_CAP:
+    case FF_GET_PARAM_DISPLAY_NAME:
+      return true;
+    default:
+      return false;
+  }
+}
+
+FFMixed capability(FFUInt32 code) {
+  return ffNumber(code == FF_CAP_SETTIME ? FF_TRUE : FF_FALSE);  // no inputs, bottom-left
+}
+
+// Answers for a parameter index that needs no instance.
+FFMixed parameterQuery(FFUInt32 code, FFMixed input) {
+  const FFUInt32 index = input.UIntValue;
+  if (code == FF_GET_RANGE) return range(static_cast<GetRangeStruct*>(input.PointerValue));
+  if (code == FF_GET_PARAM_GROUP) {
+    const auto* request = static_cast<const GetStringStruct*>(input.PointerValue);
+    if (!request || request->parameterNumber >= PARAMETER_COUNT) return fail();
+    return copyString(kParameters[request->parameterNumber].group, request);
+  }
+  if (index >= PARAMETER_COUNT) return code == FF_GETPARAMETERNAME ? ffPointer(nullptr) : fail();
+  const ParameterDefinition& parameter = kParameters[index];
+  switch (code) {
+    case FF_GETPARAMETERNAME:
+      return ffPointer(parameter.name);
+    case FF_GETPARAMETERDEFAULT:
+      return ffNumber(ffFloatToBits(parameter.defaultValue));
+    case FF_GETPARAMETERTYPE:
+      return ffNumber(parameter.type);
+    case FF_GET_NUM_PARAMETER_ELEMENTS:
+      return ffNumber(parameter.type == FF_TYPE_STANDARD ? 1 : 0);
+    case FF_GET_PRAMETER_VISIBILITY:
+      return ffNumber(FF_TRUE);
+    default:  // usage, file extensions and separators
+      return ffNumber(0);
+  }
+}
+
+bool isParameterQuery(FFUInt32 code) {
+  switch (code) {
+    case FF_GETPARAMETERNAME:
+    case FF_GETPARAMETERDEFAULT:
+    case FF_GETPARAMETERTYPE:
+    case FF_GET_NUM_PARAMETER_ELEMENTS:
+    case FF_GET_PARAMETER_USAGE:
+    case FF_GET_RANGE:
+    case FF_GET_NUM_FILE_PARAMETER_EXTENSIONS:
+    case FF_GET_PRAMETER_VISIBILITY:
+    case FF_GET_NUM_ELEMENT_SEPARATORS:
+    case FF_GET_PARAM_GROUP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+FFMixed dispatch(FFUInt32 code, FFMixed input, FFInstanceID id) {
+  if (isInstanceCall(code)) {
+    Instance* instance = lookUp(id);
+    return instance ? instanceCall(code, input, *instance) : fail();
+  }
+  if (isParameterQuery(code)) return parameterQuery(code, input);
+  switch (code) {
+    case FF_GETINFO:
+      return ffPointer(&pluginInfo);
+    case FF_INITIALISE_V2:
+    case FF_DEINITIALISE:
+      return success();  // nothing is shared between instances
+    case FF_GETNUMPARAMETERS:
+      return ffNumber(PARAMETER_COUNT);
+    case FF_GETPLUGINCAPS:
+      return capability(input.UIntValue);
+    case FF_GETEXTENDEDINFO:
+      return ffPointer(&extendedInfo);
+    case FF_GET_PLUGIN_SHORT_NAME:
+      return ffPointer(shortName);
+    case FF_GET_THUMBNAIL:
+      return thumbnail(static_cast<GetThumbnailStruct*>(input.PointerValue));
+    case FF_INSTANTIATEGL:
+      return instantiate(static_cast<const FFGLViewportStruct*>(input.PointerValue));
+    default:  // FF_INITIALISE (an FFGL 1.x host's handshake), the CPU codes, unknown codes
+      return fail();
+  }
+}
+
+}  // namespace
+
+// The module's one entry point: every host call arrives here.
+extern "C" FF_EXPORT FFMixed FF_CALL plugMain(FFUInt32 functionCode, FFMixed inputValue,
+                                              FFInstanceID instanceID) {
+  try {
+    return dispatch(functionCode, inputValue, instanceID);
+  } catch (...) {
+    return fail();
+  }
+}
