@@ -19,6 +19,15 @@ FFMixed call(FF_Main_FuncPtr plugMain, FFUInt32 code, FFUInt32 input = 0,
   return plugMain(code, ffNumber(input), instance);
 }
 
+// The record or text an answer points at, or null when it points at none: a plugin that fails a
+// query for an address may answer FF_FAIL, which is no address to read.
+const void* addressOf(FFMixed answer) {
+  if (answer.PointerValue == ffNumber(FF_FAIL).PointerValue) return nullptr;
+  return answer.PointerValue;
+}
+
+const char* textOf(FFMixed answer) { return static_cast<const char*>(addressOf(answer)); }
+
 // Exactly `size` bytes, quoted: printable ASCII as it is, \0 for zero, \xNN for anything else.
 std::string quotedBytes(const char* bytes, size_t size) {
   std::string text = "\"";
@@ -118,8 +127,7 @@ void dumpThumbnail(FF_Main_FuncPtr plugMain, std::ostream& out) {
 }
 
 void dumpParameter(FF_Main_FuncPtr plugMain, FFUInt32 index, bool ffgl2, std::ostream& out) {
-  const char* name =
-      static_cast<const char*>(call(plugMain, FF_GETPARAMETERNAME, index).PointerValue);
+  const char* name = textOf(call(plugMain, FF_GETPARAMETERNAME, index));
   const FFUInt32 type = call(plugMain, FF_GETPARAMETERTYPE, index).UIntValue;
   const FFMixed defaultValue = call(plugMain, FF_GETPARAMETERDEFAULT, index);
   // FFGL 1.5 names fill a 16-byte field, FFGL 2 names are terminated texts of any length.
@@ -128,7 +136,7 @@ void dumpParameter(FF_Main_FuncPtr plugMain, FFUInt32 index, bool ffgl2, std::os
                                         : quotedBytes(name, FF_PARAM_NAME_LENGTH);
   out << "parameter " << index << " name=" << shownName << " type=" << number(type) << " default=";
   if (type == FF_TYPE_TEXT || (ffgl2 && type == FF_TYPE_FILE))
-    out << quotedText(static_cast<const char*>(defaultValue.PointerValue));
+    out << quotedText(textOf(defaultValue));
   else
     out << floatBits(defaultValue.UIntValue);
   if (ffgl2)
@@ -147,8 +155,7 @@ void dumpHandshake(FF_Main_FuncPtr plugMain, bool ffgl2, std::ostream& out) {
   }
   out << "initialise-v1 " << hex(call(plugMain, FF_INITIALISE).UIntValue) << '\n';
   out << "initialise-v2 " << hex(call(plugMain, FF_INITIALISE_V2).UIntValue) << '\n';
-  const char* shortName =
-      static_cast<const char*>(call(plugMain, FF_GET_PLUGIN_SHORT_NAME).PointerValue);
+  const char* shortName = textOf(call(plugMain, FF_GET_PLUGIN_SHORT_NAME));
   out << "shortname " << quotedText(shortName) << '\n';
 }
 
@@ -156,7 +163,7 @@ void dumpHandshake(FF_Main_FuncPtr plugMain, bool ffgl2, std::ostream& out) {
 
 Records dumpRecords(FF_Main_FuncPtr plugMain, std::ostream& out) {
   Records records;
-  const auto* info = static_cast<const PluginInfoStruct*>(call(plugMain, FF_GETINFO).PointerValue);
+  const auto* info = static_cast<const PluginInfoStruct*>(addressOf(call(plugMain, FF_GETINFO)));
   if (info) {
     records.ffgl2 = info->APIMajorVersion >= 2;
     out << "info api=" << info->APIMajorVersion << '.' << info->APIMinorVersion
@@ -168,7 +175,7 @@ Records dumpRecords(FF_Main_FuncPtr plugMain, std::ostream& out) {
   }
 
   const auto* extended =
-      static_cast<const PluginExtendedInfoStruct*>(call(plugMain, FF_GETEXTENDEDINFO).PointerValue);
+      static_cast<const PluginExtendedInfoStruct*>(addressOf(call(plugMain, FF_GETEXTENDEDINFO)));
   if (extended) {
     out << "extendedinfo version=" << extended->PluginMajorVersion << '.'
         << extended->PluginMinorVersion << " description=" << quotedText(extended->Description)
@@ -216,8 +223,7 @@ void dumpInstance(FF_Main_FuncPtr plugMain, FFInstanceID instance, const Records
                   std::ostream& out) {
   for (FFUInt32 index = 0; index < records.parameterCount; ++index) {
     const FFUInt32 value = call(plugMain, FF_GETPARAMETER, index, instance).UIntValue;
-    const char* display = static_cast<const char*>(
-        call(plugMain, FF_GETPARAMETERDISPLAY, index, instance).PointerValue);
+    const char* display = textOf(call(plugMain, FF_GETPARAMETERDISPLAY, index, instance));
     out << "instance parameter " << index << " value=" << floatBits(value)
         << " display=" << quotedText(display);
     if (records.ffgl2)
