@@ -24,7 +24,7 @@ declare -A MODULES=([build-win32]="ffglSparkfall ffglStandIn"
                     [build-win64]="ffglSparkfall ffglSparkfall2 ffglStandIn")
 declare -A MIN_LIT=([ffglSparkfall]=0.01 [ffglSparkfall2]=0.01 [ffglStandIn]=99)  # percent of lit pixels in the last frame
 declare -A EXPORTS=([ffglSparkfall2]="SetLogCallback plugMain")  # sorted; the others export plugMain alone
-ENGINE_TEST="Reproducibility.SeededShowGivesTheSameChecksumOnEveryTarget"
+ENGINE_TEST="*Reproducibility.SeededShowGivesTheSameChecksumOnEveryTarget/*"  # on every update path
 ALLOWED_IMPORTS="kernel32.dll user32.dll gdi32.dll advapi32.dll msvcrt.dll winmm.dll opengl32.dll glu32.dll"
 
 export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-sparkfall}
@@ -113,10 +113,14 @@ core_profile_context() {  # core_profile_context LOG: win-render's context was 4
     (( BASH_REMATCH[1] > 4 || (BASH_REMATCH[1] == 4 && BASH_REMATCH[2] >= 1) ))
 }
 
-engine_checksum() {  # engine_checksum BUILD_DIR: the engine's seeded run gives the Linux checksum
-  local out
+# engine_checksum BUILD_DIR: the engine's seeded run gives the Linux checksum on every update path
+# the CPU has (the scalar reference and SSE2 at least); a filter that matches no test fails.
+engine_checksum() {
+  local out passed
   out=$(cd "$1" && wine particles_tests.exe --gtest_filter="$ENGINE_TEST" 2>&1) || { echo "$out"; return 1; }
-  grep -E '^\[ +OK +\]' <<<"$out"
+  grep -E '^\[ +(OK|SKIPPED) +\]' <<<"$out"
+  passed=$(grep -cE '^\[ +OK +\]' <<<"$out" || true)
+  [[ $passed -ge 2 ]]
 }
 
 # The part that needs an X server; run by xvfb-run below.
