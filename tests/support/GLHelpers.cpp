@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 namespace gltest {
 namespace {
 
@@ -17,7 +19,83 @@ void resetStack(GLenum mode, GLenum depthQuery) {
   glLoadIdentity();
 }
 
+// Looked at at least: a context that hands out freed names again may hold objects above the
+// name it answers next.
+constexpr GLuint kLeastNamesLookedAt = 4096;
+
+// The names that pass isObject, up to the highest one handed out so far, which a new object of
+// the kind (made by makeOne, freed by freeOne) shows.
+template <typename IsObject, typename MakeOne, typename FreeOne>
+std::vector<unsigned> namesOf(IsObject isObject, MakeOne makeOne, FreeOne freeOne) {
+  const GLuint probe = makeOne();
+  freeOne(probe);
+  const GLuint highest = std::max(probe, kLeastNamesLookedAt);
+  std::vector<unsigned> names;
+  for (GLuint name = 1; name <= highest; ++name)
+    if (isObject(name)) names.push_back(name);
+  return names;
+}
+
+// For the kinds made by glGen*: a name handed out is an object only once it is bound.
+template <typename IsObject, typename Gen, typename Delete>
+std::vector<unsigned> generatedNames(IsObject isObject, Gen gen, Delete remove) {
+  return namesOf(
+      isObject,
+      [&] {
+        GLuint name = 0;
+        gen(1, &name);
+        return name;
+      },
+      [&](GLuint name) { remove(1, &name); });
+}
+
+void listAdded(const char* kind, const std::vector<unsigned>& before,
+               const std::vector<unsigned>& now, std::string& text) {
+  for (unsigned name : now) {
+    if (std::binary_search(before.begin(), before.end(), name)) continue;
+    if (!text.empty()) text += ", ";
+    text += std::string(kind) + " " + std::to_string(name);
+  }
+}
+
 }  // namespace
+
+GLObjects liveObjects() {
+  GLObjects objects;
+  objects.textures = generatedNames([](GLuint n) { return glIsTexture(n) == GL_TRUE; },
+                                    glGenTextures, glDeleteTextures);
+  objects.buffers = generatedNames([](GLuint n) { return glIsBuffer(n) == GL_TRUE; }, glGenBuffers,
+                                   glDeleteBuffers);
+  objects.vertexArrays = generatedNames([](GLuint n) { return glIsVertexArray(n) == GL_TRUE; },
+                                        glGenVertexArrays, glDeleteVertexArrays);
+  objects.samplers = generatedNames([](GLuint n) { return glIsSampler(n) == GL_TRUE; },
+                                    glGenSamplers, glDeleteSamplers);
+  objects.framebuffers = generatedNames([](GLuint n) { return glIsFramebuffer(n) == GL_TRUE; },
+                                        glGenFramebuffers, glDeleteFramebuffers);
+  objects.renderbuffers = generatedNames([](GLuint n) { return glIsRenderbuffer(n) == GL_TRUE; },
+                                         glGenRenderbuffers, glDeleteRenderbuffers);
+  // Programs and shaders share one set of names.
+  auto makeProgram = [] { return glCreateProgram(); };
+  auto freeProgram = [](GLuint name) { glDeleteProgram(name); };
+  objects.programs =
+      namesOf([](GLuint n) { return glIsProgram(n) == GL_TRUE; }, makeProgram, freeProgram);
+  objects.shaders =
+      namesOf([](GLuint n) { return glIsShader(n) == GL_TRUE; }, makeProgram, freeProgram);
+  return objects;
+}
+
+std::string objectsAdded(const GLObjects& before, const GLObjects& now) {
+  std::string text;
+  listAdded("texture", before.textures, now.textures, text);
+  listAdded("buffer", before.buffers, now.buffers, text);
+  listAdded("vertex array", before.vertexArrays, now.vertexArrays, text);
+  listAdded("program", before.programs, now.programs, text);
+  listAdded("shader", before.shaders, now.shaders, text);
+  listAdded("sampler", before.samplers, now.samplers, text);
+  listAdded("framebuffer", before.framebuffers, now.framebuffers, text);
+  listAdded("renderbuffer", before.renderbuffers, now.renderbuffers, text);
+  return text;
+}
 
 void resetToDefaults() {
   while (integer(GL_ATTRIB_STACK_DEPTH) > 0) glPopAttrib();
