@@ -49,51 +49,78 @@ std::vector<unsigned> generatedNames(IsObject isObject, Gen gen, Delete remove) 
       [&](GLuint name) { remove(1, &name); });
 }
 
-void listAdded(const char* kind, const std::vector<unsigned>& before,
-               const std::vector<unsigned>& now, std::string& text) {
-  for (unsigned name : now) {
-    if (std::binary_search(before.begin(), before.end(), name)) continue;
-    if (!text.empty()) text += ", ";
-    text += std::string(kind) + " " + std::to_string(name);
-  }
-}
+bool textureExists(GLuint name) { return glIsTexture(name) == GL_TRUE; }
+bool bufferExists(GLuint name) { return glIsBuffer(name) == GL_TRUE; }
+bool vertexArrayExists(GLuint name) { return glIsVertexArray(name) == GL_TRUE; }
+bool programExists(GLuint name) { return glIsProgram(name) == GL_TRUE; }
+bool shaderExists(GLuint name) { return glIsShader(name) == GL_TRUE; }
+bool samplerExists(GLuint name) { return glIsSampler(name) == GL_TRUE; }
+bool framebufferExists(GLuint name) { return glIsFramebuffer(name) == GL_TRUE; }
+bool renderbufferExists(GLuint name) { return glIsRenderbuffer(name) == GL_TRUE; }
+
+// Each kind's names in GLObjects, with its test and its name in texts.
+struct Kind {
+  std::vector<unsigned> GLObjects::*names;
+  bool (*exists)(GLuint name);
+  const char* text;
+};
+
+const Kind kKinds[] = {
+    {&GLObjects::textures, textureExists, "texture"},
+    {&GLObjects::buffers, bufferExists, "buffer"},
+    {&GLObjects::vertexArrays, vertexArrayExists, "vertex array"},
+    {&GLObjects::programs, programExists, "program"},
+    {&GLObjects::shaders, shaderExists, "shader"},
+    {&GLObjects::samplers, samplerExists, "sampler"},
+    {&GLObjects::framebuffers, framebufferExists, "framebuffer"},
+    {&GLObjects::renderbuffers, renderbufferExists, "renderbuffer"},
+};
 
 }  // namespace
 
 GLObjects liveObjects() {
   GLObjects objects;
-  objects.textures = generatedNames([](GLuint n) { return glIsTexture(n) == GL_TRUE; },
-                                    glGenTextures, glDeleteTextures);
-  objects.buffers = generatedNames([](GLuint n) { return glIsBuffer(n) == GL_TRUE; }, glGenBuffers,
-                                   glDeleteBuffers);
-  objects.vertexArrays = generatedNames([](GLuint n) { return glIsVertexArray(n) == GL_TRUE; },
-                                        glGenVertexArrays, glDeleteVertexArrays);
-  objects.samplers = generatedNames([](GLuint n) { return glIsSampler(n) == GL_TRUE; },
-                                    glGenSamplers, glDeleteSamplers);
-  objects.framebuffers = generatedNames([](GLuint n) { return glIsFramebuffer(n) == GL_TRUE; },
-                                        glGenFramebuffers, glDeleteFramebuffers);
-  objects.renderbuffers = generatedNames([](GLuint n) { return glIsRenderbuffer(n) == GL_TRUE; },
-                                         glGenRenderbuffers, glDeleteRenderbuffers);
+  objects.textures = generatedNames(textureExists, glGenTextures, glDeleteTextures);
+  objects.buffers = generatedNames(bufferExists, glGenBuffers, glDeleteBuffers);
+  objects.vertexArrays = generatedNames(vertexArrayExists, glGenVertexArrays, glDeleteVertexArrays);
+  objects.samplers = generatedNames(samplerExists, glGenSamplers, glDeleteSamplers);
+  objects.framebuffers = generatedNames(framebufferExists, glGenFramebuffers, glDeleteFramebuffers);
+  objects.renderbuffers =
+      generatedNames(renderbufferExists, glGenRenderbuffers, glDeleteRenderbuffers);
   // Programs and shaders share one set of names.
   auto makeProgram = [] { return glCreateProgram(); };
   auto freeProgram = [](GLuint name) { glDeleteProgram(name); };
-  objects.programs =
-      namesOf([](GLuint n) { return glIsProgram(n) == GL_TRUE; }, makeProgram, freeProgram);
-  objects.shaders =
-      namesOf([](GLuint n) { return glIsShader(n) == GL_TRUE; }, makeProgram, freeProgram);
+  objects.programs = namesOf(programExists, makeProgram, freeProgram);
+  objects.shaders = namesOf(shaderExists, makeProgram, freeProgram);
   return objects;
 }
 
-std::string objectsAdded(const GLObjects& before, const GLObjects& now) {
+GLObjects objectsAdded(const GLObjects& before, const GLObjects& now) {
+  GLObjects added;
+  for (const Kind& kind : kKinds) {
+    const std::vector<unsigned>& was = before.*kind.names;
+    for (unsigned name : now.*kind.names)
+      if (!std::binary_search(was.begin(), was.end(), name)) (added.*kind.names).push_back(name);
+  }
+  return added;
+}
+
+GLObjects stillLive(const GLObjects& objects) {
+  GLObjects live;
+  for (const Kind& kind : kKinds)
+    for (unsigned name : objects.*kind.names)
+      if (kind.exists(name)) (live.*kind.names).push_back(name);
+  return live;
+}
+
+std::string describe(const GLObjects& objects) {
   std::string text;
-  listAdded("texture", before.textures, now.textures, text);
-  listAdded("buffer", before.buffers, now.buffers, text);
-  listAdded("vertex array", before.vertexArrays, now.vertexArrays, text);
-  listAdded("program", before.programs, now.programs, text);
-  listAdded("shader", before.shaders, now.shaders, text);
-  listAdded("sampler", before.samplers, now.samplers, text);
-  listAdded("framebuffer", before.framebuffers, now.framebuffers, text);
-  listAdded("renderbuffer", before.renderbuffers, now.renderbuffers, text);
+  for (const Kind& kind : kKinds) {
+    for (unsigned name : objects.*kind.names) {
+      if (!text.empty()) text += ", ";
+      text += std::string(kind.text) + " " + std::to_string(name);
+    }
+  }
   return text;
 }
 

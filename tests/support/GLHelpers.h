@@ -38,8 +38,12 @@ struct GLObjects {
 // highest one handed out so far (or a few thousand, should the context hand out freed names
 // again). Works in both profiles and changes no state.
 GLObjects liveObjects();
-// The objects in `now` that are not in `before`, as "texture 12, buffer 3"; "" for none.
-std::string objectsAdded(const GLObjects& before, const GLObjects& now);
+// The objects in `now` that are not in `before`.
+GLObjects objectsAdded(const GLObjects& before, const GLObjects& now);
+// Those of the objects that still exist.
+GLObjects stillLive(const GLObjects& objects);
+// The objects as "texture 12, buffer 3"; "" for none.
+std::string describe(const GLObjects& objects);
 
 // A 2D RGBA texture of that size; the 2D binding is left as it was.
 unsigned makeTexture(int width, int height);

@@ -26,3 +26,14 @@ const ShowModule& ffgl21Show() {
                                  show_parameters::kParameterCount + 1};
   return module;
 }
+
+FFUInt32 ShowModule::shoot(const PluginDriver& driver, FFInstanceID instance) const {
+  using show_parameters::kShoot;
+  if (!actualValues) {
+    const float now = driver.getParameter(instance, kShoot);
+    return driver.setParameter(instance, kShoot, now == 0.0f ? 1.0f : 0.0f);
+  }
+  const FFUInt32 press = driver.setParameter(instance, kShoot, 1.0f);
+  const FFUInt32 release = driver.setParameter(instance, kShoot, 0.0f);
+  return press == FF_SUCCESS && release == FF_SUCCESS ? FF_SUCCESS : FF_FAIL;
+}

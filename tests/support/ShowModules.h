@@ -31,6 +31,15 @@ struct ShowModule {
   float hostValue(show_parameters::Parameter parameter, float value) const {
     return actualValues ? value : show_parameters::normalized(parameter, value);
   }
+  // FF_SETPARAMETER of a field value, sent as hostValue says; the call's result.
+  FFUInt32 set(const PluginDriver& driver, FFInstanceID instance,
+               show_parameters::Parameter parameter, float value) const {
+    return driver.setParameter(instance, parameter, hostValue(parameter, value));
+  }
+  // One launch through "shoot" at the next frame, clicked as the module's hosts click it: an
+  // FFGL 1.5 host switches the value over, an FFGL 2 host sends a press and its release. FF_FAIL
+  // when a call fails.
+  FFUInt32 shoot(const PluginDriver& driver, FFInstanceID instance) const;
 };
 
 const ShowModule& ffgl15Show();  // the FFGL 1.5 plugin

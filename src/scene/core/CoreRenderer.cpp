@@ -108,10 +108,14 @@ void CoreRenderer::tearDown() {
 
 void CoreRenderer::draw(const SceneFrame& frame) {
   if (!loaded_) return;
-  // 1. Sky: black, or the grey of the flash.
+  // 1. Sky: black, or the grey of the flash. The clear colour is the host's own, not part of the
+  // default state it hands over, so it goes back as it was.
+  GLfloat hostClearColour[4] = {};
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, hostClearColour);
   const float level = frame.clearLevel;
   glClearColor(level, level, level, level);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClearColor(hostClearColour[0], hostClearColour[1], hostClearColour[2], hostClearColour[3]);
 
   // 2. Every live record, uploaded once, drawn as additively blended point sprites.
   const bool visible = frame.width > 0 && frame.height > 0;
