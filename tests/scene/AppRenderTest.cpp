@@ -21,6 +21,7 @@
 #include "support/GLHelpers.h"
 #include "support/LinkedShowAccess.h"
 #include "support/PluginDriver.h"
+#include "support/ShowModules.h"
 #include "support/ShowParameters.h"
 
 namespace {
@@ -372,33 +373,45 @@ TEST_F(SpriteOnScreen, PointsOnTopOfEachOtherAddUp) {
 
 // ---- golden image ------------------------------------------------------------------------------
 
-class GoldenFrame : public GLFixture {
+// A module and the golden file of its renderer.
+struct GoldenCase {
+  ShowModule module;
+  const char* file;
+};
+
+void PrintTo(const GoldenCase& golden, std::ostream* out) { *out << golden.module.name; }
+
+class GoldenFrame : public GLFixture, public ::testing::WithParamInterface<GoldenCase> {
  protected:
+  headless::Profile profile() const override { return GetParam().module.profile; }
   void SetUp() override {
     GLFixture::SetUp();
-    gltest::resetToDefaults();
+    if (profile() == headless::Profile::Compatibility) gltest::resetToDefaults();
   }
 };
 
 // One frame of a seeded show, 5 s after a manual launch with automatic launches on, the camera
-// tilted and orbiting. Rewrite the file with SPARKFALL_UPDATE_GOLDEN=1 when the picture changes
-// on purpose, and look at it before committing.
-TEST_F(GoldenFrame, SeededShowMatchesTheGoldenImage) {
+// tilted and orbiting, as each module's renderer draws it. Rewrite the files with
+// SPARKFALL_UPDATE_GOLDEN=1 when the picture changes on purpose, and look at them before
+// committing.
+TEST_P(GoldenFrame, SeededShowMatchesTheGoldenImage) {
   constexpr int kGoldenWidth = 320, kGoldenHeight = 240;
+  const ShowModule& module = GetParam().module;
   headless::Framebuffer target(kGoldenWidth, kGoldenHeight);
   Picture frame(0, 0, {});
   {
-    PluginDriver driver(&plugMain, kClockStart, 4711u);
+    PluginDriver driver(module.entry, kClockStart, 4711u);
     DrivenInstance show(driver, target);
-    show.set(kRotation, 0.45f);    // -9 degrees
-    show.set(kOrbitSpeed, 0.55f);  // 18 degrees per second
-    show.set(kShoot, 1.0f);
+    module.set(driver, show.id(), kRotation, -9.0f);    // degrees
+    module.set(driver, show.id(), kOrbitSpeed, 18.0f);  // degrees per second
+    module.shoot(driver, show.id());
     show.frames(300);
     frame = Picture(kGoldenWidth, kGoldenHeight, target.readPixels());
   }
   hostFramebuffer().bind();
 
-  const std::string path = std::string(SPARKFALL_SCENE_GOLDEN_DIR) + "/seeded-show.png";
+  const std::string name = GetParam().file;
+  const std::string path = std::string(SPARKFALL_SCENE_GOLDEN_DIR) + "/" + name;
   std::string error;
   const char* update = std::getenv("SPARKFALL_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
@@ -423,11 +436,19 @@ TEST_F(GoldenFrame, SeededShowMatchesTheGoldenImage) {
   const size_t pixels = actual.rgba.size() / 4;
   EXPECT_GT(lit, pixels / 50) << "the golden frame shows fireworks";
   if (differing * 1000 > pixels * 5) {
-    writeImage("seeded-show.actual.png", actual, error);
+    const std::string actualName = name.substr(0, name.size() - 4) + ".actual.png";
+    writeImage(actualName, actual, error);
     ADD_FAILURE() << differing << " of " << pixels
-                  << " pixels differ by more than 8; the frame drawn is in "
-                     "seeded-show.actual.png of the build directory";
+                  << " pixels differ by more than 8; the frame drawn is in " << actualName
+                  << " of the build directory";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Modules, GoldenFrame,
+                         ::testing::Values(GoldenCase{ffgl15Show(), "seeded-show.png"},
+                                           GoldenCase{ffgl21Show(), "seeded-show-core.png"}),
+                         [](const ::testing::TestParamInfo<GoldenCase>& info) {
+                           return showModuleName(info.param.module);
+                         });
 
 }  // namespace
