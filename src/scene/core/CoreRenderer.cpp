@@ -1,7 +1,6 @@
 #include "scene/core/CoreRenderer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -9,12 +8,13 @@
 #include "scene/SpritePixels.h"
 #include "scene/core/CameraMatrices.h"
 #include "scene/core/DefaultGLState.h"
+#include "scene/core/PointVertex.h"
 
 namespace {
 
-constexpr GLsizei kStride = sizeof(Particle);  // records are the vertices, read as they are
-const void* const kPositionOffset = reinterpret_cast<const void*>(offsetof(Particle, position));
-const void* const kColourOffset = reinterpret_cast<const void*>(offsetof(Particle, color));
+constexpr GLsizei kStride = sizeof(PointVertex);
+const void* const kPositionOffset = reinterpret_cast<const void*>(offsetof(PointVertex, position));
+const void* const kColourOffset = reinterpret_cast<const void*>(offsetof(PointVertex, colour));
 
 // Walks a frame's pools in drawing order (per slot: trail dots, then rocket and sparks), each with
 // the index of its first record in the vertex buffer, as many records as fit in capacity.
@@ -126,8 +126,8 @@ void CoreRenderer::draw(const SceneFrame& frame) {
   giveBackDefaultState(gl_, textureUnits_);
 }
 
-// One write of each pool into the buffer, packed in drawing order. The whole buffer's old
-// contents are given up, so the driver need not wait for the last frame's draws to read them.
+// One write of each pool's vertices into the buffer, packed in drawing order. The whole buffer's
+// old contents are given up, so the driver need not wait for the last frame's draws to read them.
 int CoreRenderer::upload(const SceneFrame& frame) {
   const int total =
       forEachPool(frame, pointCapacity_, [](const SlotPoints&, const Particle*, int, int) {});
@@ -137,12 +137,10 @@ int CoreRenderer::upload(const SceneFrame& frame) {
       gl_.mapBufferRange(glcore::ARRAY_BUFFER, 0, static_cast<glcore::GLsizeiptr>(total) * kStride,
                          glcore::MAP_WRITE_BIT | glcore::MAP_INVALIDATE_BUFFER_BIT);
   if (!mapped) return 0;
-  auto* records = static_cast<unsigned char*>(mapped);
+  auto* vertices = static_cast<PointVertex*>(mapped);
   forEachPool(frame, pointCapacity_,
               [&](const SlotPoints&, const Particle* pool, int first, int count) {
-                if (count > 0)
-                  std::memcpy(records + static_cast<size_t>(first) * kStride, pool,
-                              static_cast<size_t>(count) * kStride);
+                if (count > 0) packPointVertices(pool, count, vertices + first);
               });
   // The contents can be lost while mapped (a display mode change, say): then nothing is drawn.
   return gl_.unmapBuffer(glcore::ARRAY_BUFFER) == GL_TRUE ? total : 0;
