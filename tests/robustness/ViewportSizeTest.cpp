@@ -3,6 +3,7 @@
 // sanitizers the sizes also meet the conversions to int on their way.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -13,6 +14,11 @@
 #include "support/PluginDriver.h"
 #include "support/ShowModules.h"
 #include "support/ShowParameters.h"
+
+// How gtest writes a viewport in the names of the cases: "7 9 65536 65536".
+void PrintTo(const FFGLViewportStruct& viewport, std::ostream* out) {
+  *out << viewport.x << ' ' << viewport.y << ' ' << viewport.width << ' ' << viewport.height;
+}
 
 namespace robustness {
 namespace {

@@ -171,6 +171,16 @@ void bindFramebuffer(unsigned name) { glBindFramebuffer(GL_FRAMEBUFFER, name); }
 
 unsigned takeError() { return glGetError(); }
 
+UnpackState setUnpackState(const UnpackState& state) {
+  const UnpackState was{integer(GL_UNPACK_ROW_LENGTH), integer(GL_UNPACK_SKIP_ROWS),
+                        integer(GL_UNPACK_SKIP_PIXELS), integer(GL_UNPACK_ALIGNMENT)};
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, state.rowLength);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, state.skipRows);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, state.skipPixels);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, state.alignment);
+  return was;
+}
+
 unsigned makeTexture(int width, int height) {
   const GLint previous = integer(GL_TEXTURE_BINDING_2D);
   GLuint name = 0;

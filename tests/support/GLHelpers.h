@@ -45,6 +45,20 @@ GLObjects stillLive(const GLObjects& objects);
 // The objects as "texture 12, buffer 3"; "" for none.
 std::string describe(const GLObjects& objects);
 
+// The pixel-store settings that change how an upload reads its pixels.
+struct UnpackState {
+  int rowLength;   // GL_UNPACK_ROW_LENGTH
+  int skipRows;    // GL_UNPACK_SKIP_ROWS
+  int skipPixels;  // GL_UNPACK_SKIP_PIXELS
+  int alignment;   // GL_UNPACK_ALIGNMENT
+  bool operator==(const UnpackState& other) const {
+    return rowLength == other.rowLength && skipRows == other.skipRows &&
+           skipPixels == other.skipPixels && alignment == other.alignment;
+  }
+};
+// Sets them; answers what they were.
+UnpackState setUnpackState(const UnpackState& state);
+
 // A 2D RGBA texture of that size; the 2D binding is left as it was.
 unsigned makeTexture(int width, int height);
 bool isTexture(unsigned name);

@@ -34,6 +34,42 @@ int forEachPool(const SceneFrame& frame, int capacity, Visit&& visit) {
   return first;
 }
 
+// The pixel-store settings that decide how an upload reads its pixels, with GL's initial values.
+struct UnpackSetting {
+  GLenum name;
+  GLint initial;
+};
+constexpr UnpackSetting kUnpackSettings[] = {
+    {GL_UNPACK_ROW_LENGTH, 0},
+    {GL_UNPACK_SKIP_ROWS, 0},
+    {GL_UNPACK_SKIP_PIXELS, 0},
+    {GL_UNPACK_ALIGNMENT, 4},
+};
+constexpr size_t kUnpackSettingCount = sizeof kUnpackSettings / sizeof kUnpackSettings[0];
+
+// For its lifetime, uploads read pixels as they are stored, whatever the host keeps for its own
+// uploads; the host's settings come back after. They are the host's, not part of the default
+// state it hands over, and a row length or skip of its own would garble the sprite, or have the
+// upload read past its pixels.
+class InitialUnpacking {
+ public:
+  InitialUnpacking() {
+    for (size_t i = 0; i < kUnpackSettingCount; ++i) {
+      glGetIntegerv(kUnpackSettings[i].name, &hosts_[i]);
+      glPixelStorei(kUnpackSettings[i].name, kUnpackSettings[i].initial);
+    }
+  }
+  ~InitialUnpacking() {
+    for (size_t i = 0; i < kUnpackSettingCount; ++i)
+      glPixelStorei(kUnpackSettings[i].name, hosts_[i]);
+  }
+  InitialUnpacking(const InitialUnpacking&) = delete;
+  InitialUnpacking& operator=(const InitialUnpacking&) = delete;
+
+ private:
+  GLint hosts_[kUnpackSettingCount] = {};
+};
+
 }  // namespace
 
 void CoreRenderer::setUp(int pointCapacity) {
@@ -66,9 +102,10 @@ void CoreRenderer::makeSprite() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, glcore::TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(GL_TEXTURE_2D, glcore::TEXTURE_MAX_LEVEL, 0);
-  // Rows of 64 RGBA pixels are 256 bytes: the default unpack alignment of 4 reads them as they
+  // Rows of 64 RGBA pixels are 256 bytes: the initial unpack alignment of 4 reads them as they
   // are, and the first row becomes texture row 0, as in the fixed-function upload.
   gl_.bindBuffer(glcore::PIXEL_UNPACK_BUFFER, 0);
+  const InitialUnpacking unpacking;
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SPRITE_SIZE, SPRITE_SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                spritePixels);
   glBindTexture(GL_TEXTURE_2D, 0);
