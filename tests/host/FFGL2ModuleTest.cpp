@@ -167,6 +167,9 @@ TEST_F(FFGL2Module, CodesWithoutAnInstance) {
   ProcessOpenGLStruct frame{0, nullptr, 0};
   SetParameterStruct record{0, ffNumber(bitsOf(8.0f))};
   SetBeatinfoStruct beat{120.0f, 0.0f};
+  SetHostinfoStruct hostInfo{"A host", "7.1"};
+  FFGLViewportStruct viewport{0, 0, 320, 240};
+  SetParameterElementValueStruct element{0, 0, ffNumber(bitsOf(1.0f))};
   GetParamEventsStruct events{0, nullptr};
   char name[32] = {};
   GetStringStruct displayName{0, {name, sizeof name}};
@@ -196,7 +199,11 @@ TEST_F(FFGL2Module, CodesWithoutAnInstance) {
       {"FF_SETTIME", FF_SETTIME, ffPointer(&hostTime), kFail},
       {"FF_CONNECT", FF_CONNECT, ffNumber(0), kFail},
       {"FF_DISCONNECT", FF_DISCONNECT, ffNumber(0), kFail},
+      {"FF_RESIZE", FF_RESIZE, ffPointer(&viewport), kFail},
+      {"FF_SET_PARAMETER_ELEMENT_VALUE", FF_SET_PARAMETER_ELEMENT_VALUE, ffPointer(&element),
+       kFail},
       {"FF_SET_BEATINFO", FF_SET_BEATINFO, ffPointer(&beat), kFail},
+      {"FF_SET_HOSTINFO", FF_SET_HOSTINFO, ffPointer(&hostInfo), kFail},
       {"FF_SET_SAMPLERATE", FF_SET_SAMPLERATE, ffNumber(48000), kFail},
       {"FF_GET_PARAMETER_EVENTS", FF_GET_PARAMETER_EVENTS, ffPointer(&events), kFail},
       {"FF_ENABLE_PLUGIN_CAP", FF_ENABLE_PLUGIN_CAP, ffNumber(16), kFail},

@@ -126,7 +126,7 @@ TEST_F(BeatLaunch, AutomaticLaunchesWaitForTheNextBeatAndFireOnIt) {
         << "frame " << frame << (r.beat ? ", a beat," : ", no beat,")
         << (r.overdue ? " with" : " without") << " the launch interval over";
   }
-  EXPECT_NEAR(beats, 123, 1) << "the host's beats in a minute";
+  EXPECT_NEAR(beats, 122, 1) << "the host's beats in the 59.4 s of frames";
   // One or two rockets every 1 to 3 s, each launch a little later: about 25 in a minute.
   EXPECT_GT(launchFrames, 12);
   EXPECT_GT(waited, launchFrames) << "launches waited frames for their beat";
