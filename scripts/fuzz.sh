@@ -29,7 +29,9 @@ cmake --build "$dir" -j "$jobs"
 fuzzer="$dir/sparkfall_plugmain_fuzzer"
 symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)
 [[ -n "$symbolizer" ]] && export ASAN_SYMBOLIZER_PATH="$symbolizer"
-export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1"
+# intercept_tls_get_addr=0: the leak check keeps off the sanitizer's record of dynamic TLS, which
+# it can misread and crash on (the leak checker's tracer then dies of a segmentation fault).
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 mkdir -p "$dir/artifacts"
 # -close_fd_mask=1: the plugin's one message ("No param!") goes to standard output; keep it out.
