@@ -1,20 +1,29 @@
-// Speed of whole frames of the show: plugMain's FF_PROCESSOPENGL (update and draw) at 1280 x 720
-// in the headless GL context, glFinish included, against what drawing the same points costs.
+// Speed of whole frames of the show, for both modules side by side: plugMain's FF_PROCESSOPENGL
+// (update and draw) at 1280 x 720 in the headless GL context its hosts give it, glFinish
+// included, against what drawing the same points costs. The FFGL 1.5 plugin (ffgl::plugMain)
+// draws with fixed-function GL in a compatibility context, the FFGL 2.1 plugin (ffgl2::plugMain)
+// with its core-profile renderer in a 4.1 core context; both run one seeded show on one injected
+// clock.
 //
 // Scenarios: an idle sky (nothing launched); the realistic peak, fifteen single-stage bursts
 // 0.3 s after the last of them burst (about 30,000 doubled-size sparks); every pool full (75,000
 // sparks and 150,000 trail dots). Before every timed step the slots are put back to a snapshot
 // of the scenario, outside the timed region, so each step works on the same points.
 //
-// Frame/scenario:N times, interleaved in every iteration so that a busy machine slows them
-// alike:
+// Frame/scenario:N (FFGL 1.5) and CoreFrame/scenario:N (FFGL 2.1) times, interleaved in every
+// iteration so that a busy machine slows them alike:
 //   ms_per_frame      the plugin's frame, the benchmark's own time;
-//   fewest_calls_ms   the same points drawn with the least GL work that can draw them: sprite,
-//                     blending, camera and point parameters set outside the timed region, then a
-//                     clear and one glDrawArrays per non-empty pool at the slot's size, glFinish;
+//   fewest_calls_ms   the same points drawn with the least GL work that can draw them. Fixed
+//                     function: sprite, blending, camera and point parameters set outside the
+//                     timed region, then a clear and one glDrawArrays per non-empty pool at the
+//                     slot's size. Core profile: the renderer's own program and vertex layout
+//                     (PointVertex), sprite, blending and camera set outside the timed region,
+//                     then a clear, one upload of the frame's vertices (a mapped range written
+//                     pool by pool) and one glDrawArrays per non-empty pool at the slot's size.
+//                     Both end with glFinish;
 //   engine_update_ms  App::update alone on the same show, no GL;
 //   x_fewest_calls, x_engine_update  the plugin's frame over each of them.
-// EmptyFrame: a clear of the framebuffer and glFinish, the floor of any frame.
+// EmptyFrame and CoreEmptyFrame: a clear of the framebuffer and glFinish, the floor of any frame.
 //
 // Run it as it is (llvmpipe, the software rasterizer; LP_NUM_THREADS sets its threads) and with
 // GALLIUM_NOOP=1, Mesa's no-op driver, which throws the drawing away and leaves the CPU cost of
@@ -26,17 +35,25 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/egl/HeadlessGL.h"
 #include "platform/ffgl/FFGLEntry.h"
+#include "platform/ffgl2/FFGL2Entry.h"
 #include "platform/gl/GL.h"
+#include "platform/gl/GLCoreFunctions.h"
 #include "platform/gl/GLExtensions.h"
 #include "scene/App.h"
+#include "scene/SpritePixels.h"
+#include "scene/core/CameraMatrices.h"
+#include "scene/core/PointSpriteProgram.h"
+#include "scene/core/PointVertex.h"
+#include "scene/fixed/FixedRenderer.h"
 #include "support/LinkedShowAccess.h"
+#include "support/LinkedShowAccess2.h"
 #include "support/PluginDriver.h"
 #include "support/ShowParameters.h"
-#include "scene/fixed/FixedRenderer.h"
 
 namespace {
 
@@ -68,16 +85,38 @@ void restorePool(ParticlePool<Particle>& pool, const std::vector<Particle>& from
   if (!from.empty()) std::memcpy(pool.getData(), from.data(), from.size() * sizeof(Particle));
 }
 
-// One show instance at 1280 x 720, driven through plugMain on an injected clock, in the headless
-// context; made once for the whole run.
-class Rig {
+// The point size a slot draws at, as App hands it to its renderer.
+float slotPointSize(const App& app, const Firework& slot) {
+  return static_cast<float>(slot.exploded && !slot.twoStage ? app.particleSize * 2.0
+                                                            : app.particleSize);
+}
+
+// One show instance at 1280 x 720, driven through a plugin's entry on the injected clock, in its
+// own headless context and framebuffer.
+class Show {
  public:
-  static Rig& get() {
-    static Rig rig;
-    return rig;
+  Show(headless::Profile profile, PluginEntry entry, InjectedClock* sharedClock,
+       App& (*appOf)(FFInstanceID))
+      : context_(profile),
+        target_(kWidth, kHeight),
+        driver_(sharedClock ? std::make_unique<PluginDriver>(entry, *sharedClock)
+                            : std::make_unique<PluginDriver>(entry, kClockStart, kSeed)),
+        instance_(*driver_, target_),
+        app_(appOf(instance_.id())) {
+    if (instance_.set(show_parameters::kAutoShoot, 0.0f) != FF_SUCCESS)
+      throw std::runtime_error("\"auto shoot\" cannot be switched off");
+    // A few frames so that the frame time is a host's 1/60 s.
+    for (int i = 0; i < 3; ++i) pluginFrame();
   }
+  virtual ~Show() { context_.makeCurrent(); }
 
   App& app() { return app_; }
+  InjectedClock& clock() { return driver_->clock(); }
+  std::string renderer() const { return context_.renderer(); }
+  void makeCurrent() {
+    context_.makeCurrent();
+    target_.bind();
+  }
 
   // One host frame: 17 or 16 ms later, FF_PROCESSOPENGL and the host's flush, then glFinish.
   void pluginFrame() {
@@ -130,76 +169,13 @@ class Rig {
     glFinish();
   }
 
-  // The state the fewest-calls draw needs, as App::draw sets it: blending, camera, sprite.
-  void beginFewestCalls() {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(kWidth) / kHeight, 0.1, 500.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glTranslatef(0.0f, 0.0f, app_.cameraZ);
-    glRotatef(app_.rotation, 1.0f, 0.0f, 0.0f);
-    glRotatef(app_.orbitAngle, 0.0f, 1.0f, 0.0f);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glEnable(GL_POINT_SPRITE);
-    const GLfloat attenuation[3] = {1.0f, 0.0f, 0.01f};
-    glext::pointParameterfv(GL_POINT_DISTANCE_ATTENUATION, attenuation);
-    sprite().getTextureReference().bind();
-    glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-  }
-
-  void fewestCallsFrame() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    float size = -1.0f;
-    for (Firework& slot : app_.slots) {
-      const float slotSize = static_cast<float>(
-          slot.exploded && !slot.twoStage ? app_.particleSize * 2.0 : app_.particleSize);
-      const Particle* pools[2] = {slot.getTrailData(), slot.getParticleData()};
-      const int counts[2] = {slot.getTrailCount(), slot.getParticleCount()};
-      for (int p = 0; p < 2; ++p) {
-        if (counts[p] == 0) continue;
-        if (slotSize != size) glPointSize(size = slotSize);
-        glVertexPointer(3, GL_FLOAT, sizeof(Particle), pools[p]);
-        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Particle), &pools[p]->color);
-        glDrawArrays(GL_POINTS, 0, counts[p]);
-      }
-    }
-    glFinish();
-  }
-
-  void endFewestCalls() {
-    sprite().getTextureReference().unbind();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopClientAttrib();
-    glPopAttrib();
-  }
+  // The fewest-calls drawing of the points the plugin's frame draws: the state it needs set up
+  // outside the timed region, the frame itself timed, the state put back.
+  virtual void beginFewestCalls() = 0;
+  virtual void fewestCallsFrame() = 0;
+  virtual void endFewestCalls() = 0;
 
  private:
-  ofImage& sprite() { return static_cast<FixedRenderer&>(*app_.renderer()).sprite; }
-
-  Rig()
-      : target_(kWidth, kHeight),
-        driver_(&plugMain, kClockStart, kSeed),
-        instance_(driver_, target_),
-        app_(linked_show::appOf(instance_.id())) {
-    std::printf("GL renderer: %s\n", context_.renderer().c_str());
-    if (instance_.set(show_parameters::kAutoShoot, 0.0f) != FF_SUCCESS)
-      throw std::runtime_error("\"auto shoot\" cannot be switched off");
-    // A few frames so that the frame time is a host's 1/60 s.
-    for (int i = 0; i < 3; ++i) pluginFrame();
-  }
-
   // Fifteen rockets at once, all single-stage, shown 0.3 s after the last burst. The show runs
   // through App::update, with the frame time of the last host frame.
   void launchPeak() {
@@ -234,11 +210,210 @@ class Rig {
 
   headless::GLContext context_;
   headless::Framebuffer target_;
-  PluginDriver driver_;
+  std::unique_ptr<PluginDriver> driver_;
   DrivenInstance instance_;
   App& app_;
   std::vector<SlotSnapshot> snapshot_;
   float flashLevel_ = 0.0f;
+};
+
+// The FFGL 1.5 plugin's show, and its fewest calls with fixed-function GL from client arrays.
+class FixedShow : public Show {
+ public:
+  FixedShow()
+      : Show(headless::Profile::Compatibility, &ffgl::plugMain, nullptr, &linked_show::appOf) {}
+
+  // The state the fewest-calls draw needs, as the fixed renderer sets it: blending, camera,
+  // sprite.
+  void beginFewestCalls() override {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(kWidth) / kHeight, 0.1, 500.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, app().cameraZ);
+    glRotatef(app().rotation, 1.0f, 0.0f, 0.0f);
+    glRotatef(app().orbitAngle, 0.0f, 1.0f, 0.0f);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glEnable(GL_POINT_SPRITE);
+    const GLfloat attenuation[3] = {1.0f, 0.0f, 0.01f};
+    glext::pointParameterfv(GL_POINT_DISTANCE_ATTENUATION, attenuation);
+    sprite().getTextureReference().bind();
+    glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+  }
+
+  void fewestCallsFrame() override {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    float size = -1.0f;
+    for (Firework& slot : app().slots) {
+      const float slotSize = slotPointSize(app(), slot);
+      const Particle* pools[2] = {slot.getTrailData(), slot.getParticleData()};
+      const int counts[2] = {slot.getTrailCount(), slot.getParticleCount()};
+      for (int p = 0; p < 2; ++p) {
+        if (counts[p] == 0) continue;
+        if (slotSize != size) glPointSize(size = slotSize);
+        glVertexPointer(3, GL_FLOAT, sizeof(Particle), pools[p]);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Particle), &pools[p]->color);
+        glDrawArrays(GL_POINTS, 0, counts[p]);
+      }
+    }
+    glFinish();
+  }
+
+  void endFewestCalls() override {
+    sprite().getTextureReference().unbind();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+  }
+
+ private:
+  ofImage& sprite() { return static_cast<FixedRenderer&>(*app().renderer()).sprite; }
+};
+
+// The FFGL 2.1 plugin's show, and its fewest calls in the core profile: the renderer's program
+// and vertex layout, a vertex buffer and sprite of their own.
+class CoreShow : public Show {
+ public:
+  explicit CoreShow(InjectedClock& clock)
+      : Show(headless::Profile::Core41, &ffgl2::plugMain, &clock, &linked_show2::appOf) {
+    std::string problem;
+    if (!glcore::load(gl_, problem)) throw std::runtime_error(problem);
+    program_.make(gl_);
+    makeSprite();
+    gl_.genVertexArrays(1, &vertexArray_);
+    gl_.genBuffers(1, &vertexBuffer_);
+    gl_.bindVertexArray(vertexArray_);
+    gl_.bindBuffer(glcore::ARRAY_BUFFER, vertexBuffer_);
+    const glcore::GLsizeiptr capacity = static_cast<glcore::GLsizeiptr>(App::kSlotCount) *
+                                        App::kSparksPerSlot * 3 *
+                                        static_cast<glcore::GLsizeiptr>(sizeof(PointVertex));
+    gl_.bufferData(glcore::ARRAY_BUFFER, capacity, nullptr, glcore::STREAM_DRAW);
+    gl_.vertexAttribPointer(PointSpriteProgram::kPositionAttribute, 3, GL_FLOAT, GL_FALSE,
+                            sizeof(PointVertex),
+                            reinterpret_cast<const void*>(offsetof(PointVertex, position)));
+    gl_.vertexAttribPointer(PointSpriteProgram::kColourAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE,
+                            sizeof(PointVertex),
+                            reinterpret_cast<const void*>(offsetof(PointVertex, colour)));
+    gl_.enableVertexAttribArray(PointSpriteProgram::kPositionAttribute);
+    gl_.enableVertexAttribArray(PointSpriteProgram::kColourAttribute);
+    gl_.bindVertexArray(0);
+    gl_.bindBuffer(glcore::ARRAY_BUFFER, 0);
+    glGetFloatv(GL_POINT_SIZE_RANGE, pointSizeRange_);
+  }
+  ~CoreShow() override {
+    makeCurrent();
+    program_.free(gl_);
+    gl_.deleteVertexArrays(1, &vertexArray_);
+    gl_.deleteBuffers(1, &vertexBuffer_);
+    glDeleteTextures(1, &sprite_);
+  }
+
+  void beginFewestCalls() override {
+    const camera::Matrix projection = camera::projection(static_cast<double>(kWidth) / kHeight);
+    const camera::Matrix modelview =
+        camera::modelview(app().cameraZ, app().rotation, app().orbitAngle);
+    program_.use(gl_, projection, modelview, pointSizeRange_);
+    gl_.bindVertexArray(vertexArray_);
+    gl_.bindBuffer(glcore::ARRAY_BUFFER, vertexBuffer_);
+    gl_.activeTexture(glcore::TEXTURE0 + PointSpriteProgram::kSpriteUnit);
+    glBindTexture(GL_TEXTURE_2D, sprite_);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glEnable(glcore::PROGRAM_POINT_SIZE);
+  }
+
+  void fewestCallsFrame() override {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    std::vector<Pool>& pools = pools_;
+    pools.clear();
+    int total = 0;
+    for (Firework& slot : app().slots) {
+      const float size = slotPointSize(app(), slot);
+      pools.push_back({slot.getTrailData(), slot.getTrailCount(), size});
+      pools.push_back({slot.getParticleData(), slot.getParticleCount(), size});
+      total += slot.getTrailCount() + slot.getParticleCount();
+    }
+    if (total > 0) {
+      auto* mapped = static_cast<PointVertex*>(gl_.mapBufferRange(
+          glcore::ARRAY_BUFFER, 0, static_cast<glcore::GLsizeiptr>(total) * sizeof(PointVertex),
+          glcore::MAP_WRITE_BIT | glcore::MAP_INVALIDATE_BUFFER_BIT));
+      for (const Pool& pool : pools) {
+        packPointVertices(pool.records, pool.count, mapped);
+        mapped += pool.count;
+      }
+      gl_.unmapBuffer(glcore::ARRAY_BUFFER);
+    }
+    float size = -1.0f;
+    int first = 0;
+    for (const Pool& pool : pools) {
+      if (pool.count == 0) continue;
+      if (pool.size != size) program_.setPointSize(gl_, size = pool.size);
+      glDrawArrays(GL_POINTS, first, pool.count);
+      first += pool.count;
+    }
+    glFinish();
+  }
+
+  void endFewestCalls() override {
+    glDisable(glcore::PROGRAM_POINT_SIZE);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glDisable(GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    gl_.bindBuffer(glcore::ARRAY_BUFFER, 0);
+    gl_.bindVertexArray(0);
+    gl_.useProgram(0);
+  }
+
+ private:
+  // A pool of the frame, with the size its slot draws at.
+  struct Pool {
+    const Particle* records;
+    int count;
+    float size;
+  };
+
+  void makeSprite() {
+    glGenTextures(1, &sprite_);
+    gl_.activeTexture(glcore::TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sprite_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, glcore::TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SPRITE_SIZE, SPRITE_SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 spritePixels);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+
+  glcore::Functions gl_;
+  PointSpriteProgram program_;
+  GLuint vertexArray_ = 0;
+  GLuint vertexBuffer_ = 0;
+  GLuint sprite_ = 0;
+  float pointSizeRange_[2] = {1.0f, 1.0f};
+  std::vector<Pool> pools_;  // the frame's pools in drawing order; reused, so no allocation
+};
+
+// Both shows, made once for the whole run; the FFGL 1.5 one injects the clock both run on.
+struct Shows {
+  FixedShow fixed;
+  CoreShow core{fixed.clock()};
+
+  static Shows& get() {
+    static Shows shows;
+    return shows;
+  }
 };
 
 using Clock = std::chrono::steady_clock;
@@ -260,26 +435,29 @@ void warmUp(Step&& step) {
 // fewest-calls draw of the points that frame drew, then App::update alone; interleaved, so
 // that a machine busy with other work slows all three alike. The benchmark's time is the
 // plugin's frame.
-void Frame(benchmark::State& state) {
-  Rig& rig = Rig::get();
+void timeFrames(benchmark::State& state, Show& show) {
+  show.makeCurrent();
+  // The updates below, outside any plugin call, run on the framework context and frame time the
+  // show's own latest frame leaves current.
+  show.pluginFrame();
   const auto scenario = static_cast<Scenario>(state.range(0));
   state.SetLabel(kScenarioNames[scenario]);
-  rig.prepare(scenario);
+  show.prepare(scenario);
   auto pluginFrame = [&] {
-    rig.restore();
-    return timed([&] { rig.pluginFrame(); });
+    show.restore();
+    return timed([&] { show.pluginFrame(); });
   };
   auto fewestCalls = [&] {
-    rig.restore();
-    rig.app().update();  // the points the plugin's frame drew
-    rig.beginFewestCalls();
-    const double seconds = timed([&] { rig.fewestCallsFrame(); });
-    rig.endFewestCalls();
+    show.restore();
+    show.app().update();  // the points the plugin's frame drew
+    show.beginFewestCalls();
+    const double seconds = timed([&] { show.fewestCallsFrame(); });
+    show.endFewestCalls();
     return seconds;
   };
   auto engineUpdate = [&] {
-    rig.restore();
-    return timed([&] { rig.app().update(); });
+    show.restore();
+    return timed([&] { show.app().update(); });
   };
   warmUp([&] {
     pluginFrame();
@@ -299,26 +477,41 @@ void Frame(benchmark::State& state) {
   state.counters["engine_update_ms"] = 1000.0 * engine / frames;
   state.counters["x_fewest_calls"] = plugin / fewest;
   state.counters["x_engine_update"] = plugin / engine;
-  state.counters["points"] = static_cast<double>(rig.livePoints());
-  state.counters["doubled"] = static_cast<double>(rig.doubledPoints());
+  state.counters["points"] = static_cast<double>(show.livePoints());
+  state.counters["doubled"] = static_cast<double>(show.doubledPoints());
 }
 
 // A clear of the 1280 x 720 framebuffer and glFinish: what any frame costs at least.
-void EmptyFrame(benchmark::State& state) {
-  Rig& rig = Rig::get();
-  warmUp([&] { rig.clearFrame(); });
+void timeEmptyFrames(benchmark::State& state, Show& show) {
+  show.makeCurrent();
+  warmUp([&] { show.clearFrame(); });
   double total = 0;
   for (auto _ : state) {
-    const double seconds = timed([&] { rig.clearFrame(); });
+    const double seconds = timed([&] { show.clearFrame(); });
     state.SetIterationTime(seconds);
     total += seconds;
   }
   state.counters["ms_per_frame"] = 1000.0 * total / static_cast<double>(state.iterations());
 }
 
+void Frame(benchmark::State& state) { timeFrames(state, Shows::get().fixed); }
+void CoreFrame(benchmark::State& state) { timeFrames(state, Shows::get().core); }
+void EmptyFrame(benchmark::State& state) { timeEmptyFrames(state, Shows::get().fixed); }
+void CoreEmptyFrame(benchmark::State& state) { timeEmptyFrames(state, Shows::get().core); }
+
+void printRenderers() {
+  Shows& shows = Shows::get();
+  shows.fixed.makeCurrent();
+  const std::string fixed = shows.fixed.renderer();
+  shows.core.makeCurrent();
+  std::printf("GL renderer: %s (compatibility), %s (core profile)\n", fixed.c_str(),
+              shows.core.renderer().c_str());
+}
+
 }  // namespace
 
 BENCHMARK(EmptyFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CoreEmptyFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Frame)
     ->ArgName("scenario")
     ->Arg(kIdle)
@@ -326,5 +519,19 @@ BENCHMARK(Frame)
     ->Arg(kFull)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(CoreFrame)
+    ->ArgName("scenario")
+    ->Arg(kIdle)
+    ->Arg(kPeak)
+    ->Arg(kFull)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  printRenderers();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,10 +1,15 @@
-// The input language of the plugMain fuzzer: a byte string read from the front as a sequence of
-// steps. Every byte string is a valid input (missing bytes read as zero); the seed writer builds
-// readable inputs through Writer below, and the fuzzer reads them with Reader.
+// The input language of the plugMain fuzzer: a byte string read from the front, a module byte and
+// then a sequence of steps. Every byte string is a valid input (missing bytes read as zero); the
+// seed writer builds readable inputs through Writer below, and the fuzzer reads them with Reader.
+//
+// Module, the first byte m: m even, the FFGL 1.5 plugin (ffgl::plugMain) in a compatibility
+// context; m odd, the FFGL 2.1 plugin (ffgl2::plugMain) in a 4.1 core-profile context. A process
+// told to fuzz one plugin only (SPARKFALL_FUZZ_MODULE) rejects the other's inputs.
 //
 // Step, chosen by its first byte op:
-//   0x00..0xDF  a plugMain call with function code op % 24 (every FFGL 1.5 code and 21..23),
-//               followed by a Handle and a Value
+//   0x00..0xDF  a plugMain call with function code op % span, followed by a Handle and a Value;
+//               the span is 24 for FFGL 1.5 (every 1.5 code and 21..23) and 52 for FFGL 2
+//               (every code up to the last, 51)
 //   0xE0..0xE7  a plugMain call with the 32-bit code that follows, then a Handle and a Value
 //   0xE8..0xEF  the clock advances by the 16-bit number of milliseconds that follows
 //   0xF0..0xF7  frames: u8 n, a Handle, u8 step; 1 + n % 32 FF_PROCESSOPENGL calls on the
@@ -24,16 +29,18 @@
 //   3 a float's bits (Float); 4 the u64 that follows, as an address; 5 the record the code
 //   reads (Record), or raw bytes for a code that reads none; 6 raw bytes: u8 n, then n % 64
 //   bytes; 7 a text: u8 n, then n % 48 bytes, zero-terminated when (k >> 3) & 1.
-//   A code that reads a record through its value (8, 17, 18, 20) never gets a number as an
-//   address: kinds 1 to 5 give it its record, and raw bytes or a text are padded with zeros to
-//   the record's size; FF_PROCESSOPENGL, whose record holds addresses, always gets a Record.
+//   A code that reads a record through its value never gets a number as an address: kinds 1 to
+//   5 give it its record, and raw bytes or a text are padded with zeros to the record's size;
+//   a code whose record holds addresses (FF_PROCESSOPENGL; under FFGL 2 also host info,
+//   thumbnail, parameter events, group and display name) always gets a Record.
 //
 // Float, u8 f: f < 0xFF a special value kFloats[f % kFloatCount]; 0xFF the u32 that follows.
+// Index, u8 i: i < 0xF0 parameter i % 16, else the u32 that follows.
 // Record by code:
-//   FF_SETPARAMETER   u8 i (i < 0xF0: parameter i % 16, else the u32 that follows), u8 v:
-//                     v % 4 = 0 Float, 1 u32 number, 2 text (u8 n, n % 48 bytes, terminated
-//                     when (v >> 2) & 1), 3 u64 as an address
-//   FF_INSTANTIATEGL  x, y, width, height: each u8 s, kSizes[s % kSizeCount], or for s = 0xFF
+//   FF_SETPARAMETER   Index, u8 v: v % 4 = 0 Float, 1 u32 number, 2 text (u8 n, n % 48 bytes,
+//                     terminated when (v >> 2) & 1), 3 u64 as an address
+//   FF_INSTANTIATEGL, and FF_RESIZE under FFGL 2
+//                     x, y, width, height: each u8 s, kSizes[s % kSizeCount], or for s = 0xFF
 //                     the u32 that follows
 //   FF_PROCESSOPENGL  u8 shape: shape & 0x80 no texture array and a u32 count; otherwise an
 //                     array of shape % 6 entries, counted as all of them, or when shape & 0x40
@@ -43,6 +50,21 @@
 //                     texture name. Then u8 fbo: fbo % 4 = 0 or 3 the host's framebuffer, 1 none
 //                     (0), 2 a made-up name.
 //   FF_SETTIME        u8 t: t < 0xFF kTimes[t % kTimeCount], else the u64 bits that follow
+// and under FFGL 2:
+//   element name and value, file extension, separator index (35, 36, 44, 48)
+//                     Index, then the second number as an Index
+//   FF_SET_PARAMETER_ELEMENT_VALUE  Index, Index, then a value as FF_SETPARAMETER's
+//   FF_SET_BEATINFO   Float beats per minute, Float phase in the bar
+//   FF_SET_HOSTINFO   name and version, each u8 s: s % 4 = 0 null, else u8 n and a text of
+//                     n % 48 bytes, terminated
+//   FF_GET_RANGE      Index
+//   FF_GET_THUMBNAIL  width and height, each u8 s: kThumbnailSizes[s % count], or for s = 0xFF
+//                     the u16 that follows; then u8 b: b even no buffer, odd a buffer of exactly
+//                     width x height pixels (none beyond kMostThumbnailPixels)
+//   FF_GET_PARAMETER_EVENTS  u8 e: capacity e % 8; e & 0x80 no buffer, else a buffer of exactly
+//                     that many entries
+//   FF_GET_PARAM_GROUP, FF_GET_PARAM_DISPLAY_NAME  Index, u8 maxToWrite, u8 b: b % 4 = 0 no
+//                     buffer, else a buffer of exactly maxToWrite bytes
 #pragma once
 
 #include <cstddef>
@@ -54,7 +76,8 @@
 namespace fuzzformat {
 
 constexpr uint8_t kLastCallOp = 0xDF;
-constexpr uint32_t kCodeSpan = 24;
+constexpr uint32_t kCodeSpan = 24;       // FFGL 1.5 codes and 21..23
+constexpr uint32_t kCodeSpanFFGL2 = 52;  // every FFGL 2 code, 0..51
 constexpr uint8_t kRawCodeOp = 0xE0;
 constexpr uint8_t kClockOp = 0xE8;
 constexpr uint8_t kFramesOp = 0xF0;
@@ -112,6 +135,17 @@ const uint32_t kSizes[] = {0u,       1u,          2u,          3u,          16u,
                            640u,     1080u,       1920u,       4096u,       16384u, 65535u, 65536u,
                            1u << 20, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 33u,    17u};
 constexpr size_t kSizeCount = sizeof(kSizes) / sizeof(kSizes[0]);
+
+constexpr uint8_t kRawIndex = 0xF0;  // an Index of this value or above reads a u32
+
+constexpr uint8_t kRawThumbnailSize = 0xFF;
+const uint32_t kThumbnailSizes[] = {0u, 1u, 60u, 80u, 119u, 120u, 121u, 160u, 161u, 4096u};
+constexpr size_t kThumbnailSizeCount = sizeof(kThumbnailSizes) / sizeof(kThumbnailSizes[0]);
+constexpr uint32_t kMostThumbnailPixels = 1u << 20;
+
+// Module bytes.
+constexpr uint8_t kFFGL15 = 0;
+constexpr uint8_t kFFGL21 = 1;
 
 constexpr uint8_t kRawTime = 0xFF;
 const double kTimes[] = {0.0,
@@ -173,10 +207,15 @@ class Writer {
     return *this;
   }
 
-  // A call of a code below kCodeSpan; the handle and value bytes follow.
-  Writer& call(uint32_t code) {
-    return code < kCodeSpan ? u8(static_cast<uint8_t>(code)) : u8(kRawCodeOp).u32(code);
+  // The module byte, first in every input.
+  Writer& module(uint8_t which) { return u8(which); }
+
+  // A call of a code below the span of the module (kCodeSpan, or kCodeSpanFFGL2 for FFGL 2);
+  // the handle and value bytes follow.
+  Writer& call(uint32_t code, uint32_t span = kCodeSpan) {
+    return code < span ? u8(static_cast<uint8_t>(code)) : u8(kRawCodeOp).u32(code);
   }
+  Writer& call2(uint32_t code) { return call(code, kCodeSpanFFGL2); }
   Writer& live(uint8_t slot) { return u8(static_cast<uint8_t>(kLive | slot << 3)); }
   Writer& noHandle() { return u8(kNull); }
   Writer& destroyed(uint8_t index) { return u8(static_cast<uint8_t>(kDestroyed | index << 3)); }
@@ -215,6 +254,27 @@ class Writer {
     return u8(x).u8(y).u8(width).u8(height);
   }
   Writer& time(uint8_t choice) { return u8(choice); }
+  Writer& index(uint8_t parameter) { return u8(parameter); }
+  Writer& beat(uint8_t bpmChoice, uint8_t phaseChoice) { return u8(bpmChoice).u8(phaseChoice); }
+  Writer& rawBeat(uint32_t bpmBits, uint32_t phaseBits) {
+    return u8(kRawFloat).u32(bpmBits).u8(kRawFloat).u32(phaseBits);
+  }
+  Writer& hostText(const char* characters) {
+    if (!characters) return u8(0);
+    const size_t length = std::strlen(characters);
+    u8(1).u8(static_cast<uint8_t>(length));
+    for (size_t i = 0; i < length; ++i) u8(static_cast<uint8_t>(characters[i]));
+    return *this;
+  }
+  Writer& thumbnail(uint8_t width, uint8_t height, bool buffer) {
+    return u8(width).u8(height).u8(buffer ? 1 : 0);
+  }
+  Writer& events(uint8_t capacity, bool buffer) {
+    return u8(static_cast<uint8_t>(capacity | (buffer ? 0 : 0x80)));
+  }
+  Writer& stringBuffer(uint8_t parameter, uint8_t maxToWrite, bool buffer) {
+    return u8(parameter).u8(maxToWrite).u8(buffer ? 1 : 0);
+  }
 
   Writer& clock(uint16_t milliseconds) { return u8(kClockOp).u16(milliseconds); }
   Writer& frames(int count, uint8_t handle, uint8_t step) {
@@ -234,6 +294,13 @@ class Writer {
 inline uint8_t sizeIndex(uint32_t size) {
   for (size_t i = 0; i < kSizeCount; ++i)
     if (kSizes[i] == size) return static_cast<uint8_t>(i);
+  return 0;
+}
+
+// Index of a value in kThumbnailSizes, for the writer.
+inline uint8_t thumbnailSizeIndex(uint32_t size) {
+  for (size_t i = 0; i < kThumbnailSizeCount; ++i)
+    if (kThumbnailSizes[i] == size) return static_cast<uint8_t>(i);
   return 0;
 }
 

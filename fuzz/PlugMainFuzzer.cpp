@@ -1,15 +1,21 @@
-// libFuzzer target: arbitrary sequences of host calls into plugMain (FuzzFormat.h describes the
-// input language), inside the fuzzer's own headless GL context, with the runtime's clocks under
-// the input's control.
+// libFuzzer target: arbitrary sequences of host calls into the entry of either plugin, the FFGL
+// 1.5 one (ffgl::plugMain) or the FFGL 2.1 one (ffgl2::plugMain), as the input's first byte picks
+// (FuzzFormat.h describes the input language), inside the fuzzer's own headless GL context of the
+// kind that plugin's hosts give it, with the runtime's clocks under the input's control.
 //
 // What an input may not do is what a host may not do either: pass a number where the code reads
-// a record, or a record shorter than the code reads. Everything a host may do it can: any code,
-// null, numbers, float bit patterns, texts with or without a terminator, records with any bytes,
-// handles that are live, destroyed or made up, instantiation at any size, frames at any pace.
+// a record, a record shorter than the code reads, or a buffer smaller than its record says.
+// Everything a host may do it can: any code, null, numbers, float bit patterns, texts with or
+// without a terminator, records with any bytes, handles that are live, destroyed or made up,
+// instantiation at any size, frames at any pace, and for FFGL 2 any tempo, any buffer size for a
+// string and any size for a thumbnail.
 //
-// Besides the sanitizers' own checks, a call that leaves the host's matrix stacks, matrix mode,
-// attribute stacks, client arrays, active texture unit or viewport changed aborts the run, and so
-// does a returned text or record that cannot be read.
+// Besides the sanitizers' own checks, a call that leaves the host's state changed aborts the run
+// (FFGL 1.5: matrix stacks, matrix mode, attribute stacks, client arrays, active texture unit or
+// viewport; FFGL 2: program, vertex array, buffers, active unit, texture, blending, program point
+// size, clear colour, viewport, a framebuffer bound other than the host's or the one a frame
+// named, and any GL error left raised), and so does a returned text or record that cannot be
+// read.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -23,6 +29,8 @@
 #include "platform/egl/HeadlessGL.h"
 #include "platform/ffgl/FFGL.h"
 #include "platform/ffgl/FFGLEntry.h"
+#include "platform/ffgl2/FFGL2.h"
+#include "platform/ffgl2/FFGL2Entry.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Random.h"
 
@@ -42,28 +50,62 @@ uint32_t tickNow = 0;
 uint32_t readClock() { return clockNow; }
 uint32_t readTick() { return tickNow; }
 
+// One kind of host: its context, its framebuffer and the textures a frame may name as input.
+struct HostSide {
+  headless::GLContext* context = nullptr;
+  headless::Framebuffer* framebuffer = nullptr;
+  GLuint texture = 0;         // a live texture a frame may name as input
+  GLuint deletedTexture = 0;  // a texture name that no longer exists
+};
+
 // The host side that outlives inputs. Never destroyed: unloading the GL driver at exit would make
 // the leak checker see the driver's own blocks as leaks.
 struct Host {
-  headless::GLContext* context = nullptr;
-  headless::Framebuffer* framebuffer = nullptr;
-  GLuint texture = 0;             // a live texture a frame may name as input
-  GLuint deletedTexture = 0;      // a texture name that no longer exists
+  HostSide compatibility;         // where the FFGL 1.5 plugin draws
+  HostSide core;                  // where the FFGL 2.1 plugin draws
   unsigned char record[64] = {};  // host memory a made-up handle may point at
 };
+
+HostSide makeSide(headless::Profile profile) {
+  HostSide side;
+  side.context = new headless::GLContext(profile);
+  side.framebuffer = new headless::Framebuffer(kHostWidth, kHostHeight);
+  glGenTextures(1, &side.texture);
+  glBindTexture(GL_TEXTURE_2D, side.texture);
+  const unsigned char texel[4] = {255, 128, 0, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenTextures(1, &side.deletedTexture);
+  glDeleteTextures(1, &side.deletedTexture);
+  return side;
+}
+
+// The plugins this process fuzzes: both, or the one SPARKFALL_FUZZ_MODULE names ("ffgl15" or
+// "ffgl2"). The fuzzing run gives each plugin a process of its own, because each needs another
+// driver: the no-op driver keeps the FFGL 1.5 inputs quick, but keeps every shader program an
+// FFGL 2 instance links and never frees it, so FFGL 2 inputs would run a process out of memory
+// there; they draw with the real software driver instead.
+struct Accepted {
+  bool ffgl15 = true;
+  bool ffgl2 = true;
+};
+
+Accepted& accepted() {
+  static Accepted modules = [] {
+    Accepted chosen;
+    const char* only = std::getenv("SPARKFALL_FUZZ_MODULE");
+    if (only && std::strcmp(only, "ffgl15") == 0) chosen.ffgl2 = false;
+    if (only && std::strcmp(only, "ffgl2") == 0) chosen.ffgl15 = false;
+    return chosen;
+  }();
+  return modules;
+}
 
 Host& host() {
   static Host* shared = [] {
     Host* made = new Host;
-    made->context = new headless::GLContext();
-    made->framebuffer = new headless::Framebuffer(kHostWidth, kHostHeight);
-    glGenTextures(1, &made->texture);
-    glBindTexture(GL_TEXTURE_2D, made->texture);
-    const unsigned char texel[4] = {255, 128, 0, 255};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenTextures(1, &made->deletedTexture);
-    glDeleteTextures(1, &made->deletedTexture);
+    if (accepted().ffgl15) made->compatibility = makeSide(headless::Profile::Compatibility);
+    if (accepted().ffgl2) made->core = makeSide(headless::Profile::Core41);
     return made;
   }();
   return *shared;
@@ -75,10 +117,13 @@ Host& host() {
   std::abort();
 }
 
-// The part of the host's GL state that a call must hand back and that is cheap to read.
+// The part of the host's GL state that a call must hand back and that is cheap to read, as each
+// kind of context has it.
 struct HostState {
-  GLint values[13] = {};
-  static HostState read() {
+  GLint values[16] = {};
+  GLfloat clearColour[4] = {};
+
+  static HostState readCompatibility() {
     HostState s;
     glGetIntegerv(GL_MATRIX_MODE, &s.values[0]);
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &s.values[1]);
@@ -92,20 +137,52 @@ struct HostState {
     glGetIntegerv(GL_VIEWPORT, &s.values[9]);
     return s;
   }
+
+  static HostState readCore() {
+    HostState s;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &s.values[0]);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &s.values[1]);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &s.values[2]);
+    glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &s.values[3]);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &s.values[4]);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &s.values[5]);
+    s.values[6] = glIsEnabled(GL_BLEND);
+    s.values[7] = glIsEnabled(GL_PROGRAM_POINT_SIZE);
+    glGetIntegerv(GL_BLEND_SRC_RGB, &s.values[8]);
+    glGetIntegerv(GL_BLEND_DST_RGB, &s.values[9]);
+    glGetIntegerv(GL_VIEWPORT, &s.values[10]);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, s.clearColour);
+    return s;
+  }
+
   bool operator==(const HostState& other) const {
-    return std::memcmp(values, other.values, sizeof values) == 0;
+    return std::memcmp(values, other.values, sizeof values) == 0 &&
+           std::memcmp(clearColour, other.clearColour, sizeof clearColour) == 0;
   }
 };
+
+// The plugin an input talks to, and the host it has.
+struct Module {
+  FFMixed (*entry)(FFUInt32 functionCode, FFMixed inputValue, FFInstanceID instanceID);
+  uint32_t codeSpan;  // call ops pick a code below it
+  bool ffgl2;
+  HostSide& side;
+};
+
+Module moduleFor(uint8_t choice) {
+  if (choice % 2 == kFFGL21) return Module{&ffgl2::plugMain, kCodeSpanFFGL2, true, host().core};
+  return Module{&ffgl::plugMain, kCodeSpan, false, host().compatibility};
+}
 
 // One input's run: its instances, the memory of its records, its frame budget.
 class Run {
  public:
-  explicit Run(Reader& in) : in_(in) {}
+  Run(Reader& in, const Module& module) : in_(in), module_(module) {}
 
   void step() {
     const uint8_t op = in_.u8();
     if (op <= kLastCallOp) {
-      call(op % kCodeSpan);
+      call(op % module_.codeSpan);
     } else if (op < kClockOp) {
       call(in_.u32());
     } else if (op < kFramesOp) {
@@ -132,23 +209,65 @@ class Run {
   }
 
  private:
-  static bool readsRecord(FFUInt32 code) {
-    return code == FF_SETPARAMETER || code == FF_PROCESSOPENGL || code == FF_INSTANTIATEGL ||
-           code == FF_SETTIME;
+  FFMixed plugMain(FFUInt32 code, FFMixed input, FFInstanceID instance) {
+    return module_.entry(code, input, instance);
   }
 
-  static size_t recordSize(FFUInt32 code) {
+  // Codes that read a record through their value, in the module's standard.
+  bool readsRecord(FFUInt32 code) const {
+    switch (code) {
+      case FF_SETPARAMETER:
+      case FF_PROCESSOPENGL:
+      case FF_INSTANTIATEGL:
+      case FF_SETTIME:
+        return true;
+      case FF_RESIZE:
+      case FF_GET_PARAMETER_ELEMENT_NAME:
+      case FF_GET_PARAMETER_ELEMENT_VALUE:
+      case FF_SET_PARAMETER_ELEMENT_VALUE:
+      case FF_SET_BEATINFO:
+      case FF_SET_HOSTINFO:
+      case FF_GET_RANGE:
+      case FF_GET_THUMBNAIL:
+      case FF_GET_FILE_PARAMETER_EXTENSION:
+      case FF_GET_PARAMETER_EVENTS:
+      case FF_GET_SEPARATOR_ELEMENT_INDEX:
+      case FF_GET_PARAM_GROUP:
+      case FF_GET_PARAM_DISPLAY_NAME:
+        return module_.ffgl2;
+      default:
+        return false;
+    }
+  }
+
+  // Records that hold addresses, which raw bytes would make up.
+  bool recordHoldsAddresses(FFUInt32 code) const {
+    if (code == FF_PROCESSOPENGL) return true;
+    if (!module_.ffgl2) return false;
+    return code == FF_SET_HOSTINFO || code == FF_GET_THUMBNAIL || code == FF_GET_PARAMETER_EVENTS ||
+           code == FF_GET_PARAM_GROUP || code == FF_GET_PARAM_DISPLAY_NAME;
+  }
+
+  size_t recordSize(FFUInt32 code) const {
+    if (!readsRecord(code)) return 0;
     switch (code) {
       case FF_SETPARAMETER:
         return sizeof(SetParameterStruct);
       case FF_PROCESSOPENGL:
         return sizeof(ProcessOpenGLStruct);
       case FF_INSTANTIATEGL:
+      case FF_RESIZE:
         return sizeof(FFGLViewportStruct);
       case FF_SETTIME:
         return sizeof(double);
+      case FF_SET_PARAMETER_ELEMENT_VALUE:
+        return sizeof(SetParameterElementValueStruct);
+      case FF_SET_BEATINFO:
+        return sizeof(SetBeatinfoStruct);
+      case FF_GET_RANGE:
+        return sizeof(GetRangeStruct);
       default:
-        return 0;
+        return sizeof(GetParameterElementNameStruct);  // the two-number records
     }
   }
 
@@ -202,25 +321,32 @@ class Run {
     return s == kRawSize ? in_.u32() : kSizes[s % kSizeCount];
   }
 
-  FFMixed parameterRecord() {
-    auto* record = make<SetParameterStruct>();
+  FFUInt32 index() {
     const uint8_t i = in_.u8();
-    record->ParameterNumber = i < 0xF0 ? i % 16u : in_.u32();
+    return i < kRawIndex ? i % 16u : in_.u32();
+  }
+
+  FFMixed parameterValue() {
     const uint8_t v = in_.u8();
     switch (v % 4) {
       case 0:
-        record->NewParameterValue = ffNumber(ffFloatToBits(floatValue()));
-        break;
+        return ffNumber(ffFloatToBits(floatValue()));
       case 1:
-        record->NewParameterValue = ffNumber(in_.u32());
-        break;
+        return ffNumber(in_.u32());
       case 2:
-        record->NewParameterValue = ffPointer(bytes(in_.u8() % 48u, 0, (v >> 2) & 1));
-        break;
-      default:
-        record->NewParameterValue.PointerValue =
-            reinterpret_cast<void*>(static_cast<uintptr_t>(in_.u64()));
+        return ffPointer(bytes(in_.u8() % 48u, 0, (v >> 2) & 1));
+      default: {
+        FFMixed mixed;
+        mixed.PointerValue = reinterpret_cast<void*>(static_cast<uintptr_t>(in_.u64()));
+        return mixed;
+      }
     }
+  }
+
+  FFMixed parameterRecord() {
+    auto* record = make<SetParameterStruct>();
+    record->ParameterNumber = index();
+    record->NewParameterValue = parameterValue();
     return ffPointer(record);
   }
 
@@ -257,13 +383,13 @@ class Run {
             texture->Handle = 0;
             break;
           case 1:
-            texture->Handle = host().texture;
+            texture->Handle = module_.side.texture;
             break;
           case 2:
             texture->Handle = in_.u32();
             break;
           default:
-            texture->Handle = host().deletedTexture;
+            texture->Handle = module_.side.deletedTexture;
         }
         array[i] = texture;
       }
@@ -279,7 +405,7 @@ class Run {
         record->HostFBO = 1000u + (fbo >> 2);
         break;
       default:
-        record->HostFBO = host().framebuffer->name();
+        record->HostFBO = module_.side.framebuffer->name();
     }
     return record;
   }
@@ -296,18 +422,113 @@ class Run {
     return ffPointer(record);
   }
 
+  // ---- the FFGL 2 records ----
+
+  FFMixed twoNumberRecord() {
+    auto* record = make<GetParameterElementNameStruct>();
+    record->ParameterNumber = index();
+    record->ElementNumber = index();
+    return ffPointer(record);
+  }
+
+  FFMixed elementValueRecord() {
+    auto* record = make<SetParameterElementValueStruct>();
+    record->ParameterNumber = index();
+    record->ElementNumber = index();
+    record->NewParameterValue = parameterValue();
+    return ffPointer(record);
+  }
+
+  FFMixed beatRecord() {
+    auto* record = make<SetBeatinfoStruct>();
+    record->bpm = floatValue();
+    record->barPhase = floatValue();
+    return ffPointer(record);
+  }
+
+  const char* hostText() {
+    const uint8_t s = in_.u8();
+    if (s % 4 == 0) return nullptr;
+    return reinterpret_cast<const char*>(bytes(in_.u8() % 48u, 0, true));
+  }
+
+  FFMixed hostInfoRecord() {
+    auto* record = make<SetHostinfoStruct>();
+    record->name = hostText();
+    record->version = hostText();
+    return ffPointer(record);
+  }
+
+  FFMixed rangeRecord() {
+    auto* record = make<GetRangeStruct>();
+    record->parameterNumber = index();
+    return ffPointer(record);
+  }
+
+  uint32_t thumbnailSize() {
+    const uint8_t s = in_.u8();
+    return s == kRawThumbnailSize ? in_.u16() : kThumbnailSizes[s % kThumbnailSizeCount];
+  }
+
+  FFMixed thumbnailRecord() {
+    auto* record = make<GetThumbnailStruct>();
+    record->width = thumbnailSize();
+    record->height = thumbnailSize();
+    const uint64_t pixels = static_cast<uint64_t>(record->width) * record->height;
+    if (in_.u8() % 2 == 1 && pixels <= kMostThumbnailPixels)
+      record->rgbaPixelBuffer = block(static_cast<size_t>(pixels) * sizeof(FFUInt32));
+    return ffPointer(record);
+  }
+
+  FFMixed eventsRecord() {
+    auto* record = make<GetParamEventsStruct>();
+    const uint8_t e = in_.u8();
+    record->numEvents = e % 8u;
+    if (!(e & 0x80))
+      record->events =
+          reinterpret_cast<ParamEventStruct*>(block(record->numEvents * sizeof(ParamEventStruct)));
+    return ffPointer(record);
+  }
+
+  FFMixed stringRecord() {
+    auto* record = make<GetStringStruct>();
+    record->parameterNumber = index();
+    record->stringBuffer.maxToWrite = in_.u8();
+    if (in_.u8() % 4 != 0)
+      record->stringBuffer.address =
+          reinterpret_cast<char*>(block(record->stringBuffer.maxToWrite));
+    return ffPointer(record);
+  }
+
   FFMixed structured(FFUInt32 code) {
+    if (!readsRecord(code)) return ffPointer(bytes(in_.u8() % 64u, 0, false));
     switch (code) {
       case FF_SETPARAMETER:
         return parameterRecord();
       case FF_INSTANTIATEGL:
+      case FF_RESIZE:
         return viewportRecord();
       case FF_PROCESSOPENGL:
         return ffPointer(frameRecord());
       case FF_SETTIME:
         return timeRecord();
+      case FF_SET_PARAMETER_ELEMENT_VALUE:
+        return elementValueRecord();
+      case FF_SET_BEATINFO:
+        return beatRecord();
+      case FF_SET_HOSTINFO:
+        return hostInfoRecord();
+      case FF_GET_RANGE:
+        return rangeRecord();
+      case FF_GET_THUMBNAIL:
+        return thumbnailRecord();
+      case FF_GET_PARAMETER_EVENTS:
+        return eventsRecord();
+      case FF_GET_PARAM_GROUP:
+      case FF_GET_PARAM_DISPLAY_NAME:
+        return stringRecord();
       default:
-        return ffPointer(bytes(in_.u8() % 64u, 0, false));
+        return twoNumberRecord();
     }
   }
 
@@ -318,10 +539,10 @@ class Run {
       case kNullValue:
         return ffPointer(nullptr);
       case kRawBytes:
-        if (code == FF_PROCESSOPENGL) return structured(code);
+        if (recordHoldsAddresses(code)) return structured(code);
         return ffPointer(bytes(in_.u8() % 64u, recordSize(code), false));
       case kText:
-        if (code == FF_PROCESSOPENGL) return structured(code);
+        if (recordHoldsAddresses(code)) return structured(code);
         return ffPointer(bytes(in_.u8() % 48u, recordSize(code), (k >> 3) & 1));
       default:
         break;
@@ -365,25 +586,64 @@ class Run {
     const uint32_t step = s < kStepCount ? s : kJumps[(s - kStepCount) % 5];
     for (int i = 0; i < count && framesLeft_ > 0; ++i, --framesLeft_, ++framesMade_) {
       clockNow += step;
-      ProcessOpenGLStruct record{0, nullptr, host().framebuffer->name()};
+      ProcessOpenGLStruct record{0, nullptr, module_.side.framebuffer->name()};
       invoke(FF_PROCESSOPENGL, ffPointer(&record), instance);
     }
   }
 
+  HostState readHost() const {
+    return module_.ffgl2 ? HostState::readCore() : HostState::readCompatibility();
+  }
+
+  static GLint framebufferBinding(GLenum which) {
+    GLint name = -1;
+    glGetIntegerv(which, &name);
+    return name;
+  }
+
+  // The framebuffer an FFGL 2 frame binds for the host after drawing: the one its record names,
+  // when that name is a framebuffer (or 0, the default one); -1 when it names none.
+  static GLint namedFramebuffer(FFUInt32 code, FFMixed input) {
+    if (code != FF_PROCESSOPENGL || !input.PointerValue) return -1;
+    const FFUInt32 name = static_cast<const ProcessOpenGLStruct*>(input.PointerValue)->HostFBO;
+    return name == 0 || glIsFramebuffer(name) ? static_cast<GLint>(name) : -1;
+  }
+
   void invoke(FFUInt32 code, FFMixed input, FFInstanceID instance) {
-    const HostState before = HostState::read();
+    const HostState before = readHost();
+    const GLint drawBefore = framebufferBinding(GL_DRAW_FRAMEBUFFER_BINDING);
+    const GLint readBefore = framebufferBinding(GL_READ_FRAMEBUFFER_BINDING);
+    const GLint named = module_.ffgl2 ? namedFramebuffer(code, input) : -1;
     const FFMixed answer = plugMain(code, input, instance);
-    if (!(HostState::read() == before)) fail("the host's GL state came back changed", code);
+    if (!(readHost() == before)) fail("the host's GL state came back changed", code);
+    if (module_.ffgl2) {
+      // The host's framebuffer stays bound, or a frame binds the one the host named.
+      const GLint draw = framebufferBinding(GL_DRAW_FRAMEBUFFER_BINDING);
+      const GLint read = framebufferBinding(GL_READ_FRAMEBUFFER_BINDING);
+      const bool unchanged = draw == drawBefore && read == readBefore;
+      if (!unchanged && !(draw == named && read == named))
+        fail("the framebuffer bound is neither the host's nor the one it named", code);
+      // An FFGL 2 plugin restores the core profile's state by hand; an error it raised on the
+      // way would be the host's to find.
+      if (glGetError() != GL_NO_ERROR) fail("a GL error was left raised", code);
+    }
     // A host presents each frame, which flushes; Mesa holds every frame's copies of the client
     // arrays until then.
     if (code == FF_PROCESSOPENGL) glFlush();
-    check(code, input, instance, answer);
+    check(code, instance, answer);
     restoreHost();
+  }
+
+  // A text the plugin answered, read as a host reads it: to its terminator.
+  static void readText(FFMixed answer) {
+    if (!answer.PointerValue || answer.PointerValue == ffNumber(FF_FAIL).PointerValue) return;
+    volatile size_t length = std::strlen(static_cast<const char*>(answer.PointerValue));
+    (void)length;
   }
 
   // What a host would do with the answer: read the records and texts it points at, keep track
   // of the instances.
-  void check(FFUInt32 code, FFMixed input, FFInstanceID instance, FFMixed answer) {
+  void check(FFUInt32 code, FFInstanceID instance, FFMixed answer) {
     const bool failed = answer.PointerValue == ffNumber(FF_FAIL).PointerValue;
     volatile unsigned char sink = 0;
     switch (code) {
@@ -404,16 +664,22 @@ class Run {
         }
         break;
       case FF_GETPARAMETERNAME:
-        if (answer.PointerValue && !failed) {
+        // An FFGL 1.5 name fills a field of 16 characters; an FFGL 2 name is terminated.
+        if (module_.ffgl2) {
+          readText(answer);
+        } else if (answer.PointerValue && !failed) {
           char name[FF_PARAM_NAME_LENGTH];
           std::memcpy(name, answer.PointerValue, sizeof name);
           sink = sink + static_cast<unsigned char>(name[0]);
         }
         break;
       case FF_GETPARAMETERDISPLAY:
-        if (answer.PointerValue && !failed)
-          sink = sink + static_cast<unsigned char>(
-                            std::strlen(static_cast<const char*>(answer.PointerValue)));
+        readText(answer);
+        break;
+      case FF_GET_PLUGIN_SHORT_NAME:
+      case FF_GET_PARAMETER_ELEMENT_NAME:
+      case FF_GET_FILE_PARAMETER_EXTENSION:
+        if (module_.ffgl2) readText(answer);
         break;
       case FF_INSTANTIATEGL:
         if (!failed && answer.PointerValue) {
@@ -442,16 +708,16 @@ class Run {
       default:
         break;
     }
-    (void)input;
   }
 
-  static void restoreHost() {
-    host().framebuffer->bind();
+  void restoreHost() const {
+    module_.side.framebuffer->bind();
     while (glGetError() != GL_NO_ERROR) {
     }
   }
 
   Reader& in_;
+  const Module module_;
   std::vector<FFInstanceID> live_;
   std::vector<FFInstanceID> destroyed_;
   std::vector<std::unique_ptr<unsigned char[]>> blocks_;
@@ -471,12 +737,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  host().context->makeCurrent();
+  Reader in(data, size);
+  const Module module = moduleFor(in.u8());
+  // Another process fuzzes that plugin: the input is no part of this one's corpus.
+  if (!(module.ffgl2 ? accepted().ffgl2 : accepted().ffgl15)) return -1;
+  module.side.context->makeCurrent();
   clockNow = 1000;
   tickNow = 1;
   runtime::randomSeed(1);
-  Reader in(data, size);
-  Run run(in);
+  Run run(in, module);
   for (int steps = 0; steps < kMaxSteps && !in.done(); ++steps) run.step();
   run.finish();
   return 0;

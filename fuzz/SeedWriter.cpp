@@ -1,5 +1,7 @@
 // Writes the fuzzer's seed corpus: one file per kind of host behaviour, each a readable list of
-// steps in the language of FuzzFormat.h.
+// steps in the language of FuzzFormat.h. The steps of an FFGL 1.5 host go to both plugins (the
+// second file's name ends in "-on-ffgl2"); what only FFGL 2 hosts do goes to the FFGL 2 plugin
+// (files named "ffgl2-...").
 //
 //   build-fuzz/sparkfall_fuzz_seeds fuzz/corpus
 #include <cstdio>
@@ -7,10 +9,12 @@
 
 #include "FuzzFormat.h"
 #include "platform/ffgl/FFGL.h"
+#include "platform/ffgl2/FFGL2.h"
 
 namespace {
 
 using fuzzformat::sizeIndex;
+using fuzzformat::thumbnailSizeIndex;
 using fuzzformat::Writer;
 
 constexpr uint8_t kOne = 1;   // kFloats[1] = 1.0
@@ -34,11 +38,12 @@ void setParameter(Writer& w, uint8_t slot, uint8_t index, uint8_t floatChoice) {
 // A host frame with the default record (the host's framebuffer, no textures).
 void frame(Writer& w, uint8_t slot) { w.call(FF_PROCESSOPENGL).live(slot).record().u8(0).u8(0); }
 
-bool save(const std::string& folder, const char* name, const Writer& w) {
+bool save(const std::string& folder, const std::string& name, uint8_t module, const Writer& w) {
   const std::string path = folder + "/" + name;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
-  const bool ok = std::fwrite(w.bytes().data(), 1, w.bytes().size(), file) == w.bytes().size();
+  const bool ok = std::fputc(module, file) == module &&
+                  std::fwrite(w.bytes().data(), 1, w.bytes().size(), file) == w.bytes().size();
   return std::fclose(file) == 0 && ok;
 }
 
@@ -270,6 +275,249 @@ Writer unknownCodes() {
   return w;
 }
 
+// ---- what only FFGL 2 hosts do -------------------------------------------------------------
+
+constexpr FFUInt32 kParameters2 = 12;       // the FFGL 2 plugin's, "launch on beat" the last
+constexpr uint32_t k120 = 0x42F00000u;      // bits of 120.0f
+constexpr uint32_t kQuarter = 0x3E800000u;  // bits of 0.25f
+
+void instantiate2(Writer& w, uint32_t width, uint32_t height) {
+  w.call2(FF_INSTANTIATEGL).noHandle().record().viewport(0, 0, sizeIndex(width), sizeIndex(height));
+}
+
+void frame2(Writer& w, uint8_t slot) { w.call2(FF_PROCESSOPENGL).live(slot).record().u8(0).u8(0); }
+
+void beat2(Writer& w, uint8_t slot, uint32_t bpmBits, uint32_t phaseBits) {
+  w.call2(FF_SET_BEATINFO).live(slot).record().rawBeat(bpmBits, phaseBits);
+}
+
+// The whole life of one instance as an FFGL 2 host lives it: the handshake, the global
+// description with no context needed, the thumbnail, an instance and its setup, frames with
+// time, tempo, values and event polling, a resize, and the teardown.
+Writer ffgl2Lifecycle() {
+  Writer w;
+  w.call2(FF_GETINFO).noHandle().nullValue();
+  w.call2(FF_INITIALISE_V2).noHandle().nullValue();
+  w.call2(FF_GETEXTENDEDINFO).noHandle().nullValue();
+  for (uint8_t c = 0; c <= 17; ++c) w.call2(FF_GETPLUGINCAPS).noHandle().small(c);
+  w.call2(FF_GET_PLUGIN_SHORT_NAME).noHandle().nullValue();
+  w.call2(FF_GETNUMPARAMETERS).noHandle().nullValue();
+  for (uint8_t i = 0; i <= kParameters2; ++i) {
+    w.call2(FF_GETPARAMETERNAME).noHandle().small(i);
+    w.call2(FF_GETPARAMETERTYPE).noHandle().small(i);
+    w.call2(FF_GETPARAMETERDEFAULT).noHandle().small(i);
+    w.call2(FF_GET_RANGE).noHandle().record().index(i);
+    w.call2(FF_GET_PARAMETER_USAGE).noHandle().small(i);
+    w.call2(FF_GET_PRAMETER_VISIBILITY).noHandle().small(i);
+    w.call2(FF_GET_PARAM_GROUP).noHandle().record().stringBuffer(i, 32, true);
+    w.call2(FF_GET_NUM_PARAMETER_ELEMENTS).noHandle().small(i);
+    w.call2(FF_GET_PARAMETER_ELEMENT_NAME).noHandle().record().index(i).index(0);
+    w.call2(FF_GET_PARAMETER_ELEMENT_VALUE).noHandle().record().index(i).index(0);
+    w.call2(FF_GET_NUM_ELEMENT_SEPARATORS).noHandle().small(i);
+    w.call2(FF_GET_SEPARATOR_ELEMENT_INDEX).noHandle().record().index(i).index(0);
+    w.call2(FF_GET_NUM_FILE_PARAMETER_EXTENSIONS).noHandle().small(i);
+    w.call2(FF_GET_FILE_PARAMETER_EXTENSION).noHandle().record().index(i).index(0);
+  }
+  w.call2(FF_GET_THUMBNAIL).noHandle().record().thumbnail(0, 0, false);
+  w.call2(FF_GET_THUMBNAIL)
+      .noHandle()
+      .record()
+      .thumbnail(thumbnailSizeIndex(160), thumbnailSizeIndex(120), true);
+  instantiate2(w, 640, 480);
+  w.call2(FF_SET_HOSTINFO).live(0).record().hostText("A host").hostText("7.2.1");
+  w.call2(FF_SET_SAMPLERATE).live(0).number(48000);
+  w.call2(FF_ENABLE_PLUGIN_CAP).live(0).small(16);
+  w.call2(FF_CONNECT).live(0).nullValue();
+  for (uint8_t i = 0; i <= kParameters2; ++i) {
+    w.call2(FF_GET_PARAM_DISPLAY_NAME).live(0).record().stringBuffer(i, 32, true);
+    w.call2(FF_GET_PRAMETER_VISIBILITY).live(0).small(i);
+  }
+  w.longRun();
+  for (int i = 0; i < 40; ++i) {
+    w.call2(FF_SETTIME).live(0).record().time(2);
+    beat2(w, 0, k120, static_cast<uint32_t>(kQuarter + i * 0x10000u));
+    if (i == 3) setParameter(w, 0, 6, kOne);   // shoot: press
+    if (i == 4) setParameter(w, 0, 6, kZero);  // and release
+    if (i == 5) setParameter(w, 0, 11, kOne);  // launch on beat
+    if (i == 6) setParameter(w, 0, 9, kOne);   // sky flash
+    frame2(w, 0);
+    w.call2(FF_GET_PARAMETER_EVENTS).live(0).record().events(0, false);
+    w.call2(FF_GET_PARAMETER_EVENTS).live(0).record().events(4, true);
+    if (i % 8 == 7) w.frames(20, 0, 120);
+  }
+  for (uint8_t i = 0; i <= kParameters2; ++i) {
+    w.call2(FF_GETPARAMETER).live(0).small(i);
+    w.call2(FF_GETPARAMETERDISPLAY).live(0).small(i);
+  }
+  w.call2(FF_RESIZE).live(0).record().viewport(0, 0, sizeIndex(1920), sizeIndex(1080));
+  w.frames(5, 0, 17);
+  w.call2(FF_DISCONNECT).live(0).nullValue();
+  w.call2(FF_DEINSTANTIATEGL).live(0).nullValue();
+  w.call2(FF_DEINITIALISE).noHandle().nullValue();
+  return w;
+}
+
+// Every per-instance code of FFGL 2 with handles that are null, destroyed, made up or aimed at
+// host memory.
+Writer ffgl2StaleHandles() {
+  Writer w;
+  instantiate2(w, 64, 64);
+  w.frames(4, 0, 17);
+  w.call2(FF_DEINSTANTIATEGL).live(0).nullValue();
+  const uint32_t perInstance[] = {FF_CONNECT,
+                                  FF_DISCONNECT,
+                                  FF_RESIZE,
+                                  FF_SET_BEATINFO,
+                                  FF_SET_HOSTINFO,
+                                  FF_SET_SAMPLERATE,
+                                  FF_GET_PARAMETER_EVENTS,
+                                  FF_ENABLE_PLUGIN_CAP,
+                                  FF_GET_PARAM_DISPLAY_NAME,
+                                  FF_SET_PARAMETER_ELEMENT_VALUE,
+                                  FF_GET_NUM_PARAMETER_ELEMENTS,
+                                  FF_GET_PRAMETER_VISIBILITY};
+  for (uint32_t code : perInstance) {
+    w.call2(code).destroyed(0).record();
+    if (code == FF_RESIZE) w.viewport(0, 0, sizeIndex(640), sizeIndex(480));
+    if (code == FF_SET_BEATINFO) w.rawBeat(k120, kQuarter);
+    if (code == FF_SET_HOSTINFO) w.hostText("host").hostText(nullptr);
+    if (code == FF_GET_PARAMETER_EVENTS) w.events(3, true);
+    if (code == FF_GET_PARAM_DISPLAY_NAME) w.stringBuffer(0, 16, true);
+    if (code == FF_SET_PARAMETER_ELEMENT_VALUE) w.index(0).index(0).u8(0).u8(kOne);
+    if (code == FF_SET_SAMPLERATE || code == FF_ENABLE_PLUGIN_CAP || code == FF_CONNECT ||
+        code == FF_DISCONNECT || code == FF_GET_NUM_PARAMETER_ELEMENTS ||
+        code == FF_GET_PRAMETER_VISIBILITY)
+      w.u8(0);
+    w.call2(code).noHandle().nullValue();
+    w.call2(code).madeUp(0xDEADBEEFCAFEull).nullValue();
+    w.call2(code).hostRecord().nullValue();
+  }
+  return w;
+}
+
+// Groups and display names into buffers of every small size, none, or for indices that are no
+// parameter.
+Writer ffgl2Strings() {
+  Writer w;
+  instantiate2(w, 64, 64);
+  for (uint8_t room = 0; room <= 16; ++room) {
+    for (uint8_t i : {0, 7, 11, 12}) {
+      w.call2(FF_GET_PARAM_GROUP).noHandle().record().stringBuffer(i, room, true);
+      w.call2(FF_GET_PARAM_DISPLAY_NAME).live(0).record().stringBuffer(i, room, true);
+    }
+  }
+  w.call2(FF_GET_PARAM_GROUP).noHandle().record().stringBuffer(3, 200, false);
+  w.call2(FF_GET_PARAM_DISPLAY_NAME).live(0).record().stringBuffer(3, 0, false);
+  w.call2(FF_GET_PARAM_GROUP).noHandle().record().u8(0xF0).u32(0xFFFFFFFFu).u8(32).u8(1);
+  w.call2(FF_GET_PARAM_DISPLAY_NAME).live(0).record().u8(0xF0).u32(0x80000000u).u8(32).u8(1);
+  w.call2(FF_GET_PARAM_GROUP).noHandle().nullValue();
+  w.call2(FF_GET_PARAM_DISPLAY_NAME).live(0).nullValue();
+  return w;
+}
+
+// The thumbnail asked for at every size in the table, with a buffer and without.
+Writer ffgl2Thumbnails() {
+  Writer w;
+  for (uint8_t width = 0; width < fuzzformat::kThumbnailSizeCount; ++width)
+    for (uint8_t height = 0; height < fuzzformat::kThumbnailSizeCount; ++height)
+      for (bool buffer : {false, true})
+        w.call2(FF_GET_THUMBNAIL).noHandle().record().thumbnail(width, height, buffer);
+  w.call2(FF_GET_THUMBNAIL).noHandle().record().u8(0xFF).u16(65535).u8(0xFF).u16(65535).u8(1);
+  w.call2(FF_GET_THUMBNAIL).noHandle().nullValue();
+  return w;
+}
+
+// Launches on the beat, with a tempo of every kind: sensible, none at all, NaN, infinite, zero,
+// negative, and phases far outside the bar.
+Writer ffgl2Beat() {
+  Writer w;
+  w.longRun();
+  instantiate2(w, 320, 240);
+  setParameter(w, 0, 11, kOne);  // launch on beat
+  for (int i = 0; i < 60; ++i) {
+    beat2(w, 0, k120, static_cast<uint32_t>(i * 0x00800000u));
+    w.frames(2, 0, 17);
+  }
+  const uint8_t tempos[] = {kNaN, kInfinity, kMinusInfinity, kZero, kMinusOne, kHuge, kMaximum};
+  for (uint8_t tempo : tempos) {
+    w.call2(FF_SET_BEATINFO).live(0).record().beat(tempo, kHalf);
+    w.call2(FF_SET_BEATINFO).live(0).record().beat(kOne, tempo);
+    w.frames(4, 0, 120);
+  }
+  w.call2(FF_SET_BEATINFO).live(0).record().rawBeat(0x00000001u, 0x7F7FFFFFu);
+  w.call2(FF_SET_BEATINFO).live(0).nullValue();
+  setParameter(w, 0, 11, kZero);
+  w.frames(10, 0, 250);
+  return w;
+}
+
+// A running instance resized to every odd size, the framebuffer of the host staying what it is.
+Writer ffgl2Resize() {
+  Writer w;
+  w.longRun();
+  instantiate2(w, 640, 480);
+  const uint32_t sizes[] = {0, 1, 65536, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 33};
+  for (uint32_t width : sizes) {
+    for (uint32_t height : {0u, 17u, 0xFFFFFFFFu}) {
+      w.call2(FF_RESIZE).live(0).record().viewport(3, 5, sizeIndex(width), sizeIndex(height));
+      w.frames(2, 0, 40);
+    }
+  }
+  w.call2(FF_RESIZE).live(0).nullValue();
+  return w;
+}
+
+// The 1.x handshake and CPU codes, unused and unknown codes, and codes that offer nothing here.
+Writer ffgl2UnknownCodes() {
+  Writer w;
+  instantiate2(w, 64, 64);
+  const uint32_t codes[] = {FF_INITIALISE,
+                            FF_PROCESSFRAME,
+                            FF_INSTANTIATE,
+                            FF_DEINSTANTIATE,
+                            FF_PROCESSFRAMECOPY,
+                            24,
+                            27,
+                            30,
+                            52,
+                            53,
+                            255,
+                            0xFFFFFFFFu,
+                            0x80000022u};
+  for (uint32_t code : codes) {
+    w.call2(code).live(0).nullValue();
+    w.call2(code).noHandle().number(0xFFFFFFFFu);
+    w.call2(code).live(0).address(0x1234);
+  }
+  for (uint8_t c = 0; c <= 20; ++c) w.call2(FF_ENABLE_PLUGIN_CAP).live(0).small(c);
+  w.call2(FF_SET_PARAMETER_ELEMENT_VALUE).live(0).record().index(0).index(3).u8(0).u8(kHalf);
+  w.call2(FF_GET_PARAMETER_ELEMENT_NAME).live(0).record().index(11).index(200);
+  w.call2(FF_GETINPUTSTATUS).live(0).number(0xFFFFFFFFu);
+  w.call2(FF_GET_NUM_PARAMETER_ELEMENTS).live(0).number(0xFFFFFFFFu);
+  return w;
+}
+
+// Records given as raw bytes or texts, which the plugin reads as its records, for every FFGL 2
+// code whose record holds no address.
+Writer ffgl2RecordsOfAnyBytes() {
+  Writer w;
+  instantiate2(w, 64, 64);
+  const uint32_t codes[] = {FF_RESIZE,
+                            FF_SET_BEATINFO,
+                            FF_GET_RANGE,
+                            FF_GET_PARAMETER_ELEMENT_NAME,
+                            FF_GET_PARAMETER_ELEMENT_VALUE,
+                            FF_GET_FILE_PARAMETER_EXTENSION,
+                            FF_GET_SEPARATOR_ELEMENT_INDEX,
+                            FF_SET_PARAMETER_ELEMENT_VALUE};
+  for (uint32_t code : codes) {
+    w.call2(code).live(0).raw({0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x00, 0xC0, 0x7F});
+    w.call2(code).live(0).text("\x0b\x01", false, 0);
+  }
+  w.frames(3, 0, 17);
+  return w;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -282,22 +530,37 @@ int main(int argc, char** argv) {
     const char* name;
     Writer (*make)();
   };
-  const Seed seeds[] = {{"lifecycle", lifecycle},
-                        {"odd-viewports", oddViewports},
-                        {"largest-signed-viewports", largestSignedViewports},
-                        {"stale-handles", staleHandles},
-                        {"extreme-values", extremeValues},
-                        {"input-textures", inputTextures},
-                        {"texts", texts},
-                        {"many-instances", manyInstances},
-                        {"clock-wrap", clockWrap},
-                        {"host-time", hostTime},
-                        {"unknown-codes", unknownCodes}};
-  for (const Seed& seed : seeds) {
-    if (!save(folder, seed.name, seed.make())) {
-      std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), seed.name);
-      return 1;
-    }
+  // Steps of an FFGL 1.5 host, which the FFGL 2 plugin must weather as well.
+  const Seed bothModules[] = {{"lifecycle", lifecycle},
+                              {"odd-viewports", oddViewports},
+                              {"largest-signed-viewports", largestSignedViewports},
+                              {"stale-handles", staleHandles},
+                              {"extreme-values", extremeValues},
+                              {"input-textures", inputTextures},
+                              {"texts", texts},
+                              {"many-instances", manyInstances},
+                              {"clock-wrap", clockWrap},
+                              {"host-time", hostTime},
+                              {"unknown-codes", unknownCodes}};
+  // What only FFGL 2 hosts do.
+  const Seed ffgl2Only[] = {{"ffgl2-lifecycle", ffgl2Lifecycle},
+                            {"ffgl2-stale-handles", ffgl2StaleHandles},
+                            {"ffgl2-strings", ffgl2Strings},
+                            {"ffgl2-thumbnails", ffgl2Thumbnails},
+                            {"ffgl2-beat", ffgl2Beat},
+                            {"ffgl2-resize", ffgl2Resize},
+                            {"ffgl2-unknown-codes", ffgl2UnknownCodes},
+                            {"ffgl2-records-of-any-bytes", ffgl2RecordsOfAnyBytes}};
+  bool ok = true;
+  auto write = [&](const std::string& name, uint8_t module, const Writer& w) {
+    if (save(folder, name, module, w)) return;
+    std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), name.c_str());
+    ok = false;
+  };
+  for (const Seed& seed : bothModules) {
+    write(seed.name, fuzzformat::kFFGL15, seed.make());
+    write(std::string(seed.name) + "-on-ffgl2", fuzzformat::kFFGL21, seed.make());
   }
-  return 0;
+  for (const Seed& seed : ffgl2Only) write(seed.name, fuzzformat::kFFGL21, seed.make());
+  return ok ? 0 : 1;
 }

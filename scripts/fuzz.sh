@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # The plugMain fuzzer of fuzz/: builds it with clang in build-fuzz/ (or $FUZZ_BUILD_DIR), then
-#   scripts/fuzz.sh corpus          runs every input of fuzz/corpus once, drawing with Mesa's real
-#                                   software driver and checking each input for leaks;
+#   scripts/fuzz.sh corpus          runs every input of fuzz/corpus once, for both plugins,
+#                                   drawing with Mesa's real software driver and checking each
+#                                   input for leaks;
 #   scripts/fuzz.sh run SECONDS     fuzzes for SECONDS, starting from a copy of fuzz/corpus kept in
-#                                   build-fuzz/corpus, which collects what the fuzzer finds. It
-#                                   draws with Mesa's no-op driver (GALLIUM_NOOP=1), which runs
-#                                   every GL call of the plugin but rasterizes nothing, and checks
-#                                   for leaks once, at the end, instead of after every input.
-# FUZZ_WORKERS=N runs N fuzzing processes side by side (libFuzzer's -fork). A crash, a sanitizer
-# report, a hang (an input running past 30 s) or running out of memory ends the run with a
-# non-zero status and leaves the input in build-fuzz/artifacts/.
+#                                   build-fuzz/corpus, which collects what the fuzzer finds. Each
+#                                   plugin is fuzzed by a process of its own, side by side, on that
+#                                   one corpus (the input's first byte says whose it is), and each
+#                                   checks for leaks once, at the end, instead of after every
+#                                   input. The FFGL 1.5 plugin's process draws with Mesa's no-op
+#                                   driver (GALLIUM_NOOP=1), which runs every GL call of the plugin
+#                                   but rasterizes nothing; the FFGL 2 plugin's with the real
+#                                   software driver, since the no-op driver never frees the shader
+#                                   programs an FFGL 2 instance links and the process would run
+#                                   out of memory. Their lines are marked "ffgl15:" and "ffgl2:".
+# FUZZ_WORKERS=N runs N fuzzing processes per plugin side by side (libFuzzer's -fork). A crash, a
+# sanitizer report, a hang (an input running past 30 s) or running out of memory ends the run
+# with a non-zero status and leaves the input in build-fuzz/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,10 +55,26 @@ case "${1:-}" in
     cp -n fuzz/corpus/* "$dir/corpus/"
     workers=()
     [[ -n "${FUZZ_WORKERS:-}" ]] && workers=("-fork=$FUZZ_WORKERS")
-    echo "fuzz: $seconds s on $dir/corpus ($(ls "$dir/corpus" | wc -l) inputs)"
-    GALLIUM_NOOP=1 LSAN_OPTIONS="suppressions=$PWD/fuzz/noop-driver.supp:print_suppressions=0" \
-      "$fuzzer" "${common[@]}" "${workers[@]}" -detect_leaks=0 -max_total_time="$seconds" \
-      -print_final_stats=1 "$dir/corpus"
+    echo "fuzz: $seconds s on $dir/corpus ($(ls "$dir/corpus" | wc -l) inputs), one process per plugin"
+    # One plugin's process, its lines marked with its name; the status is the fuzzer's.
+    fuzz_one() {
+      local module=$1
+      shift
+      env "$@" SPARKFALL_FUZZ_MODULE="$module" "$fuzzer" "${common[@]}" "${workers[@]}" \
+        -detect_leaks=0 -max_total_time="$seconds" -print_final_stats=1 "$dir/corpus" 2>&1 |
+        sed -u "s/^/$module: /"
+    }
+    fuzz_one ffgl15 GALLIUM_NOOP=1 \
+      LSAN_OPTIONS="suppressions=$PWD/fuzz/noop-driver.supp:print_suppressions=0" &
+    ffgl15=$!
+    # Two rasterizer threads are plenty for a framebuffer of two by two pixels; more would take
+    # the cores the other process runs on.
+    fuzz_one ffgl2 LP_NUM_THREADS=2 &
+    ffgl2=$!
+    status=0
+    wait "$ffgl15" || status=1
+    wait "$ffgl2" || status=1
+    exit $status
     ;;
   *)
     echo "usage: scripts/fuzz.sh corpus | run SECONDS" >&2

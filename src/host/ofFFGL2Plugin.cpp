@@ -80,8 +80,11 @@ FFResult ofFFGL2Plugin::processOpenGL(const ProcessOpenGLStruct* frame) {
     return FF_SUCCESS;
   });
   // The renderer binds no framebuffer of its own; the host's goes back all the same, as the
-  // host's own drawing after the call expects.
-  gl.bindFramebuffer(glcore::FRAMEBUFFER, frame->HostFBO);
+  // host's own drawing after the call expects. A name that is no framebuffer would raise
+  // GL_INVALID_OPERATION, which the host would take for the plugin's: the binding the frame was
+  // drawn into then stays.
+  if (frame->HostFBO == 0 || gl.isFramebuffer(frame->HostFBO) == GL_TRUE)
+    gl.bindFramebuffer(glcore::FRAMEBUFFER, frame->HostFBO);
   return result;
 }
 

@@ -1,24 +1,21 @@
-// The built module as a host sees it: loaded with dlopen, driven only through plugMain.
+// The built FFGL 1.5 module as a host sees it: loaded with dlopen, driven only through plugMain.
+// What holds for both modules alike (exports, handles, de-initialisation, instances apart) is in
+// BothModulesTest.cpp.
 #include <dlfcn.h>
-#include <elf.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "host/FreshProcess.h"
 #include "platform/ffgl/FFGL.h"
 #include "support/GLFixture.h"
-
-extern char** environ;
 
 namespace {
 
@@ -118,48 +115,6 @@ const ParameterRow kParameters[] = {
 constexpr FFUInt32 kParameterCount = sizeof kParameters / sizeof kParameters[0];
 
 // ---------------------------------------------------------------------------------------------
-// The module file's dynamic symbol table.
-
-template <typename Header, typename Section, typename Symbol>
-std::vector<std::string> definedDynamicSymbols(const std::vector<char>& image) {
-  std::vector<std::string> names;
-  Header header;
-  if (image.size() < sizeof header) return names;
-  std::memcpy(&header, image.data(), sizeof header);
-  auto section = [&](size_t index) {
-    Section s;
-    std::memcpy(&s, image.data() + header.e_shoff + index * header.e_shentsize, sizeof s);
-    return s;
-  };
-  for (size_t i = 0; i < header.e_shnum; ++i) {
-    const Section symbols = section(i);
-    if (symbols.sh_type != SHT_DYNSYM) continue;
-    const Section strings = section(symbols.sh_link);
-    for (size_t offset = 0; offset + sizeof(Symbol) <= symbols.sh_size; offset += sizeof(Symbol)) {
-      Symbol symbol;
-      std::memcpy(&symbol, image.data() + symbols.sh_offset + offset, sizeof symbol);
-      const unsigned binding = symbol.st_info >> 4;
-      if (symbol.st_shndx == SHN_UNDEF || binding == STB_LOCAL || symbol.st_name == 0) continue;
-      names.emplace_back(image.data() + strings.sh_offset + symbol.st_name);
-    }
-  }
-  return names;
-}
-
-std::vector<std::string> moduleExports() {
-  std::ifstream file(kModulePath, std::ios::binary);
-  const std::vector<char> image{std::istreambuf_iterator<char>(file),
-                                std::istreambuf_iterator<char>()};
-  if (image.size() < EI_NIDENT || std::memcmp(image.data(), ELFMAG, SELFMAG) != 0) {
-    ADD_FAILURE() << kModulePath << " is not an ELF file";
-    return {};
-  }
-  if (image[EI_CLASS] == ELFCLASS64)
-    return definedDynamicSymbols<Elf64_Ehdr, Elf64_Shdr, Elf64_Sym>(image);
-  return definedDynamicSymbols<Elf32_Ehdr, Elf32_Shdr, Elf32_Sym>(image);
-}
-
-// ---------------------------------------------------------------------------------------------
 // What the plugin writes to the standard output while a call runs.
 
 class StdoutCapture {
@@ -243,46 +198,19 @@ using ModuleGL = GLFixture;
 
 // ---------------------------------------------------------------------------------------------
 
-TEST(ModuleFile, ExportsOnlyPlugMain) {
-  EXPECT_EQ(moduleExports(), std::vector<std::string>{"plugMain"});
-  EXPECT_NE(plugMain(), nullptr);
-}
-
 // Runs the checks in a process of its own, so that nothing has called into the module yet:
 // the test binary re-runs just this test with a marker in its environment.
 TEST(ModuleFirstCalls, InfoAnswersBeforeInitialiseAndAQueryMakesThePrototype) {
-  static const char kMarker[] = "SPARKFALL_MODULE_FIRST_CALLS=1";
-  if (std::getenv("SPARKFALL_MODULE_FIRST_CALLS")) {
-    ASSERT_EQ(dlopen(kModulePath, RTLD_NOW | RTLD_NOLOAD), nullptr) << "module already loaded";
-    expectInfoRecord(call(FF_GETINFO).PointerValue);
-    expectExtendedInfoRecord(call(FF_GETEXTENDEDINFO).PointerValue);
-    EXPECT_EQ(callWide(FF_GETNUMPARAMETERS), kParameterCount);  // makes the prototype itself
-    EXPECT_EQ(callWide(FF_INITIALISE), FF_SUCCESS);
-    EXPECT_EQ(callWide(FF_GETNUMPARAMETERS), kParameterCount);
+  if (!fresh_process::isFreshCopy()) {
+    fresh_process::runFreshCopy();
     return;
   }
-
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string filter =
-      std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-  std::vector<char*> environment;
-  for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
-  environment.push_back(const_cast<char*>(kMarker));
-  environment.push_back(nullptr);
-  char* arguments[] = {const_cast<char*>("host_module_tests"), const_cast<char*>(filter.c_str()),
-                       nullptr};
-
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    execve("/proc/self/exe", arguments, environment.data());
-    _exit(127);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks failed in the fresh process (output above)";
+  ASSERT_EQ(dlopen(kModulePath, RTLD_NOW | RTLD_NOLOAD), nullptr) << "module already loaded";
+  expectInfoRecord(call(FF_GETINFO).PointerValue);
+  expectExtendedInfoRecord(call(FF_GETEXTENDEDINFO).PointerValue);
+  EXPECT_EQ(callWide(FF_GETNUMPARAMETERS), kParameterCount);  // makes the prototype itself
+  EXPECT_EQ(callWide(FF_INITIALISE), FF_SUCCESS);
+  EXPECT_EQ(callWide(FF_GETNUMPARAMETERS), kParameterCount);
 }
 
 TEST(ModuleRecords, InfoRecordsReadAsTabled) {
@@ -451,71 +379,4 @@ TEST_F(ModuleGL, PerInstanceCodesWithAnInstance) {
   glMatrixMode(GL_MODELVIEW);
 
   instance.deinstantiate();
-}
-
-// A stale or made-up handle must never reach freed or foreign memory: a double
-// de-instantiation used to delete the instance a second time.
-TEST_F(ModuleGL, UnknownInstanceHandlesAnswerFail) {
-  HostInstance survivor;
-  ASSERT_NE(survivor.id(), nullptr);
-  HostInstance removed;
-  ASSERT_NE(removed.id(), nullptr);
-  const FFInstanceID stale = removed.deinstantiate();
-  int notAnInstance = 0;
-
-  double time = 0.0;
-  ProcessOpenGLStruct frame{0, nullptr, hostFramebuffer().name()};
-  SetParameterStruct record{0, floatValue(0.5f)};
-  for (FFInstanceID handle : {stale, static_cast<FFInstanceID>(&notAnInstance),
-                              reinterpret_cast<FFInstanceID>(uintptr_t{1})}) {
-    SCOPED_TRACE(handle);
-    EXPECT_EQ(callWide(FF_GETPARAMETERDISPLAY, ffNumber(0), handle), kFail);
-    EXPECT_EQ(callWide(FF_SETPARAMETER, ffPointer(&record), handle), kFail);
-    EXPECT_EQ(callWide(FF_GETPARAMETER, ffNumber(0), handle), kFail);
-    EXPECT_EQ(callWide(FF_GETINPUTSTATUS, ffNumber(0), handle), kFail);
-    EXPECT_EQ(callWide(FF_PROCESSOPENGL, ffPointer(&frame), handle), kFail);
-    EXPECT_EQ(callWide(FF_SETTIME, ffPointer(&time), handle), kFail);
-    EXPECT_EQ(callWide(FF_DEINSTANTIATEGL, ffNumber(0), handle), kFail);
-  }
-  EXPECT_EQ(notAnInstance, 0);
-  // The instance that stayed is untouched.
-  EXPECT_EQ(survivor.frame(hostFramebuffer().name()), FF_SUCCESS);
-  EXPECT_EQ(survivor.get(0), kParameters[0].defaultBits);
-}
-
-TEST_F(ModuleGL, DeinitialiseKeepsInstancesAndALaterQueryMakesANewPrototype) {
-  HostInstance instance;
-  ASSERT_NE(instance.id(), nullptr);
-  EXPECT_EQ(callWide(FF_DEINITIALISE), FF_SUCCESS);
-  EXPECT_EQ(callWide(FF_DEINITIALISE), FF_SUCCESS) << "without a prototype too";
-  EXPECT_EQ(instance.frame(hostFramebuffer().name()), FF_SUCCESS);
-  EXPECT_EQ(instance.set(9, 1.0f), FF_SUCCESS);
-  EXPECT_EQ(instance.get(9), kOne);
-  EXPECT_EQ(callWide(FF_GETNUMPARAMETERS), kParameterCount);
-  EXPECT_EQ(callWide(FF_GETPARAMETERDEFAULT, ffNumber(0)), kParameters[0].defaultBits);
-
-  HostInstance later;  // instantiation after a de-initialisation makes its own prototype
-  ASSERT_NE(later.id(), nullptr);
-  EXPECT_EQ(later.get(10), kOne);
-}
-
-// "blink" used to be one switch for the whole process: switching it off in one instance switched
-// it off in all, and every new instance switched it back on everywhere.
-TEST_F(ModuleGL, EachInstanceKeepsItsOwnBlinkSwitch) {
-  HostInstance first;
-  ASSERT_NE(first.id(), nullptr);
-  EXPECT_EQ(first.set(10, 0.0f), FF_SUCCESS);
-
-  HostInstance second;
-  ASSERT_NE(second.id(), nullptr);
-  EXPECT_EQ(first.get(10), kZero) << "a new instance switched blink back on";
-  EXPECT_EQ(second.get(10), kOne);
-  EXPECT_EQ(callWide(FF_GETPARAMETERDEFAULT, ffNumber(10)), kOne);
-
-  EXPECT_EQ(second.set(10, 0.0f), FF_SUCCESS);
-  EXPECT_EQ(first.set(10, 1.0f), FF_SUCCESS);
-  EXPECT_EQ(first.get(10), kOne);
-  EXPECT_EQ(second.get(10), kZero);
-  EXPECT_EQ(first.display(10), "1");
-  EXPECT_EQ(second.display(10), "0");
 }

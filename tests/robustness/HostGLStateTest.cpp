@@ -1,34 +1,35 @@
-// The GL state a host gets back from every call, in every phase of the show.
+// The GL state a host gets back from every call, in every phase of the show, from both modules.
 //
-// The FFGL 1.5 standard has the host call a frame with GL in its default state and the plugin
+// Both FFGL standards have the host call a plugin with GL in its default state and the plugin
 // hand it back so, apart from the host's framebuffer binding and viewport, which must be the
-// host's own again. A wide snapshot is compared before and after each call: instantiation, frames
-// while the sky is empty, while a rocket climbs, during single-stage bursts, during both stages of
-// two-stage bursts and during a sky flash, and destruction. A host that keeps some state of its
-// own (a texture bound, blending on, matrices pushed) must get that back too.
+// host's own again. A wide snapshot (of the compatibility set for the FFGL 1.5 module, of the
+// core-profile set for the FFGL 2.1 module) is compared before and after each call and with GL's
+// defaults: instantiation, frames while the sky is empty, while a rocket climbs, during
+// single-stage bursts, during both stages of two-stage bursts and during a sky flash, and
+// destruction. A host that keeps some state of its own must get that back too: under FFGL 1.5
+// anything (a texture bound, blending on, matrices pushed), under FFGL 2 what the default list
+// leaves out (its viewport, scissor box, stencil, clear values, pixel store, ...).
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 
-#include "bridge/ofFFGLWindow.h"
-#include "platform/ffgl/FFGLEntry.h"
 #include "robustness/HostOwnState.h"
 #include "robustness/ShowProbe.h"
 #include "scene/App.h"
 #include "support/GLFixture.h"
-#include "support/LinkedShowAccess.h"
 #include "support/PluginDriver.h"
+#include "support/ShowModules.h"
 #include "support/ShowParameters.h"
 
 namespace robustness {
 namespace {
 
 using namespace show_parameters;
-using linked_show::appOf;
 
 enum Phase {
   kIdle,
@@ -57,8 +58,10 @@ const char* phaseName(Phase phase) {
   return "?";
 }
 
-class HostGLState : public GLFixture {
+class HostGLState : public GLFixture, public ::testing::WithParamInterface<ShowModule> {
  protected:
+  headless::Profile profile() const override { return GetParam().profile; }
+
   void SetUp() override {
     GLFixture::SetUp();
     // A small host framebuffer: what is checked is state, and filling fewer pixels keeps the
@@ -78,23 +81,37 @@ class HostGLState : public GLFixture {
 
   // The linked plugin on an injected clock at 10 s, its tick count the show's seed.
   PluginDriver& startDriver(uint32_t seed) {
-    driver_ = std::make_unique<PluginDriver>(&plugMain, 10000u, seed);
+    driver_ = std::make_unique<PluginDriver>(GetParam().entry, 10000u, seed);
     return *driver_;
   }
 
   FFUInt32 hostFbo() const { return host_->name(); }
+  App& appOf(FFInstanceID instance) { return GetParam().appOf(instance); }
+  // FF_SETPARAMETER of a field value, which must succeed.
+  void set(FFInstanceID instance, Parameter parameter, float value) {
+    ASSERT_EQ(GetParam().set(*driver_, instance, parameter, value), FF_SUCCESS) << parameter;
+  }
+
+  // The state after a call: the host's own, and, where the host holds GL's defaults, those.
+  void expectHostsState(const glstate::Snapshot& expected, const std::string& after) {
+    const glstate::Snapshot now = hostState();
+    EXPECT_EQ(glstate::differences(expected, now), "") << "after " << after;
+    if (&expected == &defaults_) {
+      EXPECT_EQ(glstate::differencesFromDefaults(now), "") << "after " << after;
+    }
+  }
 
   // One host frame, compared before and after; answers the phases the frame showed.
-  std::set<Phase> frame(FFInstanceID instance, const glstate::Snapshot& expected, uint32_t step = 16) {
+  std::set<Phase> frame(FFInstanceID instance, const glstate::Snapshot& expected,
+                        uint32_t step = 16) {
     driver_->clock().advance(step);
     const glstate::Snapshot before = hostState();
     EXPECT_EQ(glstate::differences(expected, before), "") << "the host's state before the frame";
     EXPECT_EQ(driver_->processFrame(instance, *host_), FF_SUCCESS);
-    const glstate::Snapshot after = hostState();
     std::set<Phase> phases = phasesOf(appOf(instance));
     std::string names;
     for (Phase phase : phases) names += std::string(phaseName(phase)) + "; ";
-    EXPECT_EQ(glstate::differences(before, after), "") << "after a frame of: " << names;
+    expectHostsState(expected, "a frame of: " + names);
     return phases;
   }
 
@@ -123,8 +140,7 @@ class HostGLState : public GLFixture {
   void shoot(FFInstanceID instance, const glstate::Snapshot& expected) {
     App& app = appOf(instance);
     const int slot = app.nextSlot;
-    shootValue_ = 1.0f - shootValue_;
-    ASSERT_EQ(driver_->setParameter(instance, kShoot, shootValue_), FF_SUCCESS);
+    ASSERT_EQ(GetParam().shoot(*driver_, instance), FF_SUCCESS);
     frame(instance, expected);
     ASSERT_GT(app.slots[slot].getParticleCount(), 0);
     launchedTwoStage_[slot] = app.slots[slot].twoStage;
@@ -134,17 +150,16 @@ class HostGLState : public GLFixture {
   std::unique_ptr<PluginDriver> driver_;
   glstate::Snapshot defaults_;
   bool launchedTwoStage_[App::kSlotCount] = {};
-  float shootValue_ = 0.0f;
 };
 
-TEST_F(HostGLState, EveryPhaseOfTheShowHandsTheDefaultStateBack) {
+TEST_P(HostGLState, EveryPhaseOfTheShowHandsTheDefaultStateBack) {
   PluginDriver& driver = startDriver(271828u);
   FFInstanceID instance = driver.instantiate(640, 480);
   ASSERT_NE(instance, nullptr);
-  EXPECT_EQ(glstate::differences(defaults_, hostState()), "") << "after FF_INSTANTIATEGL";
-  ASSERT_EQ(driver.setParameter(instance, kAutoShoot, 0.0f), FF_SUCCESS);
-  ASSERT_EQ(driver.setParameter(instance, kOrbitSpeed, 0.9f), FF_SUCCESS);
-  ASSERT_EQ(driver.setParameter(instance, kRotation, 0.3f), FF_SUCCESS);
+  expectHostsState(defaults_, "FF_INSTANTIATEGL");
+  set(instance, kAutoShoot, 0.0f);
+  set(instance, kOrbitSpeed, 144.0f);  // degrees per second
+  set(instance, kRotation, -36.0f);    // degrees
 
   std::map<Phase, int> framesSeen;
   auto run = [&](int frames) {
@@ -155,12 +170,8 @@ TEST_F(HostGLState, EveryPhaseOfTheShowHandsTheDefaultStateBack) {
   App& app = appOf(instance);
   for (int launch = 0; launch < 16; ++launch) {
     // The sky flashes for the second half of the launches, at the largest point size for some.
-    if (launch == 8) {
-      ASSERT_EQ(driver.setParameter(instance, kSkyFlash, 1.0f), FF_SUCCESS);
-    }
-    if (launch == 12) {
-      ASSERT_EQ(driver.setParameter(instance, kParticleSize, 1.0f), FF_SUCCESS);
-    }
+    if (launch == 8) set(instance, kSkyFlash, 1.0f);
+    if (launch == 12) set(instance, kParticleSize, 130.0f);
     shoot(instance, defaults_);
     run(120);
     if (HasFailure()) break;
@@ -175,27 +186,34 @@ TEST_F(HostGLState, EveryPhaseOfTheShowHandsTheDefaultStateBack) {
   }
 
   ASSERT_EQ(driver.deinstantiate(instance), FF_SUCCESS);
-  EXPECT_EQ(glstate::differences(defaults_, hostState()), "") << "after FF_DEINSTANTIATEGL";
+  expectHostsState(defaults_, "FF_DEINSTANTIATEGL");
 }
 
-TEST_F(HostGLState, AHostsOwnStateComesBackUnchanged) {
+TEST_P(HostGLState, AHostsOwnStateComesBackUnchanged) {
   PluginDriver& driver = startDriver(161803u);
-  const unsigned texture = makeHostStateNonDefault();
+  std::function<void()> release;
+  if (GetParam().profile == headless::Profile::Core41) {
+    const CoreHostState found = makeCoreHostStateNonDefault();
+    release = [found] { releaseCoreHostState(found); };
+  } else {
+    const unsigned texture = makeHostStateNonDefault();
+    release = [texture] { releaseHostState(texture); };
+  }
   const glstate::Snapshot hosts = hostState();
   ASSERT_NE(glstate::differences(defaults_, hosts), "");
   FFInstanceID instance = driver.instantiate(800, 600);
   ASSERT_NE(instance, nullptr);
-  EXPECT_EQ(glstate::differences(hosts, hostState()), "") << "after FF_INSTANTIATEGL";
-  ASSERT_EQ(driver.setParameter(instance, kSkyFlash, 1.0f), FF_SUCCESS);
+  expectHostsState(hosts, "FF_INSTANTIATEGL");
+  set(instance, kSkyFlash, 1.0f);
   for (int i = 0; i < 400; ++i) frame(instance, hosts, 17);
   EXPECT_GT(countParticles(appOf(instance)).sparks, 0);
   ASSERT_EQ(driver.deinstantiate(instance), FF_SUCCESS);
-  EXPECT_EQ(glstate::differences(hosts, hostState()), "") << "after FF_DEINSTANTIATEGL";
-  releaseHostState(texture);
+  expectHostsState(hosts, "FF_DEINSTANTIATEGL");
+  release();
   EXPECT_EQ(glstate::differences(defaults_, hostState()), "");
 }
 
-TEST_F(HostGLState, InputTexturesOfAHostChangeNothing) {
+TEST_P(HostGLState, InputTexturesOfAHostChangeNothing) {
   // Some hosts pass an input texture even to a source plugin; the plugin only notes it.
   PluginDriver& driver = startDriver(4u);
   FFInstanceID instance = driver.instantiate(640, 480);
@@ -211,6 +229,9 @@ TEST_F(HostGLState, InputTexturesOfAHostChangeNothing) {
   }
   ASSERT_EQ(driver.deinstantiate(instance), FF_SUCCESS);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modules, HostGLState, ::testing::Values(ffgl15Show(), ffgl21Show()),
+                         [](const auto& info) { return showModuleName(info.param); });
 
 }  // namespace
 }  // namespace robustness

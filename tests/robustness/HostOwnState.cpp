@@ -45,4 +45,48 @@ void releaseHostState(unsigned texture) {
   glDeleteTextures(1, &name);
 }
 
+CoreHostState makeCoreHostStateNonDefault() {
+  CoreHostState found{};
+  glGetIntegerv(GL_VIEWPORT, found.viewport);
+  glGetIntegerv(GL_SCISSOR_BOX, found.scissorBox);
+  glGetIntegerv(GL_STENCIL_VALUE_MASK, &found.stencilValueMask);
+  glGetIntegerv(GL_STENCIL_WRITEMASK, &found.stencilWriteMask);
+  glViewport(4, 6, 150, 100);
+  glScissor(3, 5, 40, 30);
+  glStencilFunc(GL_EQUAL, 3, 0x0F);
+  glStencilOp(GL_KEEP, GL_INCR, GL_DECR);
+  glStencilMask(0xF0);
+  glClearColor(0.1f, 0.2f, 0.3f, 0.4f);
+  glClearDepth(0.5);
+  glClearStencil(7);
+  glBlendColor(0.2f, 0.4f, 0.6f, 0.8f);
+  glDepthRange(0.1, 0.9);
+  glPointSize(3.0f);
+  glLineWidth(2.0f);
+  glPolygonOffset(1.5f, 2.0f);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 32);
+  return found;
+}
+
+void releaseCoreHostState(const CoreHostState& found) {
+  glViewport(found.viewport[0], found.viewport[1], found.viewport[2], found.viewport[3]);
+  glScissor(found.scissorBox[0], found.scissorBox[1], found.scissorBox[2], found.scissorBox[3]);
+  glStencilFunc(GL_ALWAYS, 0, static_cast<GLuint>(found.stencilValueMask));
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  glStencilMask(static_cast<GLuint>(found.stencilWriteMask));
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glClearDepth(1.0);
+  glClearStencil(0);
+  glBlendColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glDepthRange(0.0, 1.0);
+  glPointSize(1.0f);
+  glLineWidth(1.0f);
+  glPolygonOffset(0.0f, 0.0f);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
 }  // namespace robustness

@@ -12,4 +12,18 @@ namespace robustness {
 unsigned makeHostStateNonDefault();
 void releaseHostState(unsigned texture);
 
+// The same for a core-profile host, which gives an FFGL 2 plugin the default state of the list
+// that plugin hands back and keeps only what that list leaves out as its own: a viewport inside
+// the framebuffer, a scissor box, stencil function, operations and masks, clear values, blend
+// colour, depth range, point size, line width, polygon offset and pixel store of its own.
+// Answers what it found there before, for releaseCoreHostState to put back.
+struct CoreHostState {
+  int viewport[4];
+  int scissorBox[4];
+  int stencilValueMask;
+  int stencilWriteMask;
+};
+CoreHostState makeCoreHostStateNonDefault();
+void releaseCoreHostState(const CoreHostState& found);
+
 }  // namespace robustness

@@ -1,6 +1,8 @@
 // Eight instances of different sizes in one host, as a VJ adds and removes layers during a show:
 // created, driven interleaved for thousands of frames with parameter changes, destroyed in random
-// order while the others go on, and all of it twice over.
+// order while the others go on, and all of it twice over; and one show whose every frame is the
+// same however busy its neighbours are. Each for both modules.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,23 +14,19 @@
 #include <vector>
 
 #include "bridge/ofFFGLWindow.h"
-#include "platform/ffgl/FFGLEntry.h"
-#include "platform/gl/GL.h"
 #include "robustness/ShowProbe.h"
 #include "scene/App.h"
 #include "support/CountingAllocator.h"
-#include "scene/fixed/FixedRenderer.h"
 #include "support/GLFixture.h"
-#include "support/LinkedShowAccess.h"
+#include "support/GLHelpers.h"
 #include "support/PluginDriver.h"
+#include "support/ShowModules.h"
 #include "support/ShowParameters.h"
 
 namespace robustness {
 namespace {
 
 using namespace show_parameters;
-using linked_show::appOf;
-using linked_show::windowOf;
 
 struct Size {
   FFUInt32 width;
@@ -39,35 +37,48 @@ struct Size {
 constexpr std::array<Size, 8> kSizes = {
     {{640, 480}, {1920, 1080}, {320, 240}, {1, 1}, {1280, 720}, {33, 17}, {4096, 2160}, {7, 4096}}};
 
+// The module's host value for a parameter from u in 0..1: u itself for an FFGL 1.5 host, the
+// value that far across the range for an FFGL 2 host.
+float hostValueAt(const ShowModule& module, FFUInt32 index, float u) {
+  if (!module.actualValues) return u;
+  const FieldRange& range = kRanges[index];
+  return range.min + u * (range.max - range.min);
+}
+
 // What the host knows of one instance it created.
 struct Layer {
   FFInstanceID id = nullptr;
   Size size{};
-  uint32_t clockBase = 0;                       // clock reading at its instantiation
-  float lastReading = 0.0f;                     // its elapsed time after its latest draw
-  int frames = 0;                               // frames it has drawn
-  double expectedFrameTime = 0.0;               // what its window must report
-  std::array<float, kParameterCount> values{};  // host values last set (or read at start)
-  uint64_t fingerprint = 0;                     // its state after its own latest call
-  bool steady = false;                          // keeps "auto shoot" on and gets no "shoot"
+  uint32_t clockBase = 0;                           // clock reading at its instantiation
+  float lastReading = 0.0f;                         // its elapsed time after its latest draw
+  int frames = 0;                                   // frames it has drawn
+  double expectedFrameTime = 0.0;                   // what its window must report
+  std::array<float, kParameterCount + 1> values{};  // host values last set (or read at start)
+  uint64_t fingerprint = 0;                         // its state after its own latest call
+  bool steady = false;                              // keeps "auto shoot" on and gets no "shoot"
   int launches = 0;
-  double showSeconds = 0.0;  // sum of the frame times its updates saw
-  unsigned spriteTexture = 0;
+  double showSeconds = 0.0;     // sum of the frame times its updates saw
+  gltest::GLObjects glObjects;  // what its instantiation made in the host's context
 };
 
 float elapsedReading(uint32_t now, uint32_t base) {
   return static_cast<float>(static_cast<int32_t>(now - base) / 1000.0);
 }
 
-class ManyInstances : public GLFixture {
+class ManyInstances : public GLFixture, public ::testing::WithParamInterface<ShowModule> {
  protected:
+  headless::Profile profile() const override { return GetParam().profile; }
+  App& appOf(FFInstanceID instance) { return GetParam().appOf(instance); }
+  ofFFGLWindow& windowOf(FFInstanceID instance) { return GetParam().windowOf(instance); }
+  FFUInt32 parameterCount() const { return GetParam().parameterCount; }
+
   void SetUp() override {
     GLFixture::SetUp();
     // A small host framebuffer: the layers' pictures are not looked at here, only their state.
     host_ = std::make_unique<headless::Framebuffer>(128, 96);
     host_->bind();
-    driver_ = std::make_unique<PluginDriver>(&plugMain, 250000u, 1u);
-    for (FFUInt32 index = 0; index < kParameterCount; ++index) {
+    driver_ = std::make_unique<PluginDriver>(GetParam().entry, 250000u, 1u);
+    for (FFUInt32 index = 0; index < parameterCount(); ++index) {
       defaults_[index] =
           ffBitsToFloat(driver_->call(FF_GETPARAMETERDEFAULT, ffNumber(index)).UIntValue);
     }
@@ -97,16 +108,16 @@ class ManyInstances : public GLFixture {
     layer.size = size;
     layer.steady = steady;
     layer.clockBase = clock().milliseconds();
+    const gltest::GLObjects before = gltest::liveObjects();
     layer.id = driver_->instantiate(size.width, size.height);
     EXPECT_NE(layer.id, nullptr) << size.width << " x " << size.height;
     if (!layer.id) return layer;
-    for (FFUInt32 index = 0; index < kParameterCount; ++index) {
+    layer.glObjects = gltest::objectsAdded(before, gltest::liveObjects());
+    EXPECT_NE(gltest::describe(layer.glObjects), "") << "its sprite texture at least";
+    for (FFUInt32 index = 0; index < parameterCount(); ++index) {
       layer.values[index] = driver_->getParameter(layer.id, index);
       EXPECT_NEAR(layer.values[index], defaults_[index], 1e-6) << "parameter " << index;
     }
-    auto& renderer = static_cast<FixedRenderer&>(*appOf(layer.id).renderer());
-    layer.spriteTexture = renderer.sprite.getTextureReference().texData.textureID;
-    EXPECT_TRUE(glIsTexture(layer.spriteTexture));
     refresh(layer);
     return layer;
   }
@@ -140,7 +151,7 @@ class ManyInstances : public GLFixture {
   }
 
   void expectParameters(const Layer& layer) {
-    for (FFUInt32 index = 0; index < kParameterCount; ++index) {
+    for (FFUInt32 index = 0; index < parameterCount(); ++index) {
       EXPECT_NEAR(driver_->getParameter(layer.id, index), layer.values[index], 1e-5)
           << "parameter " << index << " of the layer of " << layer.size.width << " x "
           << layer.size.height;
@@ -158,18 +169,20 @@ class ManyInstances : public GLFixture {
       ++rateChecks_;
     }
     ASSERT_EQ(driver_->deinstantiate(layer.id), FF_SUCCESS);
-    EXPECT_FALSE(glIsTexture(layer.spriteTexture)) << "the sprite texture outlived its instance";
+    EXPECT_EQ(gltest::describe(gltest::stillLive(layer.glObjects)), "")
+        << "GL objects outlived their instance";
     // The handle is stale now: every per-instance call fails and touches nothing.
     EXPECT_EQ(driver_->processFrame(layer.id, *host_), FF_FAIL);
     EXPECT_EQ(driver_->call(FF_GETPARAMETER, ffNumber(kSpawnRadius), layer.id).UIntValue, FF_FAIL);
     EXPECT_EQ(driver_->deinstantiate(layer.id), FF_FAIL);
   }
 
-  // One host value for a parameter: anything in 0..1 for floats, 0 or 1 for switches.
+  // One host value for a parameter: anything in its range for floats, 0 or 1 for switches.
   float randomValue(FFUInt32 index, std::mt19937& random) {
     if (index == kAutoShoot || index == kShoot || index == kSkyFlash || index == kBlink)
       return static_cast<float>(random() % 2);
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
+    return hostValueAt(GetParam(), index,
+                       std::uniform_real_distribution<float>(0.0f, 1.0f)(random));
   }
 
   // Creates eight layers, runs them interleaved, then removes them one by one in random order
@@ -215,13 +228,13 @@ class ManyInstances : public GLFixture {
     }
   }
 
-  std::array<float, kParameterCount> defaults_{};
+  std::array<float, kParameterCount + 1> defaults_{};
   std::unique_ptr<headless::Framebuffer> host_;
   std::unique_ptr<PluginDriver> driver_;
   int rateChecks_ = 0;  // steady layers whose launch rate was checked
 };
 
-TEST_F(ManyInstances, EightLayersKeepTheirOwnShowsAndLeaveNothingBehindTwiceOver) {
+TEST_P(ManyInstances, EightLayersKeepTheirOwnShowsAndLeaveNothingBehindTwiceOver) {
   std::mt19937 random(20240611u);
   runCycle(random, 300);
   ASSERT_FALSE(HasFailure());
@@ -240,8 +253,10 @@ TEST_F(ManyInstances, EightLayersKeepTheirOwnShowsAndLeaveNothingBehindTwiceOver
 // runs, launching rockets of their own (on their timers and on "shoot"), given frames and
 // parameter changes and destroyed between A's frames, leave every frame of A as it is when A runs
 // alone with the same clock readings: the same pixels and the same records in its pools.
-class IndependentInstances : public GLFixture {
+class IndependentInstances : public GLFixture, public ::testing::WithParamInterface<ShowModule> {
  protected:
+  headless::Profile profile() const override { return GetParam().profile; }
+
   static constexpr int kFrames = 900;
   static constexpr int kFramesAlone = 60;  // A runs a second before the first neighbour starts
   static constexpr size_t kMostNeighbours = kSizes.size() - 1;
@@ -257,20 +272,21 @@ class IndependentInstances : public GLFixture {
 
   Run runA(bool withNeighbours) {
     // A's GL start reads the tick count 4242 in both runs; the neighbours' GL starts read others.
-    PluginDriver driver(&plugMain, 777000u, 4242u);
+    const ShowModule& module = GetParam();
+    PluginDriver driver(module.entry, 777000u, 4242u);
     headless::Framebuffer host(96, 72);
     host.bind();
     std::mt19937 random(5u);  // the neighbours' schedule
-    Neighbourhood neighbours{driver, host, random, {}, Run()};
+    Neighbourhood neighbours{module, driver, host, random, {}, Run()};
     FFInstanceID a = driver.instantiate(640, 480);
     EXPECT_NE(a, nullptr);
     for (int frame = 0; frame < kFrames; ++frame) {
       // A's schedule: its own clock steps and parameter changes, the same in both runs.
       const uint32_t step = frame % 3 == 0 ? 17 : 16;
-      if (frame == 200) driver.setParameter(a, kSkyFlash, 1.0f);
-      if (frame == 300) driver.setParameter(a, kOrbitSpeed, 0.9f);
-      if (frame == 400) driver.setParameter(a, kShoot, 1.0f);
-      if (frame == 600) driver.setParameter(a, kRotation, 0.2f);
+      if (frame == 200) module.set(driver, a, kSkyFlash, 1.0f);
+      if (frame == 300) module.set(driver, a, kOrbitSpeed, 144.0f);
+      if (frame == 400) module.shoot(driver, a);
+      if (frame == 600) module.set(driver, a, kRotation, -54.0f);
       uint32_t spent = 0;
       if (withNeighbours && frame >= kFramesAlone) spent = neighbours.act(frame, step);
       host.bind();
@@ -278,7 +294,7 @@ class IndependentInstances : public GLFixture {
       neighbours.run.clockReadings.push_back(driver.clock().milliseconds());
       EXPECT_EQ(driver.processFrame(a, host), FF_SUCCESS);
       neighbours.run.pictures.push_back(pictureHash(host.readPixels()));
-      neighbours.run.states.push_back(fingerprint(appOf(a), windowOf(a)));
+      neighbours.run.states.push_back(fingerprint(module.appOf(a), module.windowOf(a)));
     }
     EXPECT_EQ(driver.deinstantiate(a), FF_SUCCESS);
     for (FFInstanceID n : neighbours.live) EXPECT_EQ(driver.deinstantiate(n), FF_SUCCESS);
@@ -295,6 +311,7 @@ class IndependentInstances : public GLFixture {
 
   // The other instances of the host, and the calls it makes on them between two of A's frames.
   struct Neighbourhood {
+    const ShowModule& module;
     PluginDriver& driver;
     headless::Framebuffer& host;
     std::mt19937& random;
@@ -337,14 +354,13 @@ class IndependentInstances : public GLFixture {
       switch (random() % 8) {
         case 0: {
           const FFUInt32 index = random() % kParameterCount;
-          driver.setParameter(n, index, std::uniform_real_distribution<float>(0.0f, 1.0f)(random));
+          const float u = std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
+          driver.setParameter(n, index, hostValueAt(module, index, u));
           break;
         }
-        case 1: {  // "shoot" switched over: a launch at its next frame
-          const float shoot = driver.getParameter(n, kShoot);
-          driver.setParameter(n, kShoot, shoot == 0.0f ? 1.0f : 0.0f);
+        case 1:  // "shoot": a launch at its next frame
+          module.shoot(driver, n);
           break;
-        }
         case 2:
           if (frame > 300 && random() % 4 == 0) {
             EXPECT_EQ(driver.deinstantiate(n), FF_SUCCESS);
@@ -353,7 +369,7 @@ class IndependentInstances : public GLFixture {
           }
           [[fallthrough]];
         default: {
-          App& app = appOf(n);
+          App& app = module.appOf(n);
           const int slotBefore = app.nextSlot;
           EXPECT_EQ(driver.processFrame(n, host), FF_SUCCESS);
           run.neighbourLaunches += (app.nextSlot - slotBefore + App::kSlotCount) % App::kSlotCount;
@@ -370,7 +386,7 @@ int firstDifference(const std::vector<uint64_t>& a, const std::vector<uint64_t>&
   return a.size() == b.size() ? -1 : static_cast<int>(std::min(a.size(), b.size()));
 }
 
-TEST_F(IndependentInstances, BusyNeighboursStartedBesideAShowLeaveEachOfItsFramesAsAlone) {
+TEST_P(IndependentInstances, BusyNeighboursStartedBesideAShowLeaveEachOfItsFramesAsAlone) {
   const Run alone = runA(false);
   const Run together = runA(true);
   ASSERT_EQ(alone.clockReadings, together.clockReadings) << "A must see the same clock";
@@ -384,6 +400,12 @@ TEST_F(IndependentInstances, BusyNeighboursStartedBesideAShowLeaveEachOfItsFrame
   // And A's show did show something: not every picture is the same.
   EXPECT_GT(std::set<uint64_t>(alone.pictures.begin(), alone.pictures.end()).size(), 100u);
 }
+
+const auto kModuleName = [](const auto& info) { return showModuleName(info.param); };
+INSTANTIATE_TEST_SUITE_P(Modules, ManyInstances, ::testing::Values(ffgl15Show(), ffgl21Show()),
+                         kModuleName);
+INSTANTIATE_TEST_SUITE_P(Modules, IndependentInstances,
+                         ::testing::Values(ffgl15Show(), ffgl21Show()), kModuleName);
 
 }  // namespace
 }  // namespace robustness

@@ -1,6 +1,7 @@
-// The show's picture, drawn by the plugin through plugMain into the host's framebuffer of a real
-// GL context and read back: burst colours, point sizes, the sky flash, the sprite's halo and a
-// golden image of one seeded frame.
+// The show's picture, drawn by each module's plugin through its entry into the host's framebuffer
+// of the context its hosts give it (compatibility for FFGL 1.5, 4.1 core profile for FFGL 2.1)
+// and read back: burst colours, point sizes, the sky flash, the sprite's halo and a golden image
+// of one seeded frame for each renderer.
 //
 // Tests that need exact points hold the show still: the clock does not move, so every update
 // steps the particles by zero and the points stay where the test put them.
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "particles/PackedColor.h"
@@ -19,8 +21,8 @@
 #include "scene/App.h"
 #include "support/GLFixture.h"
 #include "support/GLHelpers.h"
-#include "support/LinkedShowAccess.h"
 #include "support/PluginDriver.h"
+#include "support/ShowModules.h"
 #include "support/ShowParameters.h"
 
 namespace {
@@ -99,15 +101,17 @@ bool writeImage(const std::string& path, const pngfile::Image& image, std::strin
          << expected.b << ", " << expected.a << ")";
 }
 
+// A show of one module whose picture a test looks at; the derived fixture says which module.
 class ShowPicture : public GLFixture {
  protected:
+  virtual const ShowModule& module() const = 0;
+  headless::Profile profile() const override { return module().profile; }
+
   void SetUp() override {
     GLFixture::SetUp();
-    gltest::resetToDefaults();
-    driver_ = std::make_unique<PluginDriver>(&plugMain, kClockStart, kSeed);
-    show_ = std::make_unique<DrivenInstance>(*driver_, hostFramebuffer());
-    show_->set(kAutoShoot, 0.0f);
-    show_->set(kBlink, 0.0f);
+    if (profile() == headless::Profile::Compatibility) gltest::resetToDefaults();
+    driver_ = std::make_unique<PluginDriver>(module().entry, kClockStart, kSeed);
+    startShow();
   }
   void TearDown() override {
     show_.reset();
@@ -115,8 +119,21 @@ class ShowPicture : public GLFixture {
     GLFixture::TearDown();
   }
 
+  // A new instance in place of the show, with automatic launches and blinking off.
+  void startShow() {
+    show_.reset();
+    show_ = std::make_unique<DrivenInstance>(*driver_, hostFramebuffer());
+    set(kAutoShoot, 0.0f);
+    set(kBlink, 0.0f);
+  }
+
   DrivenInstance& show() { return *show_; }
-  App& app() { return linked_show::appOf(show_->id()); }
+  App& app() { return module().appOf(show_->id()); }
+  // FF_SETPARAMETER of a field value, as the module's hosts send it.
+  void set(Parameter parameter, float value) {
+    ASSERT_EQ(module().set(*driver_, show_->id(), parameter, value), FF_SUCCESS) << parameter;
+  }
+  void shoot() { ASSERT_EQ(module().shoot(*driver_, show_->id()), FF_SUCCESS); }
   Picture picture() { return Picture(kWidth, kHeight, hostFramebuffer().readPixels()); }
 
   // One frame in which time stands still.
@@ -158,6 +175,29 @@ class ShowPicture : public GLFixture {
   std::unique_ptr<DrivenInstance> show_;
 };
 
+// A show of the module a test's parameter names.
+class ModulePicture : public ShowPicture, public ::testing::WithParamInterface<ShowModule> {
+ protected:
+  const ShowModule& module() const override { return GetParam(); }
+};
+
+// A show of the module the first of a test's parameters names, the case the second.
+template <typename Case>
+class ModuleCasePicture : public ShowPicture,
+                          public ::testing::WithParamInterface<std::tuple<ShowModule, Case>> {
+ protected:
+  const ShowModule& module() const override { return std::get<0>(this->GetParam()); }
+  const Case& testCase() const { return std::get<1>(this->GetParam()); }
+};
+
+const auto kBothModules = ::testing::Values(ffgl15Show(), ffgl21Show());
+
+// "FFGL21_Green": the module's name and the case's.
+template <typename Case>
+std::string moduleAndCase(const ::testing::TestParamInfo<std::tuple<ShowModule, Case>>& info) {
+  return showModuleName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+}
+
 // The point-size rule: size x sqrt(1 / (1 + 0.01 d^2)) pixels at distance d from the eye.
 float zForPixelSize(float particleSize, float pixels) {
   const float ratio = particleSize / pixels;
@@ -172,18 +212,18 @@ struct HueCase {
   int dominant;  // 0 red, 1 green, 2 blue; negative: worked out from the sparks' hue
 };
 
-class BurstColour : public ShowPicture, public ::testing::WithParamInterface<HueCase> {};
+using BurstColour = ModuleCasePicture<HueCase>;
 
 // A real launch and burst. The rocket's hue is chosen before the burst so that each channel is
 // the dominant one in some case, or left as launched. Small points, so that most of the burst is
 // not saturated white.
 TEST_P(BurstColour, BurstDrawsBrightAdditivePointsOfTheRocketsHue) {
-  show().set(kParticleSize, 0.1f);  // 17.5, doubled to 35 for the burst
-  show().set(kShoot, 1.0f);
+  set(kParticleSize, 17.5f);  // doubled to 35 for the burst
+  shoot();
   ASSERT_EQ(show().frame(16), FF_SUCCESS);
   Firework& slot = app().slots[0];
   ASSERT_EQ(slot.getParticleCount(), 1);
-  if (GetParam().hue >= 0.0f) slot.getParticleData()->hue = GetParam().hue;
+  if (testCase().hue >= 0.0f) slot.getParticleData()->hue = testCase().hue;
   const float rocketHue = slot.getParticleData()->hue;
   slot.twoStage = false;
   for (int i = 0; i < 200 && !slot.exploded; ++i) show().frames(1);
@@ -194,7 +234,7 @@ TEST_P(BurstColour, BurstDrawsBrightAdditivePointsOfTheRocketsHue) {
   // at saturation 0.5.
   const float sparkHue = slot.getParticleData()[1].hue;
   EXPECT_EQ(sparkHue, std::floor(rocketHue));
-  int dominant = GetParam().dominant;
+  int dominant = testCase().dominant;
   if (dominant < 0) {
     double rgb[3];
     hsvToRgb(sparkHue * hueScale, 0.5, 1.0, rgb[0], rgb[1], rgb[2]);
@@ -230,13 +270,13 @@ TEST_P(BurstColour, BurstDrawsBrightAdditivePointsOfTheRocketsHue) {
       << "pixels led by channel " << dominant << ": " << ofTheHue << " of " << unsaturated;
 }
 
-INSTANTIATE_TEST_SUITE_P(Hues, BurstColour,
-                         ::testing::Values(HueCase{"Red", 0.0f, 0}, HueCase{"Green", 120.0f, 1},
-                                           HueCase{"Blue", 240.0f, 2}, HueCase{"Pink", 330.0f, 0},
-                                           HueCase{"AsLaunched", -1.0f, -1}),
-                         [](const ::testing::TestParamInfo<HueCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Hues, BurstColour,
+    ::testing::Combine(kBothModules,
+                       ::testing::Values(HueCase{"Red", 0.0f, 0}, HueCase{"Green", 120.0f, 1},
+                                         HueCase{"Blue", 240.0f, 2}, HueCase{"Pink", 330.0f, 0},
+                                         HueCase{"AsLaunched", -1.0f, -1})),
+    moduleAndCase<HueCase>);
 
 // ---- point size --------------------------------------------------------------------------------
 
@@ -247,7 +287,7 @@ struct SizeCase {
   double scale;  // of the point's width, against a slot that has not burst
 };
 
-class PointSize : public ShowPicture, public ::testing::WithParamInterface<SizeCase> {
+class PointSize : public ModuleCasePicture<SizeCase> {
  protected:
   // Width of one red point in pixels, from the light it adds: the red sum grows with the area.
   double pointWidth(bool exploded, bool twoStage) {
@@ -262,21 +302,24 @@ class PointSize : public ShowPicture, public ::testing::WithParamInterface<SizeC
 };
 
 TEST_P(PointSize, BurstSlotsOfASingleStageDrawAtTwiceTheParticleSize) {
-  show().set(kParticleSize, 1.0f);  // 130, about 20 pixels at the scene's centre
+  set(kParticleSize, 130.0f);  // about 20 pixels at the scene's centre
   const double reference = pointWidth(false, false);
   ASSERT_GT(reference, 3.0);
-  const double width = pointWidth(GetParam().exploded, GetParam().twoStage);
-  EXPECT_NEAR(width / reference, GetParam().scale, 0.05 * GetParam().scale) << GetParam().state;
+  const double width = pointWidth(testCase().exploded, testCase().twoStage);
+  EXPECT_NEAR(width / reference, testCase().scale, 0.05 * testCase().scale) << testCase().state;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SlotStates, PointSize,
-    ::testing::Values(SizeCase{"climbing two-stage rocket", false, true, 1.0},
-                      SizeCase{"two-stage burst before its second stage", true, true, 1.0},
-                      SizeCase{"single-stage burst, or a second stage", true, false, 2.0}),
-    [](const ::testing::TestParamInfo<SizeCase>& info) {
-      return std::string(info.param.exploded ? "Burst" : "Climbing") +
-             (info.param.twoStage ? "TwoStage" : "SingleStage");
+    ::testing::Combine(
+        kBothModules,
+        ::testing::Values(SizeCase{"climbing two-stage rocket", false, true, 1.0},
+                          SizeCase{"two-stage burst before its second stage", true, true, 1.0},
+                          SizeCase{"single-stage burst, or a second stage", true, false, 2.0})),
+    [](const ::testing::TestParamInfo<PointSize::ParamType>& info) {
+      const SizeCase& size = std::get<1>(info.param);
+      return showModuleName(std::get<0>(info.param)) + "_" +
+             (size.exploded ? "Burst" : "Climbing") + (size.twoStage ? "TwoStage" : "SingleStage");
     });
 
 // ---- sky flash ---------------------------------------------------------------------------------
@@ -288,25 +331,27 @@ struct FlashCase {
   Rgba sky;
 };
 
-class SkyFlash : public ShowPicture, public ::testing::WithParamInterface<FlashCase> {};
+using SkyFlash = ModuleCasePicture<FlashCase>;
 
 TEST_P(SkyFlash, ClearsTheSkyToTheGreyOfTheFlashLevel) {
-  show().set(kSkyFlash, GetParam().skyFlash ? 1.0f : 0.0f);
-  app().flashLevel = GetParam().level;
-  EXPECT_TRUE(heldFrame().allEqual(GetParam().sky, 1));
+  set(kSkyFlash, testCase().skyFlash ? 1.0f : 0.0f);
+  app().flashLevel = testCase().level;
+  EXPECT_TRUE(heldFrame().allEqual(testCase().sky, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, SkyFlash,
-    ::testing::Values(FlashCase{"HalfGrey", true, 0.5f, {128, 128, 128, 128}},
-                      FlashCase{"Dim", true, 0.1f, {26, 26, 26, 26}},
-                      FlashCase{"AboveOneIsWhite", true, 1.7f, {255, 255, 255, 255}},
-                      FlashCase{"NegativeIsBlack", true, -0.4f, {0, 0, 0, 0}},
-                      FlashCase{"OffIgnoresTheLevel", false, 0.9f, {0, 0, 0, 0}}),
-    [](const ::testing::TestParamInfo<FlashCase>& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        kBothModules,
+        ::testing::Values(FlashCase{"HalfGrey", true, 0.5f, {128, 128, 128, 128}},
+                          FlashCase{"Dim", true, 0.1f, {26, 26, 26, 26}},
+                          FlashCase{"AboveOneIsWhite", true, 1.7f, {255, 255, 255, 255}},
+                          FlashCase{"NegativeIsBlack", true, -0.4f, {0, 0, 0, 0}},
+                          FlashCase{"OffIgnoresTheLevel", false, 0.9f, {0, 0, 0, 0}})),
+    moduleAndCase<FlashCase>);
 
-TEST_F(ShowPicture, SkyFlashFadesFrameByFrame) {
-  show().set(kSkyFlash, 1.0f);
+TEST_P(ModulePicture, SkyFlashFadesFrameByFrame) {
+  set(kSkyFlash, 1.0f);
   app().flashLevel = 0.5f;
   // Each frame clears with the level left by the one before, which decays it by 1 - 10 x (the
   // frame time it sees); the first frame sees a frame time of 0.
@@ -319,7 +364,7 @@ TEST_F(ShowPicture, SkyFlashFadesFrameByFrame) {
 
 // ---- the sprite on screen ----------------------------------------------------------------------
 
-class SpriteOnScreen : public ShowPicture {
+class SpriteOnScreen : public ModulePicture {
  protected:
   static constexpr int kSize = 64;  // the sprite's own size: one texel per pixel
 
@@ -337,7 +382,7 @@ class SpriteOnScreen : public ShowPicture {
   }
 };
 
-TEST_F(SpriteOnScreen, WhitePointShowsAWhiteCoreInsideAPaleYellowHalo) {
+TEST_P(SpriteOnScreen, WhitePointShowsAWhiteCoreInsideAPaleYellowHalo) {
   const Picture frame = whitePoints(1);
   EXPECT_TRUE(rgbaNear(leftOfCentre(frame, 0), {255, 255, 255, 255}, 2)) << "core";
   // From the core outwards the glow dims; red and green stay level and blue stays below them.
@@ -358,7 +403,7 @@ TEST_F(SpriteOnScreen, WhitePointShowsAWhiteCoreInsideAPaleYellowHalo) {
   EXPECT_TRUE(rgbaNear(leftOfCentre(frame, 40), {0, 0, 0, 0}, 0)) << "outside the point";
 }
 
-TEST_F(SpriteOnScreen, PointsOnTopOfEachOtherAddUp) {
+TEST_P(SpriteOnScreen, PointsOnTopOfEachOtherAddUp) {
   std::vector<Rgba> single, doubled;
   const Picture one = whitePoints(1);
   for (int r = 10; r <= 20; r += 2) single.push_back(leftOfCentre(one, r));
@@ -370,35 +415,79 @@ TEST_F(SpriteOnScreen, PointsOnTopOfEachOtherAddUp) {
   }
 }
 
+// A host that keeps pixel-store settings of its own for its uploads (rows of another length,
+// skipped rows and pixels, another alignment) hands them to the plugin's instantiation too:
+// the FFGL 2 plugin's sprite must come out the same, and its upload must not read past the
+// sprite's pixels.
+using CoreSpriteOnScreen = SpriteOnScreen;
+
+TEST_P(CoreSpriteOnScreen, IsTheSameWhateverPixelStoreTheHostKeeps) {
+  const Picture plain = whitePoints(1);
+  const gltest::UnpackState hosts{32, 3, 5, 8};
+  const gltest::UnpackState defaults = gltest::setUnpackState(hosts);
+  startShow();
+  const gltest::UnpackState after = gltest::setUnpackState(defaults);
+  EXPECT_TRUE(after == hosts) << "the host's pixel store changed";
+  const Picture underHosts = whitePoints(1);
+  int worst = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const Rgba a = plain.at(x, y), b = underHosts.at(x, y);
+      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b),
+                        std::abs(a.a - b.a)});
+    }
+  }
+  EXPECT_EQ(worst, 0) << "largest channel difference";
+}
+
+const auto kModuleName = [](const ::testing::TestParamInfo<ShowModule>& info) {
+  return showModuleName(info.param);
+};
+INSTANTIATE_TEST_SUITE_P(Modules, ModulePicture, kBothModules, kModuleName);
+INSTANTIATE_TEST_SUITE_P(Modules, SpriteOnScreen, kBothModules, kModuleName);
+INSTANTIATE_TEST_SUITE_P(Modules, CoreSpriteOnScreen, ::testing::Values(ffgl21Show()), kModuleName);
+
 // ---- golden image ------------------------------------------------------------------------------
 
-class GoldenFrame : public GLFixture {
+// A module and the golden file of its renderer.
+struct GoldenCase {
+  ShowModule module;
+  const char* file;
+};
+
+void PrintTo(const GoldenCase& golden, std::ostream* out) { *out << golden.module.name; }
+
+class GoldenFrame : public GLFixture, public ::testing::WithParamInterface<GoldenCase> {
  protected:
+  headless::Profile profile() const override { return GetParam().module.profile; }
   void SetUp() override {
     GLFixture::SetUp();
-    gltest::resetToDefaults();
+    if (profile() == headless::Profile::Compatibility) gltest::resetToDefaults();
   }
 };
 
 // One frame of a seeded show, 5 s after a manual launch with automatic launches on, the camera
-// tilted and orbiting. Rewrite the file with SPARKFALL_UPDATE_GOLDEN=1 when the picture changes
-// on purpose, and look at it before committing.
-TEST_F(GoldenFrame, SeededShowMatchesTheGoldenImage) {
+// tilted and orbiting, as each module's renderer draws it. Rewrite the files with
+// SPARKFALL_UPDATE_GOLDEN=1 when the picture changes on purpose, and look at them before
+// committing.
+TEST_P(GoldenFrame, SeededShowMatchesTheGoldenImage) {
   constexpr int kGoldenWidth = 320, kGoldenHeight = 240;
+  const ShowModule& module = GetParam().module;
   headless::Framebuffer target(kGoldenWidth, kGoldenHeight);
   Picture frame(0, 0, {});
   {
-    PluginDriver driver(&plugMain, kClockStart, 4711u);
+    PluginDriver driver(module.entry, kClockStart, 4711u);
     DrivenInstance show(driver, target);
-    show.set(kRotation, 0.45f);    // -9 degrees
-    show.set(kOrbitSpeed, 0.55f);  // 18 degrees per second
-    show.set(kShoot, 1.0f);
+    module.set(driver, show.id(), kRotation, -9.0f);    // degrees
+    module.set(driver, show.id(), kOrbitSpeed, 18.0f);  // degrees per second
+    module.shoot(driver, show.id());
     show.frames(300);
     frame = Picture(kGoldenWidth, kGoldenHeight, target.readPixels());
   }
   hostFramebuffer().bind();
 
-  const std::string path = std::string(SPARKFALL_SCENE_GOLDEN_DIR) + "/seeded-show.png";
+  const std::string name = GetParam().file;
+  const std::string path = std::string(SPARKFALL_SCENE_GOLDEN_DIR) + "/" + name;
   std::string error;
   const char* update = std::getenv("SPARKFALL_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
@@ -423,11 +512,19 @@ TEST_F(GoldenFrame, SeededShowMatchesTheGoldenImage) {
   const size_t pixels = actual.rgba.size() / 4;
   EXPECT_GT(lit, pixels / 50) << "the golden frame shows fireworks";
   if (differing * 1000 > pixels * 5) {
-    writeImage("seeded-show.actual.png", actual, error);
+    const std::string actualName = name.substr(0, name.size() - 4) + ".actual.png";
+    writeImage(actualName, actual, error);
     ADD_FAILURE() << differing << " of " << pixels
-                  << " pixels differ by more than 8; the frame drawn is in "
-                     "seeded-show.actual.png of the build directory";
+                  << " pixels differ by more than 8; the frame drawn is in " << actualName
+                  << " of the build directory";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Modules, GoldenFrame,
+                         ::testing::Values(GoldenCase{ffgl15Show(), "seeded-show.png"},
+                                           GoldenCase{ffgl21Show(), "seeded-show-core.png"}),
+                         [](const ::testing::TestParamInfo<GoldenCase>& info) {
+                           return showModuleName(info.param.module);
+                         });
 
 }  // namespace

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace gltest {
 
@@ -26,6 +28,36 @@ Matrix identity();
 unsigned boundFramebuffer();
 void bindFramebuffer(unsigned name);
 unsigned takeError();  // glGetError
+
+// The GL objects of the current context that a plugin may make, by kind, each in ascending names.
+struct GLObjects {
+  std::vector<unsigned> textures, buffers, vertexArrays, programs, shaders, samplers, framebuffers,
+      renderbuffers;
+};
+// Every object of those kinds the current context holds: each name is looked at up to the
+// highest one handed out so far (or a few thousand, should the context hand out freed names
+// again). Works in both profiles and changes no state.
+GLObjects liveObjects();
+// The objects in `now` that are not in `before`.
+GLObjects objectsAdded(const GLObjects& before, const GLObjects& now);
+// Those of the objects that still exist.
+GLObjects stillLive(const GLObjects& objects);
+// The objects as "texture 12, buffer 3"; "" for none.
+std::string describe(const GLObjects& objects);
+
+// The pixel-store settings that change how an upload reads its pixels.
+struct UnpackState {
+  int rowLength;   // GL_UNPACK_ROW_LENGTH
+  int skipRows;    // GL_UNPACK_SKIP_ROWS
+  int skipPixels;  // GL_UNPACK_SKIP_PIXELS
+  int alignment;   // GL_UNPACK_ALIGNMENT
+  bool operator==(const UnpackState& other) const {
+    return rowLength == other.rowLength && skipRows == other.skipRows &&
+           skipPixels == other.skipPixels && alignment == other.alignment;
+  }
+};
+// Sets them; answers what they were.
+UnpackState setUnpackState(const UnpackState& state);
 
 // A 2D RGBA texture of that size; the 2D binding is left as it was.
 unsigned makeTexture(int width, int height);

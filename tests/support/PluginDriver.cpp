@@ -10,9 +10,8 @@
 
 namespace {
 
-// FFGL 2.x initialises with its own code, so that 1.x hosts cannot start a 2.x plugin by mistake.
-// The other 2.x codes a test needs (beat info 38, parameter ranges 41, ...) join it here.
-constexpr FFUInt32 kInitialiseV2 = 34;
+// An FFGL 2 plugin's names are whole and terminated; this many characters are read at most.
+constexpr size_t kLongestName = 1024;
 
 bool failed(FFMixed answer) {
   return answer.PointerValue == ffNumber(FF_FAIL).PointerValue || answer.PointerValue == nullptr;
@@ -31,6 +30,23 @@ PluginEntry findEntry(void* module, const std::string& path) {
   return reinterpret_cast<PluginEntry>(entry);
 }
 
+// A text copied without a terminator into a zeroed buffer, whose last byte stays zero.
+template <typename Copy>
+std::string copiedText(Copy&& copy, const char* what) {
+  char buffer[PluginDriver::kTextBuffer] = {};
+  if (copy(buffer, PluginDriver::kTextBuffer - 1) != FF_SUCCESS)
+    throw std::runtime_error(std::string(what) + " failed");
+  return buffer;
+}
+
+// The host's log, the program's one recorder.
+std::vector<std::string>& recordedLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+void FF_CALL recordLine(const char* text) { recordedLines().emplace_back(text ? text : "(null)"); }
+
 }  // namespace
 
 PluginDriver::PluginDriver(PluginEntry entry, uint32_t startMilliseconds, uint32_t tickCount)
@@ -43,13 +59,20 @@ PluginDriver::PluginDriver(const std::string& modulePath) : module_(loadModule(m
   start();
 }
 
+PluginDriver::PluginDriver(PluginEntry entry, InjectedClock& sharedClock)
+    : entry_(entry), sharedClock_(&sharedClock) {
+  start();
+}
+
 PluginDriver::~PluginDriver() { call(FF_DEINITIALISE); }
 
 void PluginDriver::start() {
   const FFMixed info = call(FF_GETINFO);
   if (failed(info)) throw std::runtime_error("the plugin gives no info record");
   apiMajorVersion_ = static_cast<const PluginInfoStruct*>(info.PointerValue)->APIMajorVersion;
-  const FFUInt32 initialise = apiMajorVersion_ >= 2 ? kInitialiseV2 : FF_INITIALISE;
+  // FFGL 2.x initialises with its own code, so that 1.x hosts cannot start a 2.x plugin by
+  // mistake.
+  const FFUInt32 initialise = apiMajorVersion_ >= 2 ? FF_INITIALISE_V2 : FF_INITIALISE;
   if (call(initialise).UIntValue != FF_SUCCESS)
     throw std::runtime_error("the plugin refuses to initialise");
   readParameterNames();
@@ -61,8 +84,9 @@ void PluginDriver::readParameterNames() {
   for (FFUInt32 index = 0; index < count; ++index) {
     const auto* name =
         static_cast<const char*>(call(FF_GETPARAMETERNAME, ffNumber(index)).PointerValue);
-    // A name fills its 16-character field and needs no terminator.
-    parameterNames_.emplace_back(name ? name : "", name ? strnlen(name, FF_PARAM_NAME_LENGTH) : 0);
+    // An FFGL 1.x name fills its 16-character field and needs no terminator.
+    const size_t longest = apiMajorVersion_ >= 2 ? kLongestName : FF_PARAM_NAME_LENGTH;
+    parameterNames_.emplace_back(name ? name : "", name ? strnlen(name, longest) : 0);
   }
 }
 
@@ -71,6 +95,7 @@ FFMixed PluginDriver::call(FFUInt32 functionCode, FFMixed inputValue, FFInstance
 }
 
 InjectedClock& PluginDriver::clock() {
+  if (sharedClock_) return *sharedClock_;
   if (!clock_) throw std::logic_error("a loaded module runs on the system clocks");
   return *clock_;
 }
@@ -122,6 +147,76 @@ FFUInt32 PluginDriver::processFrame(FFInstanceID instance, headless::Framebuffer
   glFlush();
   return result;
 }
+
+FFUInt32 PluginDriver::setBeatInfo(FFInstanceID instance, float beatsPerMinute,
+                                   float barPhase) const {
+  SetBeatinfoStruct beat{beatsPerMinute, barPhase};
+  return call(FF_SET_BEATINFO, ffPointer(&beat), instance).UIntValue;
+}
+
+FFUInt32 PluginDriver::resize(FFInstanceID instance, FFUInt32 width, FFUInt32 height) const {
+  FFGLViewportStruct viewport{0, 0, width, height};
+  return call(FF_RESIZE, ffPointer(&viewport), instance).UIntValue;
+}
+
+FFUInt32 PluginDriver::parameterRange(FFUInt32 index, RangeStruct& range) const {
+  GetRangeStruct request{index, range};
+  const FFUInt32 result = call(FF_GET_RANGE, ffPointer(&request)).UIntValue;
+  if (result == FF_SUCCESS) range = request.range;
+  return result;
+}
+
+FFUInt32 PluginDriver::copyParameterGroup(FFUInt32 index, char* buffer, FFUInt32 maxToWrite) const {
+  GetStringStruct request{index, {buffer, maxToWrite}};
+  return call(FF_GET_PARAM_GROUP, ffPointer(&request)).UIntValue;
+}
+
+FFUInt32 PluginDriver::copyParameterDisplayName(FFInstanceID instance, FFUInt32 index, char* buffer,
+                                                FFUInt32 maxToWrite) const {
+  GetStringStruct request{index, {buffer, maxToWrite}};
+  return call(FF_GET_PARAM_DISPLAY_NAME, ffPointer(&request), instance).UIntValue;
+}
+
+std::string PluginDriver::parameterGroup(FFUInt32 index) const {
+  return copiedText(
+      [&](char* buffer, FFUInt32 room) { return copyParameterGroup(index, buffer, room); },
+      "FF_GET_PARAM_GROUP");
+}
+
+std::string PluginDriver::parameterDisplayName(FFInstanceID instance, FFUInt32 index) const {
+  return copiedText(
+      [&](char* buffer, FFUInt32 room) {
+        return copyParameterDisplayName(instance, index, buffer, room);
+      },
+      "FF_GET_PARAM_DISPLAY_NAME");
+}
+
+PluginDriver::Thumbnail PluginDriver::thumbnail() const {
+  Thumbnail answer;
+  GetThumbnailStruct request{0, 0, nullptr};
+  answer.sizeResult = call(FF_GET_THUMBNAIL, ffPointer(&request)).UIntValue;
+  answer.width = request.width;
+  answer.height = request.height;
+  if (answer.sizeResult != FF_SUCCESS) return answer;
+  answer.pixels.assign(static_cast<size_t>(request.width) * request.height, 0u);
+  request.rgbaPixelBuffer = answer.pixels.data();
+  answer.pixelsResult = call(FF_GET_THUMBNAIL, ffPointer(&request)).UIntValue;
+  return answer;
+}
+
+bool PluginDriver::recordLog() const {
+  if (!module_) return false;
+  dlerror();
+  auto setLogCallback =
+      reinterpret_cast<void(FF_CALL*)(PFNLog)>(dlsym(module_.get(), "SetLogCallback"));
+  if (!setLogCallback) return false;
+  setLogCallback(&recordLine);
+  return true;
+}
+
+const std::vector<std::string>& PluginDriver::logLines() { return recordedLines(); }
+
+void PluginDriver::clearLog() { recordedLines().clear(); }
 
 DrivenInstance::DrivenInstance(PluginDriver& driver, headless::Framebuffer& target, FFUInt32 width,
                                FFUInt32 height)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ffgl/FFGLEntry.h"
+#include "platform/ffgl2/FFGL2Entry.h"
 #include "platform/runtime/Clock.h"
 #include "scene/App.h"
 #include "support/GLFixture.h"
@@ -35,7 +36,8 @@ struct StandIn {
 };
 StandIn standIn;
 
-// A 16-character name fills its field with no terminator; the byte after it is not the name's.
+// To an FFGL 1.x host a 16-character name fills its field with no terminator, and the byte after
+// it is not the name's; an FFGL 2 host reads a name to its terminator, however long.
 const char kFullName[] =
     "sixteen chars ok"
     "#";
@@ -60,6 +62,7 @@ FFMixed standInEntry(FFUInt32 code, FFMixed, FFInstanceID) {
 struct VersionCase {
   FFUInt32 apiMajorVersion;
   FFUInt32 initialiseCode;
+  const char* name;  // the stand-in's name as the driver reads it
 };
 
 class DriverStart : public ::testing::TestWithParam<VersionCase> {};
@@ -72,8 +75,8 @@ TEST_P(DriverStart, InitialisesWithTheCodeOfThePluginsVersionAndReadsFullNames) 
   {
     PluginDriver driver(&standInEntry, 0u, 1u);
     EXPECT_EQ(driver.apiMajorVersion(), GetParam().apiMajorVersion);
-    EXPECT_EQ(driver.parameterNames(), std::vector<std::string>{"sixteen chars ok"});
-    EXPECT_EQ(driver.parameterIndex("sixteen chars ok"), 0u);
+    EXPECT_EQ(driver.parameterNames(), std::vector<std::string>{GetParam().name});
+    EXPECT_EQ(driver.parameterIndex(GetParam().name), 0u);
   }
   const std::vector<FFUInt32> expected = {FF_GETINFO, GetParam().initialiseCode,
                                           FF_GETNUMPARAMETERS, FF_GETPARAMETERNAME,
@@ -82,7 +85,8 @@ TEST_P(DriverStart, InitialisesWithTheCodeOfThePluginsVersionAndReadsFullNames) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DriverStart,
-                         ::testing::Values(VersionCase{1, FF_INITIALISE}, VersionCase{2, 34u}),
+                         ::testing::Values(VersionCase{1, FF_INITIALISE, "sixteen chars ok"},
+                                           VersionCase{2, 34u, "sixteen chars ok#"}),
                          [](const ::testing::TestParamInfo<VersionCase>& info) {
                            return "FFGL" + std::to_string(info.param.apiMajorVersion);
                          });
@@ -134,6 +138,24 @@ TEST_F(LinkedDriver, FramesRunOnTheInjectedClockAtAboutSixtyASecond) {
   EXPECT_EQ(show.frame(0), FF_SUCCESS);
   show.frames(1);
   EXPECT_EQ(driver.clock().milliseconds(), 1000u + 83 + 17) << "the turn runs over every frame";
+}
+
+// Plugins of both FFGL versions linked into one program run on the one clock the first driver
+// injected: the runtime's clocks are the program's, and a second InjectedClock would throw.
+TEST(LinkedDrivers, ASecondPluginRunsOnTheFirstOnesInjectedClock) {
+  PluginDriver first(&ffgl::plugMain, 5000u, 77u);
+  {
+    PluginDriver second(&ffgl2::plugMain, first.clock());
+    EXPECT_EQ(second.apiMajorVersion(), 2u);
+    EXPECT_TRUE(second.hasInjectedClock());
+    EXPECT_EQ(&second.clock(), &first.clock());
+    ASSERT_EQ(second.parameterNames().size(), 12u);
+    EXPECT_EQ(second.parameterNames().back(), "launch on beat");
+    second.clock().advance(40);
+    EXPECT_EQ(runtime::milliseconds(), 5040u);
+  }
+  EXPECT_EQ(runtime::milliseconds(), 5040u) << "the clock is the first driver's until it goes";
+  EXPECT_EQ(runtime::tickCount(), 77u);
 }
 
 // ---------------------------------------------------------------------------------------------

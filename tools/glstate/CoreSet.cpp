@@ -71,6 +71,30 @@ constexpr Field kOther[] = {
     names(G::Other, GL_NAMED(GL_STENCIL_BACK_PASS_DEPTH_PASS), 1, is(GL_KEEP)),
 };
 
+// What the host sets for its own drawing and FFGL 2's default state does not name: a plugin leaves
+// it as the host set it, so it has no initial value here and is compared with the host's own
+// snapshot only.
+constexpr Field kHostsDepthRange[] = {
+    numbers(G::Viewport, GL_NAMED(GL_DEPTH_RANGE), 2, kNotFixed),
+};
+
+constexpr Field kHostsBlendColour[] = {
+    numbers(G::Blending, GL_NAMED(GL_BLEND_COLOR), 4, kNotFixed),
+};
+
+constexpr Field kHostsOther[] = {
+    numbers(G::Other, GL_NAMED(GL_COLOR_CLEAR_VALUE), 4, kNotFixed),
+    numbers(G::Other, GL_NAMED(GL_DEPTH_CLEAR_VALUE), 1, kNotFixed),
+    integers(G::Other, GL_NAMED(GL_STENCIL_CLEAR_VALUE), 1, kNotFixed),
+    numbers(G::Other, GL_NAMED(GL_POINT_SIZE), 1, kNotFixed),
+    numbers(G::Other, GL_NAMED(GL_LINE_WIDTH), 1, kNotFixed),
+    numbers(G::Other, GL_NAMED(GL_POLYGON_OFFSET_FACTOR), 1, kNotFixed),
+    numbers(G::Other, GL_NAMED(GL_POLYGON_OFFSET_UNITS), 1, kNotFixed),
+    integers(G::Other, GL_NAMED(GL_PACK_ALIGNMENT), 1, kNotFixed),
+    integers(G::Other, GL_NAMED(GL_UNPACK_ALIGNMENT), 1, kNotFixed),
+    integers(G::Other, GL_NAMED(GL_UNPACK_ROW_LENGTH), 1, kNotFixed),
+};
+
 }  // namespace
 
 const FieldSet& coreSet() {
@@ -78,12 +102,15 @@ const FieldSet& coreSet() {
                                         {Scope::Context, 0, {table(kErrorFlag)}},
                                         {Scope::Context, 0, {table(kFramebufferBindings)}},
                                         {Scope::Context, 0, {table(kViewportAndScissorBox)}},
+                                        {Scope::Context, 0, {table(kHostsDepthRange)}},
                                         {Scope::Context, 0, {table(kBlendFunctions)}},
+                                        {Scope::Context, 0, {table(kHostsBlendColour)}},
                                         {Scope::Context, 0, {table(kEnables)}},
                                         {Scope::Context, 0, {table(kActiveTexture)}},
                                         {Scope::TextureUnits, 0, {table(kUnitTextures)}},
                                         {Scope::Context, 0, {table(kBuffers)}},
                                         {Scope::Context, 0, {table(kOther)}},
+                                        {Scope::Context, 0, {table(kHostsOther)}},
                                     });
   return set;
 }

@@ -120,7 +120,8 @@ const FieldSet& compatibilitySet();
 // queries the core profile has: program, active unit, every texture target and sampler on every
 // unit below GL_MAX_TEXTURE_IMAGE_UNITS, buffer and vertex array bindings, polygon mode, faces,
 // blending, depth, colour mask, viewport, scissor, stencil, program point size, framebuffers and
-// the error flag.
+// the error flag; and, with no initial value, what the host keeps for its own drawing (clear
+// values, blend colour, depth range, point size, line width, polygon offset, pixel store).
 const FieldSet& coreSet();
 
 }  // namespace glstate

@@ -149,11 +149,10 @@ FFMixed thumbnail(GetThumbnailStruct* request) {
     return fail();  // the host draws its own
   }
   if (request->rgbaPixelBuffer) {
-    // The buffer was made for the size the first step answered: a record that names another
-    // size speaks of another buffer.
-    const bool sameSize = request->width == picture.width && request->height == picture.height;
-    const bool unsized = request->width == 0 && request->height == 0;
-    if (!sameSize && !unsized) return fail();
+    // The buffer was made for the size the first step answered, and the record is all that says
+    // how large it is: one that names another size, or none, speaks of a buffer the pixels do
+    // not fit.
+    if (request->width != picture.width || request->height != picture.height) return fail();
     std::memcpy(request->rgbaPixelBuffer, picture.pixels,
                 static_cast<size_t>(picture.width) * picture.height * sizeof(FFUInt32));
   }

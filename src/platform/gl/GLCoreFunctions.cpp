@@ -43,7 +43,8 @@
   ENTRY(activeTexture, ActiveTexture)                     \
   ENTRY(bindSampler, BindSampler)                         \
   ENTRY(blendEquation, BlendEquation)                     \
-  ENTRY(bindFramebuffer, BindFramebuffer)
+  ENTRY(bindFramebuffer, BindFramebuffer)                 \
+  ENTRY(isFramebuffer, IsFramebuffer)
 
 namespace glcore {
 namespace {

@@ -103,6 +103,7 @@ struct Functions {
   void(APIENTRY* bindSampler)(GLuint unit, GLuint sampler) = nullptr;
   void(APIENTRY* blendEquation)(GLenum mode) = nullptr;
   void(APIENTRY* bindFramebuffer)(GLenum target, GLuint framebuffer) = nullptr;
+  GLboolean(APIENTRY* isFramebuffer)(GLuint framebuffer) = nullptr;
 };
 
 // Fills the table from the current context. False when the context is older than 4.1 or lacks an

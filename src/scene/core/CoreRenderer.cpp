@@ -1,7 +1,6 @@
 #include "scene/core/CoreRenderer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -9,12 +8,13 @@
 #include "scene/SpritePixels.h"
 #include "scene/core/CameraMatrices.h"
 #include "scene/core/DefaultGLState.h"
+#include "scene/core/PointVertex.h"
 
 namespace {
 
-constexpr GLsizei kStride = sizeof(Particle);  // records are the vertices, read as they are
-const void* const kPositionOffset = reinterpret_cast<const void*>(offsetof(Particle, position));
-const void* const kColourOffset = reinterpret_cast<const void*>(offsetof(Particle, color));
+constexpr GLsizei kStride = sizeof(PointVertex);
+const void* const kPositionOffset = reinterpret_cast<const void*>(offsetof(PointVertex, position));
+const void* const kColourOffset = reinterpret_cast<const void*>(offsetof(PointVertex, colour));
 
 // Walks a frame's pools in drawing order (per slot: trail dots, then rocket and sparks), each with
 // the index of its first record in the vertex buffer, as many records as fit in capacity.
@@ -33,6 +33,42 @@ int forEachPool(const SceneFrame& frame, int capacity, Visit&& visit) {
   }
   return first;
 }
+
+// The pixel-store settings that decide how an upload reads its pixels, with GL's initial values.
+struct UnpackSetting {
+  GLenum name;
+  GLint initial;
+};
+constexpr UnpackSetting kUnpackSettings[] = {
+    {GL_UNPACK_ROW_LENGTH, 0},
+    {GL_UNPACK_SKIP_ROWS, 0},
+    {GL_UNPACK_SKIP_PIXELS, 0},
+    {GL_UNPACK_ALIGNMENT, 4},
+};
+constexpr size_t kUnpackSettingCount = sizeof kUnpackSettings / sizeof kUnpackSettings[0];
+
+// For its lifetime, uploads read pixels as they are stored, whatever the host keeps for its own
+// uploads; the host's settings come back after. They are the host's, not part of the default
+// state it hands over, and a row length or skip of its own would garble the sprite, or have the
+// upload read past its pixels.
+class InitialUnpacking {
+ public:
+  InitialUnpacking() {
+    for (size_t i = 0; i < kUnpackSettingCount; ++i) {
+      glGetIntegerv(kUnpackSettings[i].name, &hosts_[i]);
+      glPixelStorei(kUnpackSettings[i].name, kUnpackSettings[i].initial);
+    }
+  }
+  ~InitialUnpacking() {
+    for (size_t i = 0; i < kUnpackSettingCount; ++i)
+      glPixelStorei(kUnpackSettings[i].name, hosts_[i]);
+  }
+  InitialUnpacking(const InitialUnpacking&) = delete;
+  InitialUnpacking& operator=(const InitialUnpacking&) = delete;
+
+ private:
+  GLint hosts_[kUnpackSettingCount] = {};
+};
 
 }  // namespace
 
@@ -66,9 +102,10 @@ void CoreRenderer::makeSprite() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, glcore::TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(GL_TEXTURE_2D, glcore::TEXTURE_MAX_LEVEL, 0);
-  // Rows of 64 RGBA pixels are 256 bytes: the default unpack alignment of 4 reads them as they
+  // Rows of 64 RGBA pixels are 256 bytes: the initial unpack alignment of 4 reads them as they
   // are, and the first row becomes texture row 0, as in the fixed-function upload.
   gl_.bindBuffer(glcore::PIXEL_UNPACK_BUFFER, 0);
+  const InitialUnpacking unpacking;
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SPRITE_SIZE, SPRITE_SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                spritePixels);
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -108,10 +145,14 @@ void CoreRenderer::tearDown() {
 
 void CoreRenderer::draw(const SceneFrame& frame) {
   if (!loaded_) return;
-  // 1. Sky: black, or the grey of the flash.
+  // 1. Sky: black, or the grey of the flash. The clear colour is the host's own, not part of the
+  // default state it hands over, so it goes back as it was.
+  GLfloat hostClearColour[4] = {};
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, hostClearColour);
   const float level = frame.clearLevel;
   glClearColor(level, level, level, level);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClearColor(hostClearColour[0], hostClearColour[1], hostClearColour[2], hostClearColour[3]);
 
   // 2. Every live record, uploaded once, drawn as additively blended point sprites.
   const bool visible = frame.width > 0 && frame.height > 0;
@@ -122,8 +163,8 @@ void CoreRenderer::draw(const SceneFrame& frame) {
   giveBackDefaultState(gl_, textureUnits_);
 }
 
-// One write of each pool into the buffer, packed in drawing order. The whole buffer's old
-// contents are given up, so the driver need not wait for the last frame's draws to read them.
+// One write of each pool's vertices into the buffer, packed in drawing order. The whole buffer's
+// old contents are given up, so the driver need not wait for the last frame's draws to read them.
 int CoreRenderer::upload(const SceneFrame& frame) {
   const int total =
       forEachPool(frame, pointCapacity_, [](const SlotPoints&, const Particle*, int, int) {});
@@ -133,12 +174,10 @@ int CoreRenderer::upload(const SceneFrame& frame) {
       gl_.mapBufferRange(glcore::ARRAY_BUFFER, 0, static_cast<glcore::GLsizeiptr>(total) * kStride,
                          glcore::MAP_WRITE_BIT | glcore::MAP_INVALIDATE_BUFFER_BIT);
   if (!mapped) return 0;
-  auto* records = static_cast<unsigned char*>(mapped);
+  auto* vertices = static_cast<PointVertex*>(mapped);
   forEachPool(frame, pointCapacity_,
               [&](const SlotPoints&, const Particle* pool, int first, int count) {
-                if (count > 0)
-                  std::memcpy(records + static_cast<size_t>(first) * kStride, pool,
-                              static_cast<size_t>(count) * kStride);
+                if (count > 0) packPointVertices(pool, count, vertices + first);
               });
   // The contents can be lost while mapped (a display mode change, say): then nothing is drawn.
   return gl_.unmapBuffer(glcore::ARRAY_BUFFER) == GL_TRUE ? total : 0;

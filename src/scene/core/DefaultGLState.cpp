@@ -45,7 +45,6 @@ void resetFragmentOperations(const glcore::Functions& gl) {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void resetRasterisation() {

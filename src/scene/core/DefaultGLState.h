@@ -8,6 +8,6 @@
 // texture on any target of any of the textureUnits units and no sampler there, unit 0 active;
 // blending, depth test, face culling, scissor and stencil tests and program point size off;
 // blend ONE/ZERO with ADD, depth LESS with writes on, back faces, counter-clockwise front faces,
-// polygons filled, every colour channel written, clear colour transparent black. The viewport
-// and the framebuffer binding are left alone.
+// polygons filled, every colour channel written. What the host keeps as its own (viewport,
+// framebuffer binding, clear colour, ...) is left alone.
 void giveBackDefaultState(const glcore::Functions& gl, int textureUnits);

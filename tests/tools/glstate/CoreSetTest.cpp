@@ -1,6 +1,7 @@
 // The core set in an OpenGL 4.1 core-profile context, where FFGL 2 plugins draw: it sees every
-// part of the default state such a plugin must hand back, on every texture unit, with queries
-// the core profile has; and a fresh context is in that default state.
+// part of the default state such a plugin must hand back, on every texture unit, and the host's
+// own state it must leave alone, with queries the core profile has; and a fresh context is in
+// that default state.
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -168,6 +169,28 @@ TEST_F(CoreSet, SeesEveryPartOfTheDefaultStateInItsGroup) {
        [] { glStencilOpSeparate(GL_BACK, GL_KEEP, GL_KEEP, GL_INCR); },
        [] { glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP); }},
       {"glGetError", Group::ErrorFlag, [] { glEnable(0xFFFF); }, [] {}},
+      // The host's own, which a plugin must leave as it is.
+      {"GL_DEPTH_RANGE", Group::Viewport, [] { glDepthRange(0.25, 0.75); },
+       [] { glDepthRange(0.0, 1.0); }},
+      {"GL_BLEND_COLOR", Group::Blending, [] { glBlendColor(0.5f, 0.25f, 0.0f, 1.0f); },
+       [] { glBlendColor(0.0f, 0.0f, 0.0f, 0.0f); }},
+      {"GL_COLOR_CLEAR_VALUE", Group::Other, [] { glClearColor(0.1f, 0.2f, 0.3f, 0.4f); },
+       [] { glClearColor(0.0f, 0.0f, 0.0f, 0.0f); }},
+      {"GL_DEPTH_CLEAR_VALUE", Group::Other, [] { glClearDepth(0.5); }, [] { glClearDepth(1.0); }},
+      {"GL_STENCIL_CLEAR_VALUE", Group::Other, [] { glClearStencil(3); },
+       [] { glClearStencil(0); }},
+      {"GL_POINT_SIZE", Group::Other, [] { glPointSize(4.0f); }, [] { glPointSize(1.0f); }},
+      {"GL_LINE_WIDTH", Group::Other, [] { glLineWidth(2.0f); }, [] { glLineWidth(1.0f); }},
+      {"GL_POLYGON_OFFSET_FACTOR", Group::Other, [] { glPolygonOffset(2.0f, 0.0f); },
+       [] { glPolygonOffset(0.0f, 0.0f); }},
+      {"GL_POLYGON_OFFSET_UNITS", Group::Other, [] { glPolygonOffset(0.0f, 3.0f); },
+       [] { glPolygonOffset(0.0f, 0.0f); }},
+      {"GL_PACK_ALIGNMENT", Group::Other, [] { glPixelStorei(GL_PACK_ALIGNMENT, 1); },
+       [] { glPixelStorei(GL_PACK_ALIGNMENT, 4); }},
+      {"GL_UNPACK_ALIGNMENT", Group::Other, [] { glPixelStorei(GL_UNPACK_ALIGNMENT, 8); },
+       [] { glPixelStorei(GL_UNPACK_ALIGNMENT, 4); }},
+      {"GL_UNPACK_ROW_LENGTH", Group::Other, [] { glPixelStorei(GL_UNPACK_ROW_LENGTH, 32); },
+       [] { glPixelStorei(GL_UNPACK_ROW_LENGTH, 0); }},
   };
   for (size_t i = 0; i < std::size(kTextureTargets); ++i) {
     const GLenum target = kTextureTargets[i].target;
