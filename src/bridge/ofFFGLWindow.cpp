@@ -39,8 +39,8 @@ void ofFFGLWindow::advanceFrameClock() {
     // Smoothing works in double on the single-precision factors, rounding each result to float.
     instantFrameRate = static_cast<float>(1.0 / delta);
     frameRate = static_cast<float>(static_cast<double>(frameRate) * static_cast<double>(0.9f));
-    frameRate = static_cast<float>(static_cast<double>(instantFrameRate) * static_cast<double>(0.1f) +
-                                   frameRate);
+    frameRate = static_cast<float>(
+        static_cast<double>(instantFrameRate) * static_cast<double>(0.1f) + frameRate);
   }
   lastFrameTime = delta;
   previousDrawTime = currentDrawTime;

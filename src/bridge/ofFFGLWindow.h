@@ -29,7 +29,7 @@ class ofFFGLWindow : public ofAppBaseWindow {
 
   int windowMode = 0;
   ofPoint screenSize;
-  ofPoint windowSize;      // (width, height, 0) in pixels
+  ofPoint windowSize;  // (width, height, 0) in pixels
   ofPoint windowPosition;
   float currentDrawTime = 0.0f;   // clock reading (s) after the latest draw
   float previousDrawTime = 0.0f;  // clock reading (s) after the draw before that

@@ -22,8 +22,10 @@ int displayUsers = 0;
 EGLDisplay surfacelessDisplay() {
   if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
     fail("EGL offers no surfaceless platform (is Mesa's libegl-mesa0 installed?)");
-  EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-  if (display == EGL_NO_DISPLAY) fail("no surfaceless EGL display (is Mesa's libegl-mesa0 installed?)");
+  EGLDisplay display =
+      eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  if (display == EGL_NO_DISPLAY)
+    fail("no surfaceless EGL display (is Mesa's libegl-mesa0 installed?)");
   return display;
 }
 
@@ -39,13 +41,16 @@ GLContext::GLContext(Profile profile) : profile_(profile) {
 
   const EGLint compatibility[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                   EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-  const EGLint core41[] = {EGL_CONTEXT_MAJOR_VERSION,       4,
-                           EGL_CONTEXT_MINOR_VERSION,       1,
-                           EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+  const EGLint core41[] = {EGL_CONTEXT_MAJOR_VERSION,
+                           4,
+                           EGL_CONTEXT_MINOR_VERSION,
+                           1,
+                           EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                           EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                            EGL_NONE};
   const bool core = profile == Profile::Core41;
-  EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT,
-                                        core ? core41 : compatibility);
+  EGLContext context =
+      eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, core ? core41 : compatibility);
   if (context == EGL_NO_CONTEXT)
     fail(core ? "no OpenGL 4.1 core-profile context" : "no OpenGL compatibility context");
   context_ = context;

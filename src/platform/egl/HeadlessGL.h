@@ -1,6 +1,6 @@
 // A headless OpenGL context (EGL, surfaceless) of either profile FFGL hosts give their plugins, and
-// an off-screen framebuffer that stands where a host's framebuffer would. Used by the tests, the benchmarks and the host tool;
-// never linked into the plugin module.
+// an off-screen framebuffer that stands where a host's framebuffer would. Used by the tests, the
+// benchmarks and the host tool; never linked into the plugin module.
 #pragma once
 
 #include <cstdint>

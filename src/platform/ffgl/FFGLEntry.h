@@ -17,4 +17,4 @@ FFMixed plugMain(FFUInt32 functionCode, FFMixed inputValue, FFInstanceID instanc
 
 // The module's single export (FFGLExport.cpp), which hands every call to ffgl::plugMain.
 extern "C" FF_EXPORT FFMixed FF_CALL plugMain(FFUInt32 functionCode, FFMixed inputValue,
-                                             FFInstanceID instanceID);
+                                              FFInstanceID instanceID);

@@ -2,6 +2,6 @@
 #include "platform/ffgl/FFGLEntry.h"
 
 extern "C" FF_EXPORT FFMixed FF_CALL plugMain(FFUInt32 functionCode, FFMixed inputValue,
-                                             FFInstanceID instanceID) {
+                                              FFInstanceID instanceID) {
   return ffgl::plugMain(functionCode, inputValue, instanceID);
 }

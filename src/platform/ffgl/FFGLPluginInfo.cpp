@@ -14,14 +14,12 @@ void copyField(char (&field)[N], const char* text) {
 
 }  // namespace
 
-CFFGLPluginInfo::CFFGLPluginInfo(FFGLPluginFactory factory, const char* uniqueID,
-                                 const char* name, FFUInt32 apiMajorVersion,
-                                 FFUInt32 apiMinorVersion, FFUInt32 pluginMajorVersion,
-                                 FFUInt32 pluginMinorVersion, FFUInt32 pluginType,
-                                 const char* description, const char* about,
+CFFGLPluginInfo::CFFGLPluginInfo(FFGLPluginFactory factory, const char* uniqueID, const char* name,
+                                 FFUInt32 apiMajorVersion, FFUInt32 apiMinorVersion,
+                                 FFUInt32 pluginMajorVersion, FFUInt32 pluginMinorVersion,
+                                 FFUInt32 pluginType, const char* description, const char* about,
                                  FFUInt32 extendedDataSize, const void* extendedDataBlock)
-    : factory_(factory), description_(description ? description : ""),
-      about_(about ? about : "") {
+    : factory_(factory), description_(description ? description : ""), about_(about ? about : "") {
   copyField(info_.PluginUniqueID, uniqueID);
   copyField(info_.PluginName, name);
   info_.APIMajorVersion = apiMajorVersion;

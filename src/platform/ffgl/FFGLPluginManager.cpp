@@ -31,7 +31,7 @@ FFMixed CFFGLPluginManager::GetParamDefault(FFUInt32 index) const {
 }
 
 CFFGLPluginManager::ParamDefinition& CFFGLPluginManager::add(FFUInt32 index, const char* name,
-                                                            FFUInt32 type) {
+                                                             FFUInt32 type) {
   auto param = std::make_unique<ParamDefinition>();
   param->index = index;
   param->type = type;
@@ -52,5 +52,6 @@ void CFFGLPluginManager::SetParamInfo(FFUInt32 index, const char* name, FFUInt32
 
 void CFFGLPluginManager::SetParamInfo(FFUInt32 index, const char* name, FFUInt32 type,
                                       const char* defaultText) {
-  add(index, name, type).defaultText = std::make_unique<std::string>(defaultText ? defaultText : "");
+  add(index, name, type).defaultText =
+      std::make_unique<std::string>(defaultText ? defaultText : "");
 }

@@ -12,8 +12,8 @@ class CFFGLPluginManager {
   CFFGLPluginManager();
   virtual ~CFFGLPluginManager();
 
-  int GetMinInputs() const { return minInputs_; }  // fewest input frames the plugin needs
-  int GetMaxInputs() const { return maxInputs_; }  // most input frames the plugin takes
+  int GetMinInputs() const { return minInputs_; }           // fewest input frames the plugin needs
+  int GetMaxInputs() const { return maxInputs_; }           // most input frames the plugin takes
   bool GetTimeSupported() const { return timeSupported_; }  // whether FF_SETTIME is wanted
 
   FFUInt32 GetNumParams() const;  // number of parameter definitions

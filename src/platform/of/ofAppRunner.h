@@ -18,7 +18,7 @@ struct ofFrameworkContext {
   ofBaseApp* app = nullptr;           // current app: the one the window's per-frame steps drive
   ofAppBaseWindow* window = nullptr;  // current window: answers size and frame-time queries
   uint32_t clockBase = 0;             // millisecond clock reading at which elapsed time is 0
-  runtime::RandomGenerator random;    // what ofRandom and the runtime's rand draw from while current
+  runtime::RandomGenerator random;    // the draws of ofRandom and rand while current
 };
 
 // Makes a context, and its random generator, current; null makes the process-wide default
@@ -32,11 +32,11 @@ void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int mode);
 // restarts the clock and lets the current window run the app (its setup and first update).
 void ofRunApp(ofBaseApp* app);
 
-ofBaseApp* ofGetAppPtr();            // current app, or null
-ofAppBaseWindow* ofGetWindowPtr();   // current window, or null
+ofBaseApp* ofGetAppPtr();           // current app, or null
+ofAppBaseWindow* ofGetWindowPtr();  // current window, or null
 
-float ofGetElapsedTimef();           // seconds since the clock was last restarted
-void ofResetElapsedTimeCounter();    // restarts the current context's clock
-double ofGetLastFrameTime();         // seconds of the last frame, from the current window
-int ofGetWidth();                    // current window's width in pixels
-int ofGetHeight();                   // current window's height in pixels
+float ofGetElapsedTimef();         // seconds since the clock was last restarted
+void ofResetElapsedTimeCounter();  // restarts the current context's clock
+double ofGetLastFrameTime();       // seconds of the last frame, from the current window
+int ofGetWidth();                  // current window's width in pixels
+int ofGetHeight();                 // current window's height in pixels

@@ -7,18 +7,25 @@ namespace {
 
 int bytesPerPixel(int type) {
   switch (type) {
-    case OF_IMAGE_GRAYSCALE: return 1;
-    case OF_IMAGE_COLOR: return 3;
-    case OF_IMAGE_COLOR_ALPHA: return 4;
-    default: return 0;
+    case OF_IMAGE_GRAYSCALE:
+      return 1;
+    case OF_IMAGE_COLOR:
+      return 3;
+    case OF_IMAGE_COLOR_ALPHA:
+      return 4;
+    default:
+      return 0;
   }
 }
 
 GLenum pixelFormat(int type) {
   switch (type) {
-    case OF_IMAGE_GRAYSCALE: return GL_LUMINANCE;
-    case OF_IMAGE_COLOR: return GL_RGB;
-    default: return GL_RGBA;
+    case OF_IMAGE_GRAYSCALE:
+      return GL_LUMINANCE;
+    case OF_IMAGE_COLOR:
+      return GL_RGB;
+    default:
+      return GL_RGBA;
   }
 }
 

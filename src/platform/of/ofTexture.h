@@ -10,17 +10,17 @@ void ofDisableArbTex();
 bool ofGetUsingArbTex();
 
 struct ofTextureData {
-  GLuint textureID = 0;                 // GL texture name; 0 for none
+  GLuint textureID = 0;                  // GL texture name; 0 for none
   GLenum textureTarget = GL_TEXTURE_2D;  // GL_TEXTURE_2D or GL_TEXTURE_RECTANGLE_ARB
-  GLint glTypeInternal = GL_RGBA;       // internal format
-  GLenum glType = GL_RGBA;              // pixel format
-  float width = 0.0f;                   // image width in pixels
-  float height = 0.0f;                  // image height in pixels
-  float tex_w = 0.0f;                   // allocated storage width in texels
-  float tex_h = 0.0f;                   // allocated storage height in texels
-  float tex_t = 0.0f;                   // largest horizontal texture coordinate of the image
-  float tex_u = 0.0f;                   // largest vertical texture coordinate of the image
-  bool bFlipTexture = false;            // image rows run top to bottom
+  GLint glTypeInternal = GL_RGBA;        // internal format
+  GLenum glType = GL_RGBA;               // pixel format
+  float width = 0.0f;                    // image width in pixels
+  float height = 0.0f;                   // image height in pixels
+  float tex_w = 0.0f;                    // allocated storage width in texels
+  float tex_h = 0.0f;                    // allocated storage height in texels
+  float tex_t = 0.0f;                    // largest horizontal texture coordinate of the image
+  float tex_u = 0.0f;                    // largest vertical texture coordinate of the image
+  bool bFlipTexture = false;             // image rows run top to bottom
   bool bAllocated = false;
 };
 

@@ -1,8 +1,8 @@
 #include "platform/runtime/Clock.h"
 
 #if defined(_WIN32)
-#include <windows.h>
 #include <mmsystem.h>
+#include <windows.h>
 #else
 #include <time.h>
 #endif

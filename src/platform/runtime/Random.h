@@ -33,7 +33,7 @@ struct RandomGenerator {
 };
 
 namespace detail {
-inline RandomGenerator processGenerator;                      // for code that sets none
+inline RandomGenerator processGenerator;                       // for code that sets none
 inline RandomGenerator* currentGenerator = &processGenerator;  // never null
 }  // namespace detail
 
