@@ -185,7 +185,9 @@ TEST_F(FFGL2Module, CodesWithoutAnInstance) {
       {"FF_GET_RANGE without a record", FF_GET_RANGE, ffPointer(nullptr), kFail},
       {"FF_GET_PARAM_GROUP without a record", FF_GET_PARAM_GROUP, ffPointer(nullptr), kFail},
       {"FF_GET_THUMBNAIL without a record", FF_GET_THUMBNAIL, ffPointer(nullptr), kFail},
-      {"FF_GET_PARAMETER_ELEMENT_NAME", FF_GET_PARAMETER_ELEMENT_NAME, ffNumber(0), kFail},
+      // A text's address: null, never FF_FAIL, which a host would read as one.
+      {"FF_GET_PARAMETER_ELEMENT_NAME without a record", FF_GET_PARAMETER_ELEMENT_NAME, ffNumber(0),
+       0},
       {"FF_GET_PARAMETER_ELEMENT_VALUE", FF_GET_PARAMETER_ELEMENT_VALUE, ffNumber(0), kFail},
       {"FF_GET_FILE_PARAMETER_EXTENSION", FF_GET_FILE_PARAMETER_EXTENSION, ffNumber(0), 0},
       {"FF_GET_SEPARATOR_ELEMENT_INDEX", FF_GET_SEPARATOR_ELEMENT_INDEX, ffNumber(0), kFail},
@@ -260,6 +262,16 @@ TEST_F(FFGL2Module, ParametersHaveTheirNamesTypesActualRangesDefaultsAndGroups) 
     EXPECT_EQ(call(FF_GET_PARAMETER_USAGE, ffNumber(i)), FF_USAGE_STANDARD);
     EXPECT_EQ(call(FF_GET_PRAMETER_VISIBILITY, ffNumber(i)), 1u);
     EXPECT_EQ(call(FF_GET_NUM_PARAMETER_ELEMENTS, ffNumber(i)), row.elements);
+    // Each element counted has a name a host can read (a float's one element is the parameter
+    // itself); one past them answers null, which a host reading the answer as text survives.
+    for (FFUInt32 element = 0; element <= row.elements; ++element) {
+      GetParameterElementNameStruct request{i, element};
+      const char* name = text(FF_GET_PARAMETER_ELEMENT_NAME, ffPointer(&request));
+      if (element < row.elements)
+        EXPECT_STREQ(name, row.name) << "element " << element;
+      else
+        EXPECT_EQ(name, nullptr) << "element " << element;
+    }
     EXPECT_EQ(call(FF_GET_NUM_FILE_PARAMETER_EXTENSIONS, ffNumber(i)), 0u);
     EXPECT_EQ(call(FF_GET_NUM_ELEMENT_SEPARATORS, ffNumber(i)), 0u);
   }

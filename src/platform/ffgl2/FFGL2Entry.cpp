@@ -214,6 +214,18 @@ FFMixed numElements(FFUInt32 index, FFInstanceID id) {
   return param ? ffNumber(elementCount(param->type)) : fail();
 }
 
+// A parameter's element name. A float's one element is the parameter itself, and no parameter
+// of ours has more; anything else answers null, never FF_FAIL: a host reads the answer as the
+// address of a text.
+FFMixed elementName(const GetParameterElementNameStruct* request, FFInstanceID id) {
+  if (!request) return ffPointer(nullptr);
+  const CFFGLPluginManager* definitions = definitionsFor(id);
+  const ParamDefinition* param =
+      definitions ? definitions->GetParam(request->ParameterNumber) : nullptr;
+  if (!param || request->ElementNumber >= elementCount(param->type)) return ffPointer(nullptr);
+  return ffPointer(param->name.c_str());
+}
+
 // An answer for every parameter that exists: no usage but the standard one, no file extensions
 // and no separators.
 FFMixed zeroForParameter(FFUInt32 index) { return prototypeParam(index) ? ffNumber(0) : fail(); }
@@ -248,8 +260,11 @@ FFMixed parameterQuery(FFUInt32 functionCode, FFMixed inputValue, FFInstanceID i
       return group(static_cast<const GetStringStruct*>(inputValue.PointerValue));
     case FF_GET_FILE_PARAMETER_EXTENSION:
       return ffPointer(nullptr);  // no file parameters
+    case FF_GET_PARAMETER_ELEMENT_NAME:
+      return elementName(static_cast<const GetParameterElementNameStruct*>(inputValue.PointerValue),
+                         instanceID);
     default:
-      return fail();  // option elements and separator indices: no option parameters
+      return fail();  // option element values and separator indices: no option parameters
   }
 }
 
