@@ -1,8 +1,11 @@
 #include "platform/runtime/Clock.h"
 
 #if defined(_WIN32)
-#include <mmsystem.h>
+// mmsystem.h needs the types that windows.h declares, so it comes second.
+// clang-format off
 #include <windows.h>
+#include <mmsystem.h>
+// clang-format on
 #else
 #include <time.h>
 #endif
