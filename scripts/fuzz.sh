@@ -20,6 +20,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# libFuzzer takes 0 seconds for no limit at all.
+if [[ ${1:-} == run ]] && ! [[ ${2:-} =~ ^[1-9][0-9]*$ ]]; then
+  echo "fuzz: SECONDS is a whole number of seconds above 0, not '${2:-}'" >&2
+  exit 2
+fi
+
 dir=${FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${JOBS:-$(nproc)}
 # A tree configured from fuzz/ alone, as the fuzzer once was built, cannot be reconfigured from
@@ -62,8 +68,23 @@ case "${1:-}" in
       shift
       env "$@" SPARKFALL_FUZZ_MODULE="$module" "$fuzzer" "${common[@]}" "${workers[@]}" \
         -detect_leaks=0 -max_total_time="$seconds" -print_final_stats=1 "$dir/corpus" 2>&1 |
-        sed -u "s/^/$module: /"
+        sed -u "s/^/$module: /" | tee "$dir/fuzz-$module.log"
     }
+    # The inputs a process ran, from libFuzzer's final statistics; 0 when it printed none.
+    inputs_of() {
+      sed -n 's/.*stat::number_of_executed_units: *\([0-9]*\).*/\1/p' "$dir/fuzz-$1.log" |
+        tail -n 1 | grep . || echo 0
+    }
+    summary() {
+      local elapsed=$((SECONDS - started)) ffgl15_inputs ffgl2_inputs
+      ((elapsed > 0)) || elapsed=1
+      ffgl15_inputs=$(inputs_of ffgl15)
+      ffgl2_inputs=$(inputs_of ffgl2)
+      echo "fuzz: $((ffgl15_inputs + ffgl2_inputs)) inputs in $elapsed s," \
+        "$(((ffgl15_inputs + ffgl2_inputs) / elapsed)) a second:" \
+        "ffgl15 $((ffgl15_inputs / elapsed))/s, ffgl2 $((ffgl2_inputs / elapsed))/s"
+    }
+    started=$SECONDS
     fuzz_one ffgl15 GALLIUM_NOOP=1 \
       LSAN_OPTIONS="suppressions=$PWD/fuzz/noop-driver.supp:print_suppressions=0" &
     ffgl15=$!
@@ -74,6 +95,7 @@ case "${1:-}" in
     status=0
     wait "$ffgl15" || status=1
     wait "$ffgl2" || status=1
+    summary
     exit $status
     ;;
   *)
