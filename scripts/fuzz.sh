@@ -5,16 +5,23 @@
 #                                   input for leaks;
 #   scripts/fuzz.sh run SECONDS     fuzzes for SECONDS, starting from a copy of fuzz/corpus kept in
 #                                   build-fuzz/corpus, which collects what the fuzzer finds. Each
-#                                   plugin is fuzzed by a process of its own, side by side, on that
+#                                   plugin is fuzzed by processes of its own, side by side, on that
 #                                   one corpus (the input's first byte says whose it is), and each
-#                                   checks for leaks once, at the end, instead of after every
-#                                   input. The FFGL 1.5 plugin's process draws with Mesa's no-op
+#                                   worker checks for leaks once, at its end, instead of after
+#                                   every input. The FFGL 1.5 plugin's process draws with Mesa's no-op
 #                                   driver (GALLIUM_NOOP=1), which runs every GL call of the plugin
 #                                   but rasterizes nothing; the FFGL 2 plugin's with the real
 #                                   software driver, since the no-op driver never frees the shader
 #                                   programs an FFGL 2 instance links and the process would run
 #                                   out of memory. Their lines are marked "ffgl15:" and "ffgl2:".
-# FUZZ_WORKERS=N runs N fuzzing processes per plugin side by side (libFuzzer's -fork). A crash, a
+#                                   The fuzzing itself runs in worker processes that libFuzzer
+#                                   replaces every few minutes at most (its -fork mode): the no-op
+#                                   driver keeps some of the vertex data of every draw, about 4 MB
+#                                   a second, which would take a single process past its memory
+#                                   limit within a quarter of an hour. Inputs that run fast are
+#                                   tried more often than slow ones (up to 30 times), which makes
+#                                   several times as many inputs a second for the same coverage.
+# FUZZ_WORKERS=N runs N worker processes per plugin side by side (1 without it). A crash, a
 # sanitizer report, a hang (an input running past 30 s) or running out of memory ends the run
 # with a non-zero status and leaves the input in build-fuzz/artifacts/.
 set -euo pipefail
@@ -23,6 +30,11 @@ cd "$(dirname "$0")/.."
 # libFuzzer takes 0 seconds for no limit at all.
 if [[ ${1:-} == run ]] && ! [[ ${2:-} =~ ^[1-9][0-9]*$ ]]; then
   echo "fuzz: SECONDS is a whole number of seconds above 0, not '${2:-}'" >&2
+  exit 2
+fi
+
+if [[ -n ${FUZZ_WORKERS:-} ]] && ! [[ $FUZZ_WORKERS =~ ^[1-9][0-9]*$ ]]; then
+  echo "fuzz: FUZZ_WORKERS is a number of processes above 0, not '$FUZZ_WORKERS'" >&2
   exit 2
 fi
 
@@ -59,21 +71,23 @@ case "${1:-}" in
     seconds=${2:?usage: scripts/fuzz.sh run SECONDS}
     mkdir -p "$dir/corpus"
     cp -n fuzz/corpus/* "$dir/corpus/"
-    workers=()
-    [[ -n "${FUZZ_WORKERS:-}" ]] && workers=("-fork=$FUZZ_WORKERS")
-    echo "fuzz: $seconds s on $dir/corpus ($(ls "$dir/corpus" | wc -l) inputs), one process per plugin"
+    # Fork mode would go on past a hang or an out-of-memory unless told not to.
+    workers=("-fork=${FUZZ_WORKERS:-1}" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0)
+    echo "fuzz: $seconds s on $dir/corpus ($(ls "$dir/corpus" | wc -l) inputs)," \
+      "${FUZZ_WORKERS:-1} worker process(es) per plugin"
     # One plugin's process, its lines marked with its name; the status is the fuzzer's.
     fuzz_one() {
       local module=$1
       shift
       env "$@" SPARKFALL_FUZZ_MODULE="$module" "$fuzzer" "${common[@]}" "${workers[@]}" \
-        -detect_leaks=0 -max_total_time="$seconds" -print_final_stats=1 "$dir/corpus" 2>&1 |
+        -detect_leaks=0 -entropic_scale_per_exec_time=1 -max_total_time="$seconds" "$dir/corpus" 2>&1 |
         sed -u "s/^/$module: /" | tee "$dir/fuzz-$module.log"
     }
-    # The inputs a process ran, from libFuzzer's final statistics; 0 when it printed none.
+    # The inputs a plugin's workers ran, from the last progress line ("#N: cov: ..."); 0 when
+    # there was none.
     inputs_of() {
-      sed -n 's/.*stat::number_of_executed_units: *\([0-9]*\).*/\1/p' "$dir/fuzz-$1.log" |
-        tail -n 1 | grep . || echo 0
+      sed -n 's/^[a-z0-9]*: #\([0-9]*\): cov:.*/\1/p' "$dir/fuzz-$1.log" | tail -n 1 | grep . ||
+        echo 0
     }
     summary() {
       local elapsed=$((SECONDS - started)) ffgl15_inputs ffgl2_inputs
