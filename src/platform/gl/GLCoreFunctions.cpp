@@ -7,6 +7,10 @@
 
 #include "platform/gl/GLCoreFunctions.h"
 
+#if defined(_WIN32)
+#include "platform/gl/WglProcAddress.h"
+#endif
+
 // Every entry point of the table: its member and its OpenGL name without the gl prefix.
 #define GLCORE_ENTRY_POINTS(ENTRY)                        \
   ENTRY(createShader, CreateShader)                       \
@@ -70,21 +74,12 @@ bool versionIsEnough(std::string& problem) {
 
 #if defined(_WIN32)
 
-// wglGetProcAddress answers per context; some drivers return small integers instead of null.
-template <typename Proc>
-Proc resolve(const char* name) {
-  PROC address = wglGetProcAddress(name);
-  const INT_PTR value = reinterpret_cast<INT_PTR>(address);
-  if (value >= -1 && value <= 3) return nullptr;
-  return reinterpret_cast<Proc>(reinterpret_cast<void*>(address));
-}
-
 bool fill(Functions& functions, std::string& problem) {
-#define GLCORE_RESOLVE(member, name)                                  \
-  functions.member = resolve<decltype(functions.member)>("gl" #name); \
-  if (!functions.member) {                                            \
-    problem = "the host's OpenGL context lacks gl" #name;             \
-    return false;                                                     \
+#define GLCORE_RESOLVE(member, name)                                             \
+  functions.member = glwin::procAddress<decltype(functions.member)>("gl" #name); \
+  if (!functions.member) {                                                       \
+    problem = "the host's OpenGL context lacks gl" #name;                        \
+    return false;                                                                \
   }
   GLCORE_ENTRY_POINTS(GLCORE_RESOLVE)
 #undef GLCORE_RESOLVE

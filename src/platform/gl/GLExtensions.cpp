@@ -3,6 +3,7 @@
 #if defined(_WIN32)
 
 #include "platform/gl/GL.h"
+#include "platform/gl/WglProcAddress.h"
 
 namespace glext {
 namespace {
@@ -10,24 +11,15 @@ namespace {
 typedef void(APIENTRY* PointParameterfvProc)(GLenum, const GLfloat*);
 typedef void(APIENTRY* BindFramebufferProc)(GLenum, GLuint);
 
-// wglGetProcAddress answers per context; some drivers return small integers instead of null.
-template <typename Proc>
-Proc resolve(const char* name) {
-  PROC address = wglGetProcAddress(name);
-  const INT_PTR value = reinterpret_cast<INT_PTR>(address);
-  if (value >= -1 && value <= 3) return nullptr;
-  return reinterpret_cast<Proc>(reinterpret_cast<void*>(address));
-}
-
 }  // namespace
 
 void pointParameterfv(unsigned int pname, const float* params) {
-  static PointParameterfvProc proc = resolve<PointParameterfvProc>("glPointParameterfv");
+  static PointParameterfvProc proc = glwin::procAddress<PointParameterfvProc>("glPointParameterfv");
   if (proc) proc(pname, params);
 }
 
 void bindFramebufferEXT(unsigned int target, unsigned int framebuffer) {
-  static BindFramebufferProc proc = resolve<BindFramebufferProc>("glBindFramebufferEXT");
+  static BindFramebufferProc proc = glwin::procAddress<BindFramebufferProc>("glBindFramebufferEXT");
   if (proc) proc(target, framebuffer);
 }
 
