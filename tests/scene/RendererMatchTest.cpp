@@ -166,12 +166,13 @@ TEST_F(RendererMatch, BothModulesDrawTheSameSeededShowAlike) {
   // times the pixels of the fixed-function one in each of the 250 frames with at least 200 lit.
   //
   // All of it has one cause: Mesa's fixed-function pipeline takes the distance in the point-size
-  // rule as |z| in eye space, where the core renderer's shader takes the eye distance that the
-  // GL specification names (and, most likely, the drivers of the Windows hosts the FFGL 1.5
-  // module runs on). Points away from the view axis are therefore a little smaller in the core
-  // picture, never larger. With |z| in the shader instead, the two pictures agree to 2 levels in
-  // every channel of every frame. The bounds leave a margin over those figures and still catch
-  // a renderer that loses the doubled size of a burst, a colour channel or the sky flash.
+  // rule as |z| in eye space, where the core renderer's shader takes the distance from the eye,
+  // as OpenGL's point-size attenuation is defined (and, most likely, as the drivers of the
+  // Windows hosts the FFGL 1.5 module runs on compute it). Points away from the view axis are
+  // therefore a little smaller in the core picture, never larger. With |z| in the shader instead,
+  // the two pictures agree to 2 levels in every channel of every frame. The bounds leave a margin
+  // over those figures and still catch a renderer that loses the doubled size of a burst, a colour
+  // channel or the sky flash.
   EXPECT_GT(litFrames, kFrames / 2) << "the show was lively";
   EXPECT_LT(mean, 1.0);
   EXPECT_LT(worst.meanChannel, 3.0);
