@@ -53,7 +53,6 @@ ofFFGLPlugin::ofFFGLPlugin(std::unique_ptr<ofFFGLApp> hostedApp, int minInputs, 
   SetMinInputs(minInputs);
   SetMaxInputs(maxInputs);
   exportParameters();
-  glReady = false;
 }
 
 ofFFGLPlugin::~ofFFGLPlugin() = default;

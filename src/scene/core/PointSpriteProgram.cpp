@@ -40,20 +40,22 @@ void main() {
 }
 )";
 
-std::string shaderLog(const glcore::Functions& gl, GLuint shader) {
+// The info log of a shader or a program, read through that kind of object's two entry points.
+template <typename GetInteger, typename GetLog>
+std::string infoLog(GLuint object, GetInteger getInteger, GetLog getLog) {
   GLint length = 0;
-  gl.getShaderiv(shader, glcore::INFO_LOG_LENGTH, &length);
+  getInteger(object, glcore::INFO_LOG_LENGTH, &length);
   std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1), '\0');
-  gl.getShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+  getLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
   return log.data();
 }
 
+std::string shaderLog(const glcore::Functions& gl, GLuint shader) {
+  return infoLog(shader, gl.getShaderiv, gl.getShaderInfoLog);
+}
+
 std::string programLog(const glcore::Functions& gl, GLuint program) {
-  GLint length = 0;
-  gl.getProgramiv(program, glcore::INFO_LOG_LENGTH, &length);
-  std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1), '\0');
-  gl.getProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-  return log.data();
+  return infoLog(program, gl.getProgramiv, gl.getProgramInfoLog);
 }
 
 // A compiled shader; throws with its log when it does not compile.
