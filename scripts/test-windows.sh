@@ -27,7 +27,11 @@ declare -A EXPORTS=([ffglSparkfall2]="SetLogCallback plugMain")  # sorted; the o
 ENGINE_TEST="*Reproducibility.SeededShowGivesTheSameChecksumOnEveryTarget/*"  # on every update path
 ALLOWED_IMPORTS="kernel32.dll user32.dll gdi32.dll advapi32.dll msvcrt.dll winmm.dll opengl32.dll glu32.dll"
 
-export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-sparkfall}
+DEFAULT_WINEPREFIX=$HOME/.wine-sparkfall
+export WINEPREFIX=${WINEPREFIX:-$DEFAULT_WINEPREFIX}
+# Marks a prefix this script made, so that it may make it again; a prefix of the user's own is
+# never removed.
+PREFIX_MARK=.made-by-sparkfall-test-windows
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no offers to install Mono or Gecko into the prefix
 
@@ -156,31 +160,49 @@ prefix_runs() {
   done
 }
 
+# Whether the prefix is ours to make again: it carries the mark, or it is the default prefix,
+# which earlier versions of this script made without one.
+prefix_is_ours() {
+  [[ -e $1/$PREFIX_MARK || $1 == "$DEFAULT_WINEPREFIX" ]]
+}
+
 # Makes the prefix in a folder beside its place and moves it there only once programs of both
 # bitnesses run in it, so that a failed or interrupted creation never leaves a prefix behind that
-# a later run would take as ready. An existing prefix that cannot run them is made again.
+# a later run would take as ready. An existing prefix of ours that cannot run them is made again;
+# one of the user's own is left as it is.
 ensure_wine_prefix() {
   [[ -d $WINEPREFIX ]] && prefix_runs "$WINEPREFIX" && return 0
   if [[ -e $WINEPREFIX ]]; then
+    if ! prefix_is_ours "$WINEPREFIX"; then
+      echo "test-windows: the Wine prefix $WINEPREFIX cannot run 64- and 32-bit programs, and" \
+        "this script did not make it; repair it, or unset WINEPREFIX to use $DEFAULT_WINEPREFIX" >&2
+      return 1
+    fi
     echo "The Wine prefix $WINEPREFIX cannot run programs; making it again"
     rm -rf "$WINEPREFIX"
   fi
   echo "Creating the Wine prefix $WINEPREFIX"
-  local start=$SECONDS staging log
+  local start=$SECONDS
   mkdir -p "$(dirname "$WINEPREFIX")"
+  # Staging folders of runs that were interrupted.
+  rm -rf "$WINEPREFIX".partial.*
   staging=$(mktemp -d "$WINEPREFIX.partial.XXXXXX")
-  log=$(mktemp)
-  if WINEPREFIX=$staging wineboot -i >"$log" 2>&1 && WINEPREFIX=$staging wineserver -w &&
+  staging_log=$(mktemp)
+  trap 'rm -rf "$staging" "$staging_log"' EXIT
+  if WINEPREFIX=$staging wineboot -i >"$staging_log" 2>&1 && WINEPREFIX=$staging wineserver -w &&
      prefix_runs "$staging"; then
+    touch "$staging/$PREFIX_MARK"
     mv "$staging" "$WINEPREFIX"
-    rm -f "$log"
+    rm -f "$staging_log"
+    trap - EXIT
     echo "  took $((SECONDS - start)) s"
     return 0
   fi
   WINEPREFIX=$staging wineserver -k 2>/dev/null || true
   echo "test-windows: could not create a Wine prefix that runs programs; Wine said:" >&2
-  sed 's/^/    /' "$log" >&2
-  rm -rf "$staging" "$log"
+  sed 's/^/    /' "$staging_log" >&2
+  rm -rf "$staging" "$staging_log"
+  trap - EXIT
   return 1
 }
 
