@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 300
 FUZZ_CI_SECONDS ?= 45
 
-.PHONY: all build test show bench clean windows test-windows dist sanitize fuzz fuzz-corpus \
+.PHONY: all build test show clean windows test-windows dist sanitize fuzz fuzz-corpus \
 	fuzz-ci format check-format deps
 
 all: build

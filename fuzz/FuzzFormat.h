@@ -207,9 +207,6 @@ class Writer {
     return *this;
   }
 
-  // The module byte, first in every input.
-  Writer& module(uint8_t which) { return u8(which); }
-
   // A call of a code below the span of the module (kCodeSpan, or kCodeSpanFFGL2 for FFGL 2);
   // the handle and value bytes follow.
   Writer& call(uint32_t code, uint32_t span = kCodeSpan) {

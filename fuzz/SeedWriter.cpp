@@ -281,12 +281,6 @@ constexpr FFUInt32 kParameters2 = 12;       // the FFGL 2 plugin's, "launch on b
 constexpr uint32_t k120 = 0x42F00000u;      // bits of 120.0f
 constexpr uint32_t kQuarter = 0x3E800000u;  // bits of 0.25f
 
-void instantiate2(Writer& w, uint32_t width, uint32_t height) {
-  w.call2(FF_INSTANTIATEGL).noHandle().record().viewport(0, 0, sizeIndex(width), sizeIndex(height));
-}
-
-void frame2(Writer& w, uint8_t slot) { w.call2(FF_PROCESSOPENGL).live(slot).record().u8(0).u8(0); }
-
 void beat2(Writer& w, uint8_t slot, uint32_t bpmBits, uint32_t phaseBits) {
   w.call2(FF_SET_BEATINFO).live(slot).record().rawBeat(bpmBits, phaseBits);
 }
@@ -323,7 +317,7 @@ Writer ffgl2Lifecycle() {
       .noHandle()
       .record()
       .thumbnail(thumbnailSizeIndex(160), thumbnailSizeIndex(120), true);
-  instantiate2(w, 640, 480);
+  instantiate(w, 640, 480);
   w.call2(FF_SET_HOSTINFO).live(0).record().hostText("A host").hostText("7.2.1");
   w.call2(FF_SET_SAMPLERATE).live(0).number(48000);
   w.call2(FF_ENABLE_PLUGIN_CAP).live(0).small(16);
@@ -340,7 +334,7 @@ Writer ffgl2Lifecycle() {
     if (i == 4) setParameter(w, 0, 6, kZero);  // and release
     if (i == 5) setParameter(w, 0, 11, kOne);  // launch on beat
     if (i == 6) setParameter(w, 0, 9, kOne);   // sky flash
-    frame2(w, 0);
+    frame(w, 0);
     w.call2(FF_GET_PARAMETER_EVENTS).live(0).record().events(0, false);
     w.call2(FF_GET_PARAMETER_EVENTS).live(0).record().events(4, true);
     if (i % 8 == 7) w.frames(20, 0, 120);
@@ -361,7 +355,7 @@ Writer ffgl2Lifecycle() {
 // host memory.
 Writer ffgl2StaleHandles() {
   Writer w;
-  instantiate2(w, 64, 64);
+  instantiate(w, 64, 64);
   w.frames(4, 0, 17);
   w.call2(FF_DEINSTANTIATEGL).live(0).nullValue();
   const uint32_t perInstance[] = {FF_CONNECT,
@@ -399,7 +393,7 @@ Writer ffgl2StaleHandles() {
 // parameter.
 Writer ffgl2Strings() {
   Writer w;
-  instantiate2(w, 64, 64);
+  instantiate(w, 64, 64);
   for (uint8_t room = 0; room <= 16; ++room) {
     for (uint8_t i : {0, 7, 11, 12}) {
       w.call2(FF_GET_PARAM_GROUP).noHandle().record().stringBuffer(i, room, true);
@@ -432,7 +426,7 @@ Writer ffgl2Thumbnails() {
 Writer ffgl2Beat() {
   Writer w;
   w.longRun();
-  instantiate2(w, 320, 240);
+  instantiate(w, 320, 240);
   setParameter(w, 0, 11, kOne);  // launch on beat
   for (int i = 0; i < 60; ++i) {
     beat2(w, 0, k120, static_cast<uint32_t>(i * 0x00800000u));
@@ -455,7 +449,7 @@ Writer ffgl2Beat() {
 Writer ffgl2Resize() {
   Writer w;
   w.longRun();
-  instantiate2(w, 640, 480);
+  instantiate(w, 640, 480);
   const uint32_t sizes[] = {0, 1, 65536, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 33};
   for (uint32_t width : sizes) {
     for (uint32_t height : {0u, 17u, 0xFFFFFFFFu}) {
@@ -470,7 +464,7 @@ Writer ffgl2Resize() {
 // The 1.x handshake and CPU codes, unused and unknown codes, and codes that offer nothing here.
 Writer ffgl2UnknownCodes() {
   Writer w;
-  instantiate2(w, 64, 64);
+  instantiate(w, 64, 64);
   const uint32_t codes[] = {FF_INITIALISE,
                             FF_PROCESSFRAME,
                             FF_INSTANTIATE,
@@ -501,7 +495,7 @@ Writer ffgl2UnknownCodes() {
 // code whose record holds no address.
 Writer ffgl2RecordsOfAnyBytes() {
   Writer w;
-  instantiate2(w, 64, 64);
+  instantiate(w, 64, 64);
   const uint32_t codes[] = {FF_RESIZE,
                             FF_SET_BEATINFO,
                             FF_GET_RANGE,
@@ -558,8 +552,9 @@ int main(int argc, char** argv) {
     ok = false;
   };
   for (const Seed& seed : bothModules) {
-    write(seed.name, fuzzformat::kFFGL15, seed.make());
-    write(std::string(seed.name) + "-on-ffgl2", fuzzformat::kFFGL21, seed.make());
+    const Writer w = seed.make();
+    write(seed.name, fuzzformat::kFFGL15, w);
+    write(std::string(seed.name) + "-on-ffgl2", fuzzformat::kFFGL21, w);
   }
   for (const Seed& seed : ffgl2Only) write(seed.name, fuzzformat::kFFGL21, seed.make());
   return ok ? 0 : 1;

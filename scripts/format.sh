@@ -12,8 +12,17 @@ if [[ -z $formatter ]]; then
   exit 2
 fi
 
+if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  echo "format: the sources are found through git; run it in a clone of the project" >&2
+  exit 2
+fi
 mapfile -t files < <(git ls-files --cached --others --exclude-standard -- \
   '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' | while read -r f; do [[ -f $f ]] && echo "$f"; done)
+
+if [[ ${#files[@]} -eq 0 ]]; then
+  echo "format: git names no C or C++ sources here" >&2
+  exit 2
+fi
 
 case "${1:-}" in
   check)

@@ -43,7 +43,7 @@ jobs=${JOBS:-$(nproc)}
 # A tree configured from fuzz/ alone, as the fuzzer once was built, cannot be reconfigured from
 # the project's root: start it afresh.
 if [[ -f $dir/CMakeCache.txt ]] &&
-   ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$PWD" "$dir/CMakeCache.txt"; then
+   ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$PWD" "$dir/CMakeCache.txt"; then
   echo "fuzz: $dir was configured from another source folder; configuring it afresh"
   rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
 fi
@@ -68,7 +68,7 @@ case "${1:-}" in
     "$fuzzer" "${common[@]}" fuzz/corpus/*
     ;;
   run)
-    seconds=${2:?usage: scripts/fuzz.sh run SECONDS}
+    seconds=$2  # checked above
     mkdir -p "$dir/corpus"
     cp -n fuzz/corpus/* "$dir/corpus/"
     # Fork mode would go on past a hang or an out-of-memory unless told not to.
