@@ -1,5 +1,9 @@
 #include "GLAccess.h"
 
+#if defined(_WIN32)
+#include "platform/gl/WglProcAddress.h"
+#endif
+
 namespace glstate {
 namespace gl {
 
@@ -7,14 +11,10 @@ namespace gl {
 
 namespace {
 
-// An entry point of the current context; null when it has none. Some drivers answer small
-// integers instead of null for a name they do not know.
+// An entry point of the current context; null when it has none.
 template <typename Function>
 Function lookUp(const char* name) {
-  const PROC address = wglGetProcAddress(name);
-  const INT_PTR value = reinterpret_cast<INT_PTR>(address);
-  if (value >= -1 && value <= 3) return nullptr;
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(address));
+  return glwin::procAddress<Function>(name);
 }
 
 // The three entry points of the context current when they were looked up; a snapshot of another

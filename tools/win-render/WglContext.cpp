@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/gl/WglProcAddress.h"
+
 namespace winrender {
 namespace {
 
@@ -36,12 +38,8 @@ struct FramebufferCalls {
 
 template <typename Function>
 void resolve(Function& function, const std::string& name) {
-  PROC address = wglGetProcAddress(name.c_str());
-  // Some drivers answer small integers instead of null for a name they do not know.
-  const auto value = reinterpret_cast<uintptr_t>(reinterpret_cast<void*>(address));
-  if (value <= 3 || value == static_cast<uintptr_t>(-1))
-    throw std::runtime_error("WGL: the context offers no " + name);
-  function = reinterpret_cast<Function>(reinterpret_cast<void*>(address));
+  function = glwin::procAddress<Function>(name.c_str());
+  if (!function) throw std::runtime_error("WGL: the context offers no " + name);
 }
 
 // The core names are EXT_framebuffer_object's without the suffix, with the same signatures and
@@ -67,8 +65,8 @@ const FramebufferCalls& framebufferCalls(Profile profile) {
 // Replaces the current legacy context with a 4.1 core-profile one: the function that makes it is
 // an extension, which only a current context can name.
 HGLRC coreContext(HDC deviceContext) {
-  const auto create = reinterpret_cast<PFNWGLCREATECONTEXTATTRIBSARBPROC>(
-      reinterpret_cast<void*>(wglGetProcAddress("wglCreateContextAttribsARB")));
+  const auto create =
+      glwin::procAddress<PFNWGLCREATECONTEXTATTRIBSARBPROC>("wglCreateContextAttribsARB");
   if (!create) throw std::runtime_error("WGL: the driver offers no wglCreateContextAttribsARB");
   const int attributes[] = {WGL_CONTEXT_MAJOR_VERSION_ARB,
                             4,

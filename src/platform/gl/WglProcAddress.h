@@ -1,7 +1,7 @@
 // Windows only: an OpenGL entry point from wglGetProcAddress, for the context current now.
 #pragma once
 
-#include "platform/gl/GL.h"
+#include <windows.h>
 
 namespace glwin {
 
