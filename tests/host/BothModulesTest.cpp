@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/ModuleFile.h"
+#include "host/WideAnswer.h"
 #include "platform/ffgl2/FFGL2.h"
 #include "support/GLFixture.h"
 #include "support/PluginDriver.h"
@@ -24,12 +25,8 @@ using show_parameters::kBlink;
 using show_parameters::kSkyFlash;
 using show_parameters::kSpawnRadius;
 
-constexpr uint64_t kFail = FF_FAIL;
-
-// The whole width of an answer, as a host that reads it as an address-sized value sees it.
-uint64_t wide(FFMixed answer) {
-  return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(answer.PointerValue));
-}
+using wide_answer::kFail;
+using wide_answer::wide;
 
 // Records of the host's own that per-instance calls point at; a call on a handle the module does
 // not know must leave every one as it is.

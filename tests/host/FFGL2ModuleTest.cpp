@@ -21,6 +21,7 @@
 
 #include "host/FreshProcess.h"
 #include "host/ThumbnailPixels.h"
+#include "host/WideAnswer.h"
 #include "platform/ffgl2/FFGL2.h"
 #include "support/GLFixture.h"
 #include "support/PluginDriver.h"
@@ -31,15 +32,10 @@ namespace {
 using namespace show_parameters;
 
 constexpr char kModulePath[] = SPARKFALL_MODULE2;
-constexpr uint64_t kFail = FF_FAIL;
+using wide_answer::kFail;
+using wide_answer::wide;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-
-// The whole width of an answer: a number must leave every bit above its 32 zero, so a host that
-// reads the answer as an address-sized value sees the same number.
-uint64_t wide(FFMixed answer) {
-  return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(answer.PointerValue));
-}
 
 uint64_t bitsOf(float value) { return ffFloatToBits(value); }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bridge/ofFFGLApp.h"
+#include "host/WideAnswer.h"
 #include "host/ofFFGLPlugin.h"
 #include "platform/ffgl/FFGLEntry.h"
 #include "platform/of/ofAppRunner.h"
@@ -34,11 +35,8 @@ void noteInstanceBlock(void* block, std::size_t bytes) {
   if (bytes == sizeof(ofFFGLPlugin)) instanceBlock = block;
 }
 
-constexpr uint64_t kFail = FF_FAIL;
-
-uint64_t wide(FFMixed answer) {
-  return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(answer.PointerValue));
-}
+using wide_answer::kFail;
+using wide_answer::wide;
 
 class InstantiationFailure : public GLFixture {
  protected:

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/FreshProcess.h"
+#include "host/WideAnswer.h"
 #include "platform/ffgl/FFGL.h"
 #include "support/GLFixture.h"
 
@@ -43,17 +44,13 @@ FFMixed call(FFUInt32 code, FFMixed input = ffNumber(0), FFInstanceID instance =
   return plugMain()(code, input, instance);
 }
 
-// The whole width of an answer: a number must leave every bit above its 32 zero, so a host that
-// reads the answer as an address-sized value sees the same number.
-uint64_t wide(FFMixed answer) {
-  return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(answer.PointerValue));
-}
+using wide_answer::kFail;
+using wide_answer::wide;
 
 uint64_t callWide(FFUInt32 code, FFMixed input = ffNumber(0), FFInstanceID instance = nullptr) {
   return wide(call(code, input, instance));
 }
 
-constexpr uint64_t kFail = FF_FAIL;
 constexpr FFUInt32 kOne = 0x3F800000u;   // bits of 1.0f
 constexpr FFUInt32 kZero = 0x00000000u;  // bits of 0.0f
 
