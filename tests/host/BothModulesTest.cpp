@@ -2,7 +2,6 @@
 // the context its hosts give it (compatibility for FFGL 1.5, 4.1 core profile for FFGL 2.1): the
 // symbols they export, per-instance calls with handles they never made or already destroyed,
 // instances that outlive a de-initialisation, and instances that keep their settings apart.
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 // created, driven interleaved for thousands of frames with parameter changes, destroyed in random
 // order while the others go on, and all of it twice over; and one show whose every frame is the
 // same however busy its neighbours are. Each for both modules.
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -118,8 +118,8 @@ TEST_F(BeatLaunch, AutomaticLaunchesWaitForTheNextBeatAndFireOnIt) {
     const FrameRecord& r = records[frame];
     beats += r.beat;
     waited += r.overdue && !r.beat;
-    if (r.launches > 0) ++launchFrames;
     if (r.launches > 0) {
+      ++launchFrames;
       EXPECT_TRUE(r.beat) << "frame " << frame << " launched between beats";
     }
     EXPECT_EQ(r.launches > 0, r.beat && r.overdue)

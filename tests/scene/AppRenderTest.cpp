@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "particles/PackedColor.h"
-#include "platform/ffgl/FFGLEntry.h"
 #include "png/PngFile.h"
 #include "scene/App.h"
 #include "support/GLFixture.h"
