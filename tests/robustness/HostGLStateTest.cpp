@@ -19,17 +19,18 @@
 #include <string>
 
 #include "robustness/HostOwnState.h"
-#include "robustness/ShowProbe.h"
 #include "scene/App.h"
 #include "support/GLFixture.h"
 #include "support/PluginDriver.h"
 #include "support/ShowModules.h"
 #include "support/ShowParameters.h"
+#include "support/ShowProbe.h"
 
 namespace robustness {
 namespace {
 
 using namespace show_parameters;
+using namespace show_probe;
 
 enum Phase {
   kIdle,

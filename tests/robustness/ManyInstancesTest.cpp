@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "bridge/ofFFGLWindow.h"
-#include "robustness/ShowProbe.h"
 #include "scene/App.h"
 #include "support/CountingAllocator.h"
 #include "support/GLFixture.h"
@@ -21,11 +20,13 @@
 #include "support/PluginDriver.h"
 #include "support/ShowModules.h"
 #include "support/ShowParameters.h"
+#include "support/ShowProbe.h"
 
 namespace robustness {
 namespace {
 
 using namespace show_parameters;
+using namespace show_probe;
 
 struct Size {
   FFUInt32 width;

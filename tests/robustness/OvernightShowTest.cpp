@@ -18,18 +18,19 @@
 #include "platform/ffgl/FFGLEntry.h"
 #include "platform/of/ofAppRunner.h"
 #include "platform/of/ofBaseApp.h"
-#include "robustness/ShowProbe.h"
 #include "scene/App.h"
 #include "support/CountingAllocator.h"
 #include "support/GLFixture.h"
 #include "support/LinkedShowAccess.h"
 #include "support/PluginDriver.h"
 #include "support/ShowParameters.h"
+#include "support/ShowProbe.h"
 
 namespace robustness {
 namespace {
 
 using namespace show_parameters;
+using namespace show_probe;
 
 constexpr int64_t kFramesPerSecond = 60;
 constexpr int64_t kShowSeconds = 8 * 3600;

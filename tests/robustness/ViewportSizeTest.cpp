@@ -8,12 +8,12 @@
 #include <tuple>
 
 #include "bridge/ofFFGLWindow.h"
-#include "robustness/ShowProbe.h"
 #include "scene/App.h"
 #include "support/GLFixture.h"
 #include "support/PluginDriver.h"
 #include "support/ShowModules.h"
 #include "support/ShowParameters.h"
+#include "support/ShowProbe.h"
 
 // How gtest writes a viewport in the names of the cases: "7 9 65536 65536".
 void PrintTo(const FFGLViewportStruct& viewport, std::ostream* out) {
@@ -24,6 +24,7 @@ namespace robustness {
 namespace {
 
 using namespace show_parameters;
+using namespace show_probe;
 
 class ViewportSize
     : public GLFixture,

@@ -14,12 +14,12 @@
 
 #include "bridge/ofFFGLWindow.h"
 #include "platform/ffgl2/FFGL2Entry.h"
-#include "robustness/ShowProbe.h"
 #include "scene/App.h"
 #include "support/GLFixture.h"
 #include "support/LinkedShowAccess2.h"
 #include "support/PluginDriver.h"
 #include "support/ShowParameters.h"
+#include "support/ShowProbe.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ class BeatLaunch : public CoreGLFixture {
       const int slotBefore = app.nextSlot;
       EXPECT_EQ(show.frame(step), FF_SUCCESS);
       record.launches = (app.nextSlot - slotBefore + App::kSlotCount) % App::kSlotCount;
-      record.state = robustness::fingerprint(app, window);
+      record.state = show_probe::fingerprint(app, window);
       records.push_back(record);
     }
     hostFramebuffer().bind();

@@ -15,12 +15,12 @@
 
 #include "bridge/AppParameter.h"
 #include "bridge/ofFFGLWindow.h"
-#include "robustness/ShowProbe.h"
 #include "scene/App.h"
 #include "support/GLFixture.h"
 #include "support/PluginDriver.h"
 #include "support/ShowModules.h"
 #include "support/ShowParameters.h"
+#include "support/ShowProbe.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ struct Side {
     target.reset();
   }
   App& app() { return module.appOf(instance); }
-  uint64_t state() { return robustness::fingerprint(app(), module.windowOf(instance)); }
+  uint64_t state() { return show_probe::fingerprint(app(), module.windowOf(instance)); }
 };
 
 class RendererMatch : public GLFixture {};

@@ -8,7 +8,7 @@
 class App;
 class ofFFGLWindow;
 
-namespace robustness {
+namespace show_probe {
 
 // A hash over the app's fields, every live record of every pool, the slots' flags and tuning
 // values, and the window's frame clock and size. Two readings agree exactly when nothing that
@@ -25,4 +25,4 @@ struct ParticleCounts {
 };
 ParticleCounts countParticles(App& app);
 
-}  // namespace robustness
+}  // namespace show_probe

@@ -1,4 +1,4 @@
-#include "robustness/ShowProbe.h"
+#include "support/ShowProbe.h"
 
 #include <cmath>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "bridge/ofFFGLWindow.h"
 #include "scene/App.h"
 
-namespace robustness {
+namespace show_probe {
 namespace {
 
 class Hash {
@@ -140,4 +140,4 @@ ParticleCounts countParticles(App& app) {
   return counts;
 }
 
-}  // namespace robustness
+}  // namespace show_probe
