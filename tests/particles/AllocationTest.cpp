@@ -2,6 +2,7 @@
 // call of the global operator new.
 #include <gtest/gtest.h>
 
+#include "ShowSecondStage.h"
 #include "particles/Firework.h"
 #include "platform/runtime/Random.h"
 #include "support/CountingAllocator.h"
@@ -12,11 +13,7 @@ namespace {
 class SecondStage : public ParticleListener<Particle> {
  public:
   void particleDied(Particle& particle, Emitter<Particle>& emitter) override {
-    if (particle.isSpark && particle.hasTrail) {
-      Firework& firework = static_cast<Firework&>(emitter);
-      firework.twoStage = false;
-      firework.explode(particle, Firework::kSecondStageSparks, firework.power * 0.5f);
-    }
+    burstSecondStageAsTheShow(particle, emitter);
   }
   void particleSpawned(Particle&, Emitter<Particle>&) override {}
   void emitterEmpty(Emitter<Particle>&) override { ++empties; }

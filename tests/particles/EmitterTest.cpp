@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RecordingListener.h"
+#include "ShowSecondStage.h"
 #include "particles/Firework.h"
 #include "platform/runtime/Random.h"
 
@@ -106,12 +107,7 @@ TEST(Emitter, NeverReportsASpawnedParticle) {
     Firework firework;
     firework.setMaxParticles(5000);
     RecordingListener listener;
-    listener.onDied = [](Particle& p, Emitter<Particle>& emitter) {
-      if (!(p.isSpark && p.hasTrail)) return;
-      Firework& owner = static_cast<Firework&>(emitter);
-      owner.twoStage = false;
-      owner.explode(p, Firework::kSecondStageSparks, owner.power * 0.5f);
-    };
+    listener.onDied = burstSecondStageAsTheShow;
     firework.addListener(&listener);
     firework.spawn(0, -10, 0);
     firework.twoStage = twoStage;

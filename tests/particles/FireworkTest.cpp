@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RecordingListener.h"
+#include "ShowSecondStage.h"
 #include "particles/Firework.h"
 #include "particles/NumericHelpers.h"
 #include "particles/PackedColor.h"
@@ -232,10 +233,7 @@ TEST(Firework, DyingSparkIsStillInItsSlotAndSecondStageJoinsTheUpdate) {
   listener.onDied = [&](Particle& p, Emitter<Particle>& emitter) {
     const Particle* first = emitter.getParticleData();
     if (&p < first || &p >= first + emitter.getParticleCount()) ++outsideLiveRange;
-    if (p.isSpark && p.hasTrail) {
-      firework.twoStage = false;
-      firework.explode(p, Firework::kSecondStageSparks, firework.power * 0.5f);
-    }
+    burstSecondStageAsTheShow(p, emitter);
   };
   firework.addListener(&listener);
   launchAndBurst(firework, true);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "ShowSecondStage.h"
 #include "UpdatePaths.h"
 #include "particles/Firework.h"
 #include "particles/PoolChecksum.h"
@@ -18,11 +19,7 @@ class SecondStage : public ParticleListener<Particle> {
  public:
   void particleDied(Particle& particle, Emitter<Particle>& emitter) override {
     ++deaths;
-    if (particle.isSpark && particle.hasTrail) {
-      Firework& firework = static_cast<Firework&>(emitter);
-      firework.twoStage = false;
-      firework.explode(particle, Firework::kSecondStageSparks, firework.power * 0.5f);
-    }
+    burstSecondStageAsTheShow(particle, emitter);
   }
   void particleSpawned(Particle&, Emitter<Particle>&) override { ++spawned; }
   void emitterEmpty(Emitter<Particle>&) override { ++empties; }

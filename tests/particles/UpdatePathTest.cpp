@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ShowSecondStage.h"
 #include "UpdatePaths.h"
 #include "particles/BlockKernels.h"
 #include "particles/Firework.h"
@@ -62,11 +63,7 @@ class LoggingListener : public ParticleListener<Particle> {
  public:
   void particleDied(Particle& particle, Emitter<Particle>& emitter) override {
     log(emitter, "died", &particle);
-    if (particle.isSpark && particle.hasTrail) {
-      Firework& firework = static_cast<Firework&>(emitter);
-      firework.twoStage = false;
-      firework.explode(particle, Firework::kSecondStageSparks, firework.power * 0.5f);
-    }
+    burstSecondStageAsTheShow(particle, emitter);
   }
   void particleSpawned(Particle& particle, Emitter<Particle>& emitter) override {
     log(emitter, "spawned", &particle);
