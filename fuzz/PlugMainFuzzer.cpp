@@ -192,8 +192,8 @@ class Run {
     } else if (op < kLongRunOp) {
       tickNow = in_.u32();
     } else if (op < kClockSetOp) {
-      framesLeft_ = kLongRunFrames - framesMade_;
-      instantiationsLeft_ = kLongRunInstantiations - instantiationsMade_;
+      frameLimit_ = kLongRunFrames;
+      instantiationLimit_ = kLongRunInstantiations;
     } else {
       clockNow = in_.u32();
     }
@@ -568,10 +568,11 @@ class Run {
   void call(FFUInt32 code) {
     FFInstanceID instance = handle();
     FFMixed input = value(code);
-    if (code == FF_INSTANTIATEGL && (live_.size() >= kMaxLive || instantiationsLeft_ <= 0)) return;
+    if (code == FF_INSTANTIATEGL &&
+        (live_.size() >= kMaxLive || instantiationsMade_ >= instantiationLimit_))
+      return;
     if (code == FF_PROCESSOPENGL) {
-      if (framesLeft_ <= 0) return;
-      --framesLeft_;
+      if (framesMade_ >= frameLimit_) return;
       ++framesMade_;
       clockNow += 17;
     }
@@ -584,7 +585,7 @@ class Run {
     FFInstanceID instance = handle();
     const uint8_t s = in_.u8();
     const uint32_t step = s < kStepCount ? s : kJumps[(s - kStepCount) % 5];
-    for (int i = 0; i < count && framesLeft_ > 0; ++i, --framesLeft_, ++framesMade_) {
+    for (int i = 0; i < count && framesMade_ < frameLimit_; ++i, ++framesMade_) {
       clockNow += step;
       ProcessOpenGLStruct record{0, nullptr, module_.side.framebuffer->name()};
       invoke(FF_PROCESSOPENGL, ffPointer(&record), instance);
@@ -686,8 +687,7 @@ class Run {
           if (std::find(live_.begin(), live_.end(), answer.PointerValue) != live_.end())
             fail("instantiation answered a live instance's handle", code);
           live_.push_back(answer.PointerValue);
-          --instantiationsLeft_;  // only a made instance costs its pools
-          ++instantiationsMade_;
+          ++instantiationsMade_;  // only a made instance costs its pools
           destroyed_.erase(std::remove(destroyed_.begin(), destroyed_.end(), answer.PointerValue),
                            destroyed_.end());
         }
@@ -721,9 +721,9 @@ class Run {
   std::vector<FFInstanceID> live_;
   std::vector<FFInstanceID> destroyed_;
   std::vector<std::unique_ptr<unsigned char[]>> blocks_;
-  int framesLeft_ = kShortRunFrames;  // FF_PROCESSOPENGL calls this input may still make
+  int frameLimit_ = kShortRunFrames;  // FF_PROCESSOPENGL calls this input may make
   int framesMade_ = 0;
-  int instantiationsLeft_ = kShortRunInstantiations;  // and instances it may still make
+  int instantiationLimit_ = kShortRunInstantiations;  // and instances it may make
   int instantiationsMade_ = 0;
 };
 
