@@ -54,9 +54,9 @@ constexpr Field kOther[] = {
     names(G::Other, GL_NAMED(GL_DEPTH_FUNC), 1, is(GL_LESS)),
     switches(G::Other, GL_NAMED(GL_DEPTH_WRITEMASK), 1, is(1)),
     switches(G::Other, GL_NAMED(GL_COLOR_WRITEMASK), 4, is(1)),
-    // The masks start as all ones in as many bits as the stencil buffer has.
     names(G::Other, GL_NAMED(GL_STENCIL_FUNC), 1, is(GL_ALWAYS)),
     integers(G::Other, GL_NAMED(GL_STENCIL_REF), 1, is(0)),
+    // The masks start as all ones in as many bits as the stencil buffer has.
     integers(G::Other, GL_NAMED(GL_STENCIL_VALUE_MASK), 1, kNotFixed),
     integers(G::Other, GL_NAMED(GL_STENCIL_WRITEMASK), 1, kNotFixed),
     names(G::Other, GL_NAMED(GL_STENCIL_FAIL), 1, is(GL_KEEP)),

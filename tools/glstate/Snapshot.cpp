@@ -156,14 +156,6 @@ std::string Snapshot::value(const std::string& name) const {
   return index < size() ? entry(index).value : "";
 }
 
-std::vector<double> Snapshot::numbers(const std::string& name) const {
-  const size_t index = find(name);
-  if (index == size()) return {};
-  const Reading& reading = readings_[index];
-  const double* first = &values_[reading.offset];
-  return std::vector<double>(first, first + reading.field->count);
-}
-
 std::vector<std::string> changes(const Snapshot& before, const Snapshot& after, Group group) {
   return Comparison::changes(before, after, &group);
 }

@@ -39,8 +39,6 @@ class Snapshot {
 
   // The value of the entry with that name ("GL_BLEND" gives "off"); "" when there is none.
   std::string value(const std::string& name) const;
-  // The entry's values as GL answered them; empty when there is no such entry.
-  std::vector<double> numbers(const std::string& name) const;
 
   // Entries whose query raised a GL error: a query the context does not have.
   const std::vector<std::string>& queryErrors() const { return queryErrors_; }

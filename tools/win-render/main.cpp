@@ -150,8 +150,7 @@ int renderShow(const Options& options, FF_Main_FuncPtr plugMain, const plugindum
       records.ffgl2 ? winrender::Profile::Core41 : winrender::Profile::Compatibility;
   winrender::WglContext context(profile);
   std::cerr << "win-render: " << context.renderer() << '\n';
-  winrender::HostFramebuffer framebuffer(options.width, options.height, profile);
-  framebuffer.bind();
+  winrender::HostFramebuffer framebuffer(options.width, options.height, profile);  // bound
   int status = 0;
   std::unique_ptr<winrender::HostStateWatch> watch;
   // FFGL 2 asks for the default state back after the instantiation too.

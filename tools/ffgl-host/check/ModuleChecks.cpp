@@ -1,9 +1,7 @@
 // Checks that need no instance: the identity records, the module's life cycle, capabilities
 // and the answers to codes that cannot succeed, each in the terms of the plugin's protocol.
 #include <algorithm>
-#include <cstring>
 #include <map>
-#include <set>
 
 #include "check/Answers.h"
 #include "check/CheckGroups.h"
