@@ -43,13 +43,13 @@
 #include "Module.h"
 #include "PluginDump.h"
 #include "WglContext.h"
+#include "ffgl-host/shared/BarPhase.h"
 #include "png/PngFile.h"
 
 namespace {
 
 constexpr double FRAME_RATE = 60.0;
 constexpr float kBeatsPerMinute = 120.0f;  // the tempo an FFGL 2 module gets
-constexpr int kBeatsPerBar = 4;
 
 int usage() {
   std::cerr << "usage: win-render [--seconds S] [--size WIDTHxHEIGHT] [--frame FILE.png [--alpha]] "
@@ -133,8 +133,7 @@ bool sendFrameInputs(FF_Main_FuncPtr plugMain, FFInstanceID instance, bool ffgl2
     }
   }
   if (ffgl2) {
-    const double bars = hostTime * kBeatsPerMinute / (60.0 * kBeatsPerBar);
-    SetBeatinfoStruct beat = {kBeatsPerMinute, static_cast<float>(bars - static_cast<long>(bars))};
+    SetBeatinfoStruct beat = {kBeatsPerMinute, bar_phase::at(hostTime, kBeatsPerMinute)};
     if (plugMain(FF_SET_BEATINFO, ffPointer(&beat), instance).UIntValue != FF_SUCCESS) {
       std::cerr << "win-render: FF_SET_BEATINFO failed at frame " << frame << '\n';
       ok = false;

@@ -1,7 +1,6 @@
 #include "shared/Tempo.h"
 
-#include <cmath>
-
+#include "shared/BarPhase.h"
 #include "shared/Errors.h"
 
 namespace ffglhost {
@@ -12,10 +11,6 @@ Tempo::Tempo(const CommandLine& line, Protocol protocol) : beatsPerMinute_(line.
                     ", which has no tempo (FF_SET_BEATINFO came with FFGL 2)");
 }
 
-float Tempo::barPhase(double seconds) const {
-  const double bars = seconds * beatsPerMinute_ / (60.0 * kBeatsPerBar);
-  const float phase = static_cast<float>(bars - std::floor(bars));
-  return phase < 1.0f ? phase : 0.0f;  // a phase just below 1 may round up to it as a float
-}
+float Tempo::barPhase(double seconds) const { return bar_phase::at(seconds, beatsPerMinute_); }
 
 }  // namespace ffglhost

@@ -7,8 +7,6 @@
 
 namespace ffglhost {
 
-constexpr int kBeatsPerBar = 4;
-
 class Tempo {
  public:
   // The tempo the command line asks for; none without --bpm. Throws HostError for a tempo given
