@@ -10,8 +10,8 @@
 // sparks and 150,000 trail dots). Before every timed step the slots are put back to a snapshot
 // of the scenario, outside the timed region, so each step works on the same points.
 //
-// Frame/scenario:N (FFGL 1.5) and CoreFrame/scenario:N (FFGL 2.1) times, interleaved in every
-// iteration so that a busy machine slows them alike:
+// Frame/scenario:N (FFGL 1.5) and CoreFrame/scenario:N (FFGL 2.1) each time three things,
+// interleaved in every iteration so that a busy machine slows them alike:
 //   ms_per_frame      the plugin's frame, the benchmark's own time;
 //   fewest_calls_ms   the same points drawn with the least GL work that can draw them. Fixed
 //                     function: sprite, blending, camera and point parameters set outside the
@@ -45,6 +45,7 @@
 #include "platform/gl/GLCoreFunctions.h"
 #include "platform/gl/GLExtensions.h"
 #include "scene/App.h"
+#include "scene/Lens.h"
 #include "scene/SpritePixels.h"
 #include "scene/core/CameraMatrices.h"
 #include "scene/core/PointSpriteProgram.h"
@@ -233,7 +234,8 @@ class FixedShow : public Show {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(kWidth) / kHeight, 0.1, 500.0);
+    gluPerspective(lens::kFieldOfView, static_cast<double>(kWidth) / kHeight, lens::kNearPlane,
+                   lens::kFarPlane);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
@@ -242,8 +244,7 @@ class FixedShow : public Show {
     glRotatef(app().orbitAngle, 0.0f, 1.0f, 0.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glEnable(GL_POINT_SPRITE);
-    const GLfloat attenuation[3] = {1.0f, 0.0f, 0.01f};
-    glext::pointParameterfv(GL_POINT_DISTANCE_ATTENUATION, attenuation);
+    glext::pointParameterfv(GL_POINT_DISTANCE_ATTENUATION, lens::kPointAttenuation);
     sprite().getTextureReference().bind();
     glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -296,8 +297,7 @@ class CoreShow : public Show {
     gl_.genBuffers(1, &vertexBuffer_);
     gl_.bindVertexArray(vertexArray_);
     gl_.bindBuffer(glcore::ARRAY_BUFFER, vertexBuffer_);
-    const glcore::GLsizeiptr capacity = static_cast<glcore::GLsizeiptr>(App::kSlotCount) *
-                                        App::kSparksPerSlot * 3 *
+    const glcore::GLsizeiptr capacity = static_cast<glcore::GLsizeiptr>(App::kPointCapacity) *
                                         static_cast<glcore::GLsizeiptr>(sizeof(PointVertex));
     gl_.bufferData(glcore::ARRAY_BUFFER, capacity, nullptr, glcore::STREAM_DRAW);
     gl_.vertexAttribPointer(PointSpriteProgram::kPositionAttribute, 3, GL_FLOAT, GL_FALSE,

@@ -12,7 +12,6 @@ constexpr float kFullTurn = 360.0f;  // degrees
 // Beyond a few turns the angle is reduced by a remainder first, so the wrap loops below always
 // end; within that range they wrap one turn at a time, exactly as before.
 constexpr float kRemainderThreshold = 16.0f * kFullTurn;
-constexpr int kPointsPerSlot = App::kSparksPerSlot * 3;  // sparks and twice as many trail dots
 
 // A position in beats brought into one bar, 0 up to kBeatsPerBar; a non-finite one is 0.
 double withinBar(double beats) {
@@ -58,7 +57,7 @@ void App::setup() {
     slot.setMaxParticles(kSparksPerSlot);
     slot.addListener(this);
   }
-  if (renderer_) renderer_->setUp(kSlotCount * kPointsPerSlot);
+  if (renderer_) renderer_->setUp(kPointCapacity);
 }
 
 void App::exit() {

@@ -18,6 +18,7 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
  public:
   static constexpr int kSlotCount = 15;        // firework slots, launched in turn
   static constexpr int kSparksPerSlot = 5000;  // each slot also keeps twice as many trail dots
+  static constexpr int kPointCapacity = kSlotCount * kSparksPerSlot * 3;  // most points a frame has
   static constexpr int kSecondStageSparks = Firework::kSecondStageSparks;  // per second stage
   static constexpr float kSkyFlashStep = 0.3f;  // flash level added per single-stage burst
   static constexpr int kBeatsPerBar = 4;        // the host's bar phase spans four beats
