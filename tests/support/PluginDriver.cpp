@@ -50,7 +50,9 @@ void FF_CALL recordLine(const char* text) { recordedLines().emplace_back(text ? 
 }  // namespace
 
 PluginDriver::PluginDriver(PluginEntry entry, uint32_t startMilliseconds, uint32_t tickCount)
-    : entry_(entry), clock_(std::make_unique<InjectedClock>(startMilliseconds, tickCount)) {
+    : entry_(entry),
+      ownClock_(std::make_unique<InjectedClock>(startMilliseconds, tickCount)),
+      clock_(ownClock_.get()) {
   start();
 }
 
@@ -60,7 +62,7 @@ PluginDriver::PluginDriver(const std::string& modulePath) : module_(loadModule(m
 }
 
 PluginDriver::PluginDriver(PluginEntry entry, InjectedClock& sharedClock)
-    : entry_(entry), sharedClock_(&sharedClock) {
+    : entry_(entry), clock_(&sharedClock) {
   start();
 }
 
@@ -95,7 +97,6 @@ FFMixed PluginDriver::call(FFUInt32 functionCode, FFMixed inputValue, FFInstance
 }
 
 InjectedClock& PluginDriver::clock() {
-  if (sharedClock_) return *sharedClock_;
   if (!clock_) throw std::logic_error("a loaded module runs on the system clocks");
   return *clock_;
 }

@@ -52,7 +52,7 @@ class PluginDriver {
 
   // The injected clock of a linked plugin; std::logic_error for a loaded module.
   InjectedClock& clock();
-  bool hasInjectedClock() const { return clock_ != nullptr || sharedClock_ != nullptr; }
+  bool hasInjectedClock() const { return clock_ != nullptr; }
 
   // FF_INSTANTIATEGL with a width x height viewport at (0, 0); null when it fails.
   FFInstanceID instantiate(FFUInt32 width, FFUInt32 height) const;
@@ -121,9 +121,9 @@ class PluginDriver {
   void readParameterNames();
 
   PluginEntry entry_ = nullptr;
-  std::shared_ptr<void> module_;          // the dlopen handle of a loaded module
-  std::unique_ptr<InjectedClock> clock_;  // a linked plugin's clocks
-  InjectedClock* sharedClock_ = nullptr;  // or those another driver injected
+  std::shared_ptr<void> module_;             // the dlopen handle of a loaded module
+  std::unique_ptr<InjectedClock> ownClock_;  // the clocks this driver injected, if it did
+  InjectedClock* clock_ = nullptr;  // a linked plugin's clocks: its own or another driver's
   FFUInt32 apiMajorVersion_ = 0;
   std::vector<std::string> parameterNames_;
 };
