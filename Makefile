@@ -73,8 +73,8 @@ windows:
 	@cmake --build --preset build-win32 -j $(JOBS)
 	@cmake --build --preset build-win64 -j $(JOBS)
 
+# The script installs Wine itself: its 32-bit half only where this machine runs 32-bit programs.
 test-windows: build windows
-	@scripts/install-deps.sh windows
 	@BUILD_DIR=build JOBS=$(JOBS) scripts/test-windows.sh
 
 # Release archives: both modules for Linux and 64-bit Windows, the FFGL 1.5 module for 32-bit

@@ -57,6 +57,12 @@ symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true
 # intercept_tls_get_addr=0: the leak check keeps off the sanitizer's record of dynamic TLS, which
 # it can misread and crash on (tests/robustness/LeakCheckAtEnd.cpp says how).
 export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0"
+# shellcheck source=machine.sh
+source scripts/machine.sh
+if ! machine_runs_leak_checker; then
+  echo "fuzz: leak checking skipped: $MACHINE_WHY; every other check runs"
+  ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}
+fi
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 mkdir -p "$dir/artifacts"
 # -close_fd_mask=1: the plugin's one message ("No param!") goes to standard output; keep it out.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build target needs, only those that are missing.
-# Usage: scripts/install-deps.sh GROUP...   (groups: build, host, show, fuzz, mingw, windows)
+# Usage: scripts/install-deps.sh GROUP...   (groups: build, host, show, fuzz, mingw, windows64,
+# windows)
 # Quiet when everything is already there; needs root (or sudo) only when something is missing.
 set -euo pipefail
 
@@ -21,9 +22,11 @@ packages_for() {
     # clang with libFuzzer and the sanitizer runtimes; llvm-14 for the symbolizer of its reports.
     fuzz) echo "clang-14 clang libclang-rt-14-dev llvm-14" ;;
     mingw) echo "g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest libstb-dev" ;;
-    # Wine's 32-bit half pulls in about 1.8 GB: only this group. Wine merely recommends the GL and
-    # X extension libraries its WGL and display driver load, so they are named here for both halves.
-    windows) echo "$(packages_for mingw) python3 xvfb xauth wine wine64 wine32:i386 $(wine_libs) $(wine_libs :i386)" ;;
+    # Wine merely recommends the GL and X extension libraries its WGL and display driver load, so
+    # they are named here. windows64 is Wine's 64-bit half alone, for a machine that runs no
+    # 32-bit programs; windows adds the 32-bit half, which pulls in about 1.8 GB.
+    windows64) echo "$(packages_for mingw) python3 xvfb xauth wine wine64 $(wine_libs)" ;;
+    windows) echo "$(packages_for windows64) wine32:i386 $(wine_libs :i386)" ;;
     *) echo "install-deps: unknown group '$1'" >&2; exit 2 ;;
   esac
 }

@@ -17,6 +17,12 @@ cmake --preset build-asan -B "$dir" >/dev/null
 cmake --build "$dir" -j "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+# shellcheck source=machine.sh
+source scripts/machine.sh
+if ! machine_runs_leak_checker; then
+  echo "sanitize: leak checking skipped: $MACHINE_WHY; every other check runs"
+  ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}
+fi
 # The test programs also keep the leak check off the sanitizer's record of dynamic TLS, which
 # misreads this glibc's blocks (tests/robustness/LeakCheckAtEnd.cpp says how and why).
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"

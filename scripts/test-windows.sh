@@ -10,9 +10,17 @@
 #     core-profile one made with wglCreateContextAttribsARB for the FFGL 2 module, a
 #     compatibility one for the others): its dump, the instance's display texts included, equals
 #     the Linux `plugin-dump --instance`, and the saved last frame is not black.
+# It first finds out whether this machine runs 32-bit programs (scripts/machine.sh). Where it does,
+# Wine runs both halves in one WoW64 prefix, and the 64-bit-only way below is then tried too, as
+# one more check. Where it does not, Wine's 32-bit half is not installed, Wine's 64-bit loader runs
+# the 64-bit programs in a 64-bit-only prefix, the 32-bit DLLs get every check that only reads
+# their files, and each check that would run 32-bit code is reported as skipped, with the reason.
+# A skipped check never fails the run; a failed one does.
 # Usage: scripts/test-windows.sh   (after the Linux and Windows builds; `make test-windows`)
-# Environment: BUILD_DIR (the Linux build, default build), WINEPREFIX (default ~/.wine-sparkfall),
-# WIN_RENDER_SECONDS (default 6), JOBS (parallel test programs, default the number of cores).
+# Environment: BUILD_DIR (the Linux build, default build), WINEPREFIX (default
+# ~/.wine-sparkfall, or ~/.wine-sparkfall-win64 for the 64-bit-only prefix), WIN_RENDER_SECONDS
+# (default 6), JOBS (parallel test programs, default the number of cores), TEST_WINDOWS_32BIT=no
+# (take the 64-bit-only way on any machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,7 +35,27 @@ declare -A EXPORTS=([ffglSparkfall2]="SetLogCallback plugMain")  # sorted; the o
 ENGINE_TEST="*Reproducibility.SeededShowGivesTheSameChecksumOnEveryTarget/*"  # on every update path
 ALLOWED_IMPORTS="kernel32.dll user32.dll gdi32.dll advapi32.dll msvcrt.dll winmm.dll opengl32.dll glu32.dll"
 
-DEFAULT_WINEPREFIX=$HOME/.wine-sparkfall
+# shellcheck source=machine.sh
+source scripts/machine.sh
+# Where the results go under each build tree; the 64-bit-only check below uses another folder.
+OUT=${TEST_WINDOWS_OUT:-test-windows}
+if machine_runs_32bit; then
+  RUNS_32BIT=yes
+  SKIP_32BIT_WHY=
+  WAY="this machine runs 32-bit programs: both halves under Wine, in a WoW64 prefix"
+  DEFAULT_WINEPREFIX=$HOME/.wine-sparkfall
+  # The launcher starts the 32-bit loader and hands 64-bit programs on to the 64-bit one.
+  export SPARKFALL_WINE=wine
+else
+  RUNS_32BIT=no
+  SKIP_32BIT_WHY=$MACHINE_WHY
+  WAY="$SKIP_32BIT_WHY: 64-bit programs only, in a 64-bit-only prefix; the 32-bit runs are skipped"
+  # A prefix of its own: a WoW64 prefix made on another machine is not taken for this one, nor
+  # the other way round.
+  DEFAULT_WINEPREFIX=$HOME/.wine-sparkfall-win64
+  # Debian's `wine` launcher starts the 32-bit loader first; the 64-bit one lives outside PATH.
+  export SPARKFALL_WINE=/usr/lib/wine/wine64 WINELOADER=/usr/lib/wine/wine64 WINEARCH=win64
+fi
 export WINEPREFIX=${WINEPREFIX:-$DEFAULT_WINEPREFIX}
 # Marks a prefix this script made, so that it may make it again; a prefix of the user's own is
 # never removed.
@@ -36,7 +64,12 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no offers to install Mono or Gecko into the prefix
 
 triple_of() { [[ $1 == build-win32 ]] && echo i686-w64-mingw32 || echo x86_64-w64-mingw32; }
-results() { echo "$1/test-windows/results"; }
+results() { echo "$1/$OUT/results"; }
+# Wine as this machine runs it: the launcher, or the 64-bit loader alone (scripts/wine.sh is what
+# ctest runs the cross-built test programs with).
+wine_run() { "$SPARKFALL_WINE" "$@"; }
+# Whether a build tree's programs can run here.
+runs_here() { [[ $1 == build-win64 || $RUNS_32BIT == yes ]]; }
 
 # check BUILD_DIR NAME COMMAND...: runs one check quietly, records PASS or FAIL with its output.
 check() {
@@ -51,6 +84,16 @@ check() {
     sed 's/^/    /' "$log"
   fi
   rm -f "$log"
+}
+
+# check_run BUILD_DIR NAME COMMAND...: a check that runs the tree's Windows code; where this machine
+# cannot run it, it is recorded as skipped with the reason.
+check_run() {
+  if runs_here "$1"; then
+    check "$@"
+  else
+    echo "SKIP $2 (runs 32-bit code)" | tee -a "$(results "$1")"
+  fi
 }
 
 pe_format() {  # pe_format DLL TRIPLE: the architecture the file is built for
@@ -98,12 +141,12 @@ same_dump() {  # same_dump LINUX_DUMP WINDOWS_DUMP
 }
 
 dump_under_wine() {  # dump_under_wine BUILD_DIR MODULE OUT
-  (cd "$1" && wine plugin-dump.exe "$2.dll") >"$3"
+  (cd "$1" && wine_run plugin-dump.exe "$2.dll") >"$3"
 }
 
 render_under_wine() {  # render_under_wine BUILD_DIR MODULE: win-render's dump, messages, last frame
-  local out="test-windows/$2" rc=0
-  (cd "$1" && wine win-render.exe --seconds "$SHOW_SECONDS" --frame "$out-frame.png" \
+  local out="$OUT/$2" rc=0
+  (cd "$1" && wine_run win-render.exe --seconds "$SHOW_SECONDS" --frame "$out-frame.png" \
                                   --dump "$out-render.txt" "$2.dll" 2>"$out-render.log") || rc=$?
   cat "$1/$out-render.log" >&2
   return $rc
@@ -121,7 +164,7 @@ core_profile_context() {  # core_profile_context LOG: win-render's context was 4
 # the CPU has (the scalar reference and SSE2 at least); a filter that matches no test fails.
 engine_checksum() {
   local out passed
-  out=$(cd "$1" && wine particles_tests.exe --gtest_filter="$ENGINE_TEST" 2>&1) || { echo "$out"; return 1; }
+  out=$(cd "$1" && wine_run particles_tests.exe --gtest_filter="$ENGINE_TEST" 2>&1) || { echo "$out"; return 1; }
   grep -E '^\[ +(OK|SKIPPED) +\]' <<<"$out"
   passed=$(grep -cE '^\[ +OK +\]' <<<"$out" || true)
   [[ $passed -ge 2 ]]
@@ -132,29 +175,33 @@ render_all() {
   local dir module
   for dir in build-win32 build-win64; do
     for module in ${MODULES[$dir]}; do
-      check "$dir" "$dir $module: win-render drives it through WGL" render_under_wine "$dir" "$module"
+      check_run "$dir" "$dir $module: win-render drives it through WGL" \
+        render_under_wine "$dir" "$module"
       [[ $module == ffglSparkfall2 ]] &&
-        check "$dir" "$dir $module: win-render's context is an OpenGL 4.1 core profile" \
-          core_profile_context "$dir/test-windows/$module-render.log"
-      check "$dir" "$dir $module: win-render's dump equals the Linux instance dump" \
-        same_dump "$dir/test-windows/linux-$module-instance.txt" "$dir/test-windows/$module-render.txt"
-      check "$dir" "$dir $module: the last frame is not black" \
-        python3 scripts/check-frame.py "$dir/test-windows/$module-frame.png" "${MIN_LIT[$module]}"
+        check_run "$dir" "$dir $module: win-render's context is an OpenGL 4.1 core profile" \
+          core_profile_context "$dir/$OUT/$module-render.log"
+      check_run "$dir" "$dir $module: win-render's dump equals the Linux instance dump" \
+        same_dump "$dir/$OUT/linux-$module-instance.txt" "$dir/$OUT/$module-render.txt"
+      check_run "$dir" "$dir $module: the last frame is not black" \
+        python3 scripts/check-frame.py "$dir/$OUT/$module-frame.png" "${MIN_LIT[$module]}"
     done
   done
   # Wine's helper processes keep the X connection open; let them end before Xvfb does.
   wineserver -w
 }
 
-# prefix_runs PREFIX: a 64-bit and a 32-bit program both run in the prefix. A prefix left half-made
-# (its creation cut short, or made before Wine's 32-bit half was installed) has the files that mark
-# a prefix but cannot start one of them ("could not load kernel32.dll").
+# prefix_runs PREFIX: a 64-bit program runs in the prefix, and a 32-bit one too where this machine
+# runs them. A prefix left half-made (its creation cut short, or made before Wine's 32-bit half
+# was installed) has the files that mark a prefix but cannot start one of them ("could not load
+# kernel32.dll").
 prefix_runs() {
   local bits cmd out
   for bits in 64 32; do
+    [[ $bits == 32 && $RUNS_32BIT == no ]] && continue
     cmd='C:\windows\system32\cmd.exe'
     [[ $bits == 32 ]] && cmd='C:\windows\syswow64\cmd.exe'
-    out=$(WINEPREFIX=$1 timeout 120 wine "$cmd" /c echo "sparkfall-wine-$bits" 2>&1) || true
+    out=$(WINEPREFIX=$1 timeout 120 "$SPARKFALL_WINE" "$cmd" /c echo "sparkfall-wine-$bits" 2>&1) ||
+      true
     WINEPREFIX=$1 wineserver -w
     [[ $out == *"sparkfall-wine-$bits"* ]] || return 1
   done
@@ -166,22 +213,25 @@ prefix_is_ours() {
   [[ -e $1/$PREFIX_MARK || $1 == "$DEFAULT_WINEPREFIX" ]]
 }
 
-# Makes the prefix in a folder beside its place and moves it there only once programs of both
-# bitnesses run in it, so that a failed or interrupted creation never leaves a prefix behind that
+prefix_kind() { [[ $RUNS_32BIT == yes ]] && echo "64- and 32-bit" || echo "64-bit"; }
+
+# Makes the prefix in a folder beside its place and moves it there only once the programs this
+# machine runs (both bitnesses, or 64-bit ones alone) run in it, so that a failed or interrupted creation never leaves a prefix behind that
 # a later run would take as ready. An existing prefix of ours that cannot run them is made again;
 # one of the user's own is left as it is.
 ensure_wine_prefix() {
   [[ -d $WINEPREFIX ]] && prefix_runs "$WINEPREFIX" && return 0
   if [[ -e $WINEPREFIX ]]; then
     if ! prefix_is_ours "$WINEPREFIX"; then
-      echo "test-windows: the Wine prefix $WINEPREFIX cannot run 64- and 32-bit programs, and" \
-        "this script did not make it; repair it, or unset WINEPREFIX to use $DEFAULT_WINEPREFIX" >&2
+      echo "test-windows: the Wine prefix $WINEPREFIX cannot run the programs this machine runs" \
+        "($(prefix_kind)), and this script did not make it; repair it, or unset WINEPREFIX to" \
+        "use $DEFAULT_WINEPREFIX" >&2
       return 1
     fi
     echo "The Wine prefix $WINEPREFIX cannot run programs; making it again"
     rm -rf "$WINEPREFIX"
   fi
-  echo "Creating the Wine prefix $WINEPREFIX"
+  echo "Creating the Wine prefix $WINEPREFIX ($(prefix_kind) programs)"
   local start=$SECONDS
   mkdir -p "$(dirname "$WINEPREFIX")"
   # Staging folders of runs that were interrupted.
@@ -189,7 +239,8 @@ ensure_wine_prefix() {
   staging=$(mktemp -d "$WINEPREFIX.partial.XXXXXX")
   staging_log=$(mktemp)
   trap 'rm -rf "$staging" "$staging_log"' EXIT
-  if WINEPREFIX=$staging wineboot -i >"$staging_log" 2>&1 && WINEPREFIX=$staging wineserver -w &&
+  if WINEPREFIX=$staging wine_run wineboot -i >"$staging_log" 2>&1 &&
+     WINEPREFIX=$staging wineserver -w &&
      prefix_runs "$staging"; then
     touch "$staging/$PREFIX_MARK"
     mv "$staging" "$WINEPREFIX"
@@ -206,12 +257,40 @@ ensure_wine_prefix() {
   return 1
 }
 
+# The 32-bit checks that only read files; every other build-win32 check runs code.
+FILE_CHECKS='PE format|exports .* only|imports only system DLLs|plugMain is __stdcall|compiled for SSE2'
+
+# The way a machine without 32-bit support takes, tried on this one with the 32-bit launcher made
+# unavailable: a `wine` first on PATH that fails as it does on such a kernel. The run must pass with
+# each check that runs 32-bit code skipped, and nothing else skipped.
+sixty_four_bit_only_way() {
+  local stub out=test-windows-64bit-only status=0 line
+  stub=$(mktemp -d)
+  printf '#!/bin/sh\necho "wine: exec: /usr/lib/wine/wine: Exec format error" >&2\nexit 126\n' \
+    >"$stub/wine"
+  chmod +x "$stub/wine"
+  env -u WINEPREFIX -u SPARKFALL_WINE PATH="$stub:$PATH" TEST_WINDOWS_32BIT=no \
+    TEST_WINDOWS_OUT=$out "$0" >"build-win64/$OUT/64bit-only.log" 2>&1 ||
+    status=$?
+  rm -rf "$stub"
+  tail -n 1 "build-win64/$OUT/64bit-only.log"
+  if [[ $status -ne 0 ]]; then
+    grep -E '^(FAIL|test-windows:)' "build-win64/$OUT/64bit-only.log"
+    return 1
+  fi
+  line=$(grep -E '^SKIP build-win64|^PASS build-win32' "build-win64/$out/results" \
+    "build-win32/$out/results" | grep -vE "$FILE_CHECKS" || true)
+  [[ -z $line ]] || { echo "ran or skipped the wrong checks: $line"; return 1; }
+  grep -q '^SKIP build-win32' "build-win32/$out/results" || { echo "skipped nothing"; return 1; }
+}
+
 if [[ ${1:-} == --render ]]; then
   render_all
   exit 0
 fi
 
 start=$SECONDS
+echo "test-windows: $WAY"
 for module in ${MODULES[build-win64]}; do
   for file in "$LINUX_BUILD/$module.so" "$LINUX_BUILD/plugin-dump"; do
     [[ -e $file ]] || { echo "test-windows: $file is missing; build Linux first (make build)" >&2; exit 2; }
@@ -219,10 +298,16 @@ for module in ${MODULES[build-win64]}; do
 done
 for dir in build-win32 build-win64; do
   [[ -e $dir/win-render.exe ]] || { echo "test-windows: $dir is not built; run make windows" >&2; exit 2; }
-  rm -rf "$dir/test-windows"
-  mkdir -p "$dir/test-windows"
+  rm -rf "$dir/$OUT"
+  mkdir -p "$dir/$OUT"
 done
 
+# Wine's 32-bit half (about 1.8 GB) only where it can run.
+if [[ $RUNS_32BIT == yes ]]; then
+  scripts/install-deps.sh windows
+else
+  scripts/install-deps.sh windows64
+fi
 ensure_wine_prefix || exit 2
 
 for dir in build-win32 build-win64; do
@@ -241,24 +326,28 @@ done
 check build-win32 "build-win32: compiled for SSE2 arithmetic" sse2_everywhere build-win32
 
 for dir in build-win32 build-win64; do
-  echo "== $dir: test programs under Wine"
-  if ctest --test-dir "$dir" --output-on-failure -j "$JOBS"; then
-    echo "PASS $dir: test programs" >>"$(results "$dir")"
+  if ! runs_here "$dir"; then
+    echo "SKIP $dir: test programs (run 32-bit code)" | tee -a "$(results "$dir")"
   else
-    echo "FAIL $dir: test programs" >>"$(results "$dir")"
+    echo "== $dir: test programs under Wine"
+    if ctest --test-dir "$dir" --output-on-failure -j "$JOBS"; then
+      echo "PASS $dir: test programs" >>"$(results "$dir")"
+    else
+      echo "FAIL $dir: test programs" >>"$(results "$dir")"
+    fi
   fi
-  check "$dir" "$dir: the engine's seeded run gives the Linux checksum" engine_checksum "$dir"
+  check_run "$dir" "$dir: the engine's seeded run gives the Linux checksum" engine_checksum "$dir"
 done
 
 for dir in build-win32 build-win64; do
   for module in ${MODULES[$dir]}; do
-    "$LINUX_BUILD/plugin-dump" "$LINUX_BUILD/$module.so" >"$dir/test-windows/linux-$module.txt"
+    "$LINUX_BUILD/plugin-dump" "$LINUX_BUILD/$module.so" >"$dir/$OUT/linux-$module.txt"
     "$LINUX_BUILD/plugin-dump" --instance "$LINUX_BUILD/$module.so" \
-      >"$dir/test-windows/linux-$module-instance.txt"
-    check "$dir" "$dir $module: plugin-dump under Wine" \
-      dump_under_wine "$dir" "$module" "$dir/test-windows/$module.txt"
-    check "$dir" "$dir $module: its dump equals the Linux dump" \
-      same_dump "$dir/test-windows/linux-$module.txt" "$dir/test-windows/$module.txt"
+      >"$dir/$OUT/linux-$module-instance.txt"
+    check_run "$dir" "$dir $module: plugin-dump under Wine" \
+      dump_under_wine "$dir" "$module" "$dir/$OUT/$module.txt"
+    check_run "$dir" "$dir $module: its dump equals the Linux dump" \
+      same_dump "$dir/$OUT/linux-$module.txt" "$dir/$OUT/$module.txt"
   done
 done
 
@@ -268,8 +357,17 @@ echo "== win-render under Xvfb"
 wineserver -w
 xvfb-run -a -s "-screen 0 1024x768x24" "$0" --render
 
-passed=$(cat build-win32/test-windows/results build-win64/test-windows/results | grep -c '^PASS' || true)
-failed=$(cat build-win32/test-windows/results build-win64/test-windows/results | grep -c '^FAIL' || true)
-echo "test-windows took $((SECONDS - start)) s; frames in build-win*/test-windows/"
-echo "test-windows: $passed passed, $failed failed"
+if [[ $RUNS_32BIT == yes && $OUT == test-windows ]]; then
+  echo "== the 64-bit-only way, as a machine without 32-bit support takes it"
+  check build-win64 "the 64-bit-only way passes, its 32-bit runs skipped" sixty_four_bit_only_way
+fi
+
+count() { cat "build-win32/$OUT/results" "build-win64/$OUT/results" | grep -c "^$1" || true; }
+passed=$(count PASS)
+failed=$(count FAIL)
+skipped=$(count SKIP)
+echo "test-windows took $((SECONDS - start)) s; frames in build-win*/$OUT/"
+grep -h '^FAIL' "build-win32/$OUT/results" "build-win64/$OUT/results" | sed 's/^/failed: /' || true
+((skipped == 0)) || echo "skipped: $skipped checks that run 32-bit Windows code, since $SKIP_32BIT_WHY"
+echo "test-windows: $passed passed, $failed failed, $skipped skipped"
 [[ $failed -eq 0 ]]
