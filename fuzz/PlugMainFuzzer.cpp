@@ -41,6 +41,10 @@ namespace {
 using namespace fuzzformat;
 using hostffgl::Protocol;
 
+// The corpus's call ops name FFGL 2's codes below this span; a code added to the standard needs a
+// wider span, and the seeds written again.
+static_assert(kCodeSpanFFGL2 == hostffgl::kFirstFreeCode, "call ops span every FFGL 2 code");
+
 constexpr size_t kMaxLive = 4;  // instances alive at once; more instantiations are skipped
 constexpr int kMaxSteps = 400;  // steps per input
 // The host's framebuffer, whatever the viewport says. The plugin's code does the same work at

@@ -89,13 +89,13 @@ std::string copiedText(FF_Main_FuncPtr plugMain, FFUInt32 code, FFUInt32 index,
                        FFInstanceID instance = nullptr) {
   char buffer[kCopiedTextBytes] = {};
   GetStringStruct request{index, {buffer, kCopiedTextBytes - 1}};
-  if (call(plugMain, code, ffPointer(&request), instance).UIntValue == FF_FAIL) return "FF_FAIL";
+  if (hostffgl::isFail(call(plugMain, code, ffPointer(&request), instance))) return "FF_FAIL";
   return quotedText(buffer);
 }
 
 std::string rangeOf(FF_Main_FuncPtr plugMain, FFUInt32 index) {
   GetRangeStruct request{index, {0.0f, 0.0f}};
-  if (call(plugMain, FF_GET_RANGE, ffPointer(&request)).UIntValue == FF_FAIL) return "FF_FAIL";
+  if (hostffgl::isFail(call(plugMain, FF_GET_RANGE, ffPointer(&request)))) return "FF_FAIL";
   return floatBits(ffFloatToBits(request.range.min)) + ".." +
          floatBits(ffFloatToBits(request.range.max));
 }
