@@ -22,8 +22,12 @@ class Protocol {
   static Protocol of(const PluginInfoStruct* info);
   static Protocol ofApi(FFUInt32 apiMajorVersion);  // the same from the record's major version
 
-  constexpr bool operator==(Protocol other) const { return generation_ == other.generation_; }
-  constexpr bool operator!=(Protocol other) const { return generation_ != other.generation_; }
+  friend constexpr bool operator==(Protocol a, Protocol b) {
+    return a.generation_ == b.generation_;
+  }
+  friend constexpr bool operator!=(Protocol a, Protocol b) {
+    return a.generation_ != b.generation_;
+  }
   constexpr Generation generation() const { return generation_; }
   Protocol other() const { return generation_ == FFGL_2 ? FFGL_1 : FFGL_2; }
 

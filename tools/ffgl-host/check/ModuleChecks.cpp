@@ -145,6 +145,47 @@ Outcome inputCounts(const Module& module, Protocol protocol) {
   return pass(std::to_string(minimum) + ".." + std::to_string(maximum));
 }
 
+// The per-instance codes that came after FFGL 1.5, with instance 0 and a valid input each.
+void checkLaterCodesWithoutInstance(Checker& c, const Module& module, Protocol protocol) {
+  FFGLViewportStruct viewport = {0, 0, 320, 180};
+  SetBeatinfoStruct beat = {120.0f, 0.0f};
+  SetHostinfoStruct host = {"ffgl-host", "1.0"};
+  SetParameterElementValueStruct element = {0, 0, ffNumber(0)};
+  GetParamEventsStruct events = {0, nullptr};
+  char name[64] = {};
+  GetStringStruct displayName = {0, {name, sizeof name - 1}};
+  auto inputFor = [&](FFUInt32 code) {
+    switch (code) {
+      case FF_RESIZE:
+        return ffPointer(&viewport);
+      case FF_SET_PARAMETER_ELEMENT_VALUE:
+        return ffPointer(&element);
+      case FF_SET_BEATINFO:
+        return ffPointer(&beat);
+      case FF_SET_HOSTINFO:
+        return ffPointer(&host);
+      case FF_SET_SAMPLERATE:
+        return ffNumber(44100);
+      case FF_GET_PARAMETER_EVENTS:
+        return ffPointer(&events);
+      case FF_ENABLE_PLUGIN_CAP:
+        return ffNumber(FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION);
+      case FF_GET_PARAM_DISPLAY_NAME:
+        return ffPointer(&displayName);
+      default:
+        return ffNumber(0);
+    }
+  };
+  for (const hostffgl::FunctionCode& entry : hostffgl::allCodes()) {
+    if (!entry.needsInstance || !protocol.has(entry.code) || !(hostffgl::kFFGL15 < entry.since))
+      continue;
+    const FFUInt32 code = entry.code;
+    const FFMixed input = inputFor(code);
+    c.check(std::string(functionName(code, protocol)) + " without an instance answers FF_FAIL",
+            [&, code, input] { return expectFail(module.call(code, input)); });
+  }
+}
+
 }  // namespace
 
 void checkRecords(Checker& c, const std::string& path, Protocol protocol) {
@@ -262,44 +303,7 @@ void checkFunctionCodes(Checker& c, const std::string& path, Protocol protocol) 
           [&] { return expectFail(module.call(FF_PROCESSOPENGL, &frame)); });
   c.check("FF_SETTIME without an instance answers FF_FAIL",
           [&] { return expectFail(module.call(FF_SETTIME, &time)); });
-  // The per-instance codes that came after FFGL 1.5, each with a valid input.
-  FFGLViewportStruct viewport = {0, 0, 320, 180};
-  SetBeatinfoStruct beat = {120.0f, 0.0f};
-  SetHostinfoStruct host = {"ffgl-host", "1.0"};
-  SetParameterElementValueStruct element = {0, 0, ffNumber(0)};
-  GetParamEventsStruct events = {0, nullptr};
-  char name[64] = {};
-  GetStringStruct displayName = {0, {name, sizeof name - 1}};
-  auto inputFor = [&](FFUInt32 code) {
-    switch (code) {
-      case FF_RESIZE:
-        return ffPointer(&viewport);
-      case FF_SET_PARAMETER_ELEMENT_VALUE:
-        return ffPointer(&element);
-      case FF_SET_BEATINFO:
-        return ffPointer(&beat);
-      case FF_SET_HOSTINFO:
-        return ffPointer(&host);
-      case FF_SET_SAMPLERATE:
-        return ffNumber(44100);
-      case FF_GET_PARAMETER_EVENTS:
-        return ffPointer(&events);
-      case FF_ENABLE_PLUGIN_CAP:
-        return ffNumber(FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION);
-      case FF_GET_PARAM_DISPLAY_NAME:
-        return ffPointer(&displayName);
-      default:
-        return ffNumber(0);
-    }
-  };
-  for (const hostffgl::FunctionCode& entry : hostffgl::allCodes()) {
-    if (!entry.needsInstance || !protocol.has(entry.code) || !(hostffgl::kFFGL15 < entry.since))
-      continue;
-    const FFUInt32 code = entry.code;
-    const FFMixed input = inputFor(code);
-    c.check(std::string(functionName(code, protocol)) + " without an instance answers FF_FAIL",
-            [&, code, input] { return expectFail(module.call(code, input)); });
-  }
+  checkLaterCodesWithoutInstance(c, module, protocol);
   c.check("FF_DEINSTANTIATEGL without an instance answers FF_FAIL",
           [&] { return expectFail(module.call(FF_DEINSTANTIATEGL, 0u)); });
   session.deinitialise();
