@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "FuzzFormat.h"
+#include "hostffgl/Answer.h"
+#include "hostffgl/Protocol.h"
 #include "platform/egl/HeadlessGL.h"
 #include "platform/ffgl/FFGL.h"
 #include "platform/ffgl/FFGLEntry.h"
@@ -37,6 +39,11 @@
 namespace {
 
 using namespace fuzzformat;
+using hostffgl::Protocol;
+
+// The corpus's call ops name FFGL 2's codes below this span; a code added to the standard needs a
+// wider span, and the seeds written again.
+static_assert(kCodeSpanFFGL2 == hostffgl::kFirstFreeCode, "call ops span every FFGL 2 code");
 
 constexpr size_t kMaxLive = 4;  // instances alive at once; more instantiations are skipped
 constexpr int kMaxSteps = 400;  // steps per input
@@ -165,13 +172,14 @@ struct HostState {
 struct Module {
   FFMixed (*entry)(FFUInt32 functionCode, FFMixed inputValue, FFInstanceID instanceID);
   uint32_t codeSpan;  // call ops pick a code below it
-  bool ffgl2;
+  Protocol protocol;
   HostSide& side;
 };
 
 Module moduleFor(uint8_t choice) {
-  if (choice % 2 == kFFGL21) return Module{&ffgl2::plugMain, kCodeSpanFFGL2, true, host().core};
-  return Module{&ffgl::plugMain, kCodeSpan, false, host().compatibility};
+  if (choice % 2 == kFFGL21)
+    return Module{&ffgl2::plugMain, kCodeSpanFFGL2, Protocol::FFGL_2, host().core};
+  return Module{&ffgl::plugMain, kCodeSpan, Protocol::FFGL_1, host().compatibility};
 }
 
 // One input's run: its instances, the memory of its records, its frame budget.
@@ -214,62 +222,14 @@ class Run {
   }
 
   // Codes that read a record through their value, in the module's standard.
-  bool readsRecord(FFUInt32 code) const {
-    switch (code) {
-      case FF_SETPARAMETER:
-      case FF_PROCESSOPENGL:
-      case FF_INSTANTIATEGL:
-      case FF_SETTIME:
-        return true;
-      case FF_RESIZE:
-      case FF_GET_PARAMETER_ELEMENT_NAME:
-      case FF_GET_PARAMETER_ELEMENT_VALUE:
-      case FF_SET_PARAMETER_ELEMENT_VALUE:
-      case FF_SET_BEATINFO:
-      case FF_SET_HOSTINFO:
-      case FF_GET_RANGE:
-      case FF_GET_THUMBNAIL:
-      case FF_GET_FILE_PARAMETER_EXTENSION:
-      case FF_GET_PARAMETER_EVENTS:
-      case FF_GET_SEPARATOR_ELEMENT_INDEX:
-      case FF_GET_PARAM_GROUP:
-      case FF_GET_PARAM_DISPLAY_NAME:
-        return module_.ffgl2;
-      default:
-        return false;
-    }
-  }
+  bool readsRecord(FFUInt32 code) const { return module_.protocol.readsRecord(code); }
 
   // Records that hold addresses, which raw bytes would make up.
   bool recordHoldsAddresses(FFUInt32 code) const {
-    if (code == FF_PROCESSOPENGL) return true;
-    if (!module_.ffgl2) return false;
-    return code == FF_SET_HOSTINFO || code == FF_GET_THUMBNAIL || code == FF_GET_PARAMETER_EVENTS ||
-           code == FF_GET_PARAM_GROUP || code == FF_GET_PARAM_DISPLAY_NAME;
+    return module_.protocol.recordHoldsAddresses(code);
   }
 
-  size_t recordSize(FFUInt32 code) const {
-    if (!readsRecord(code)) return 0;
-    switch (code) {
-      case FF_SETPARAMETER:
-        return sizeof(SetParameterStruct);
-      case FF_PROCESSOPENGL:
-        return sizeof(ProcessOpenGLStruct);
-      case FF_INSTANTIATEGL:
-      case FF_RESIZE:
-        return sizeof(FFGLViewportStruct);
-      case FF_SETTIME:
-        return sizeof(double);
-      case FF_SET_PARAMETER_ELEMENT_VALUE:
-        return sizeof(SetParameterElementValueStruct);
-      case FF_SET_BEATINFO:
-        return sizeof(SetBeatinfoStruct);
-      case FF_GET_RANGE:
-        return sizeof(GetRangeStruct);
-      default:
-        return sizeof(GetParameterElementNameStruct);  // the two-number records
-    }
-  }
+  size_t recordSize(FFUInt32 code) const { return module_.protocol.recordSize(code); }
 
   // A block of exactly n bytes that lives until the end of the step, so that a read past its end
   // or a pointer kept past the call is caught.
@@ -593,7 +553,8 @@ class Run {
   }
 
   HostState readHost() const {
-    return module_.ffgl2 ? HostState::readCore() : HostState::readCompatibility();
+    return module_.protocol.drawsInCoreProfile() ? HostState::readCore()
+                                                 : HostState::readCompatibility();
   }
 
   static GLint framebufferBinding(GLenum which) {
@@ -614,10 +575,11 @@ class Run {
     const HostState before = readHost();
     const GLint drawBefore = framebufferBinding(GL_DRAW_FRAMEBUFFER_BINDING);
     const GLint readBefore = framebufferBinding(GL_READ_FRAMEBUFFER_BINDING);
-    const GLint named = module_.ffgl2 ? namedFramebuffer(code, input) : -1;
+    const bool coreProfile = module_.protocol.drawsInCoreProfile();
+    const GLint named = coreProfile ? namedFramebuffer(code, input) : -1;
     const FFMixed answer = plugMain(code, input, instance);
     if (!(readHost() == before)) fail("the host's GL state came back changed", code);
-    if (module_.ffgl2) {
+    if (coreProfile) {
       // The host's framebuffer stays bound, or a frame binds the one the host named.
       const GLint draw = framebufferBinding(GL_DRAW_FRAMEBUFFER_BINDING);
       const GLint read = framebufferBinding(GL_READ_FRAMEBUFFER_BINDING);
@@ -637,28 +599,29 @@ class Run {
 
   // A text the plugin answered, read as a host reads it: to its terminator.
   static void readText(FFMixed answer) {
-    if (!answer.PointerValue || answer.PointerValue == ffNumber(FF_FAIL).PointerValue) return;
-    volatile size_t length = std::strlen(static_cast<const char*>(answer.PointerValue));
+    const void* text = hostffgl::addressIn(answer);
+    if (!text) return;
+    volatile size_t length = std::strlen(static_cast<const char*>(text));
     (void)length;
   }
 
   // What a host would do with the answer: read the records and texts it points at, keep track
   // of the instances.
   void check(FFUInt32 code, FFInstanceID instance, FFMixed answer) {
-    const bool failed = answer.PointerValue == ffNumber(FF_FAIL).PointerValue;
+    const void* address = hostffgl::addressIn(answer);
     volatile unsigned char sink = 0;
     switch (code) {
       case FF_GETINFO:
-        if (!failed && answer.PointerValue) {
+        if (address) {
           PluginInfoStruct info;
-          std::memcpy(&info, answer.PointerValue, sizeof info);
+          std::memcpy(&info, address, sizeof info);
           sink = sink + static_cast<unsigned char>(info.PluginName[0]);
         }
         break;
       case FF_GETEXTENDEDINFO:
-        if (!failed && answer.PointerValue) {
+        if (address) {
           PluginExtendedInfoStruct info;
-          std::memcpy(&info, answer.PointerValue, sizeof info);
+          std::memcpy(&info, address, sizeof info);
           if (info.Description)
             sink = sink + static_cast<unsigned char>(std::strlen(info.Description));
           if (info.About) sink = sink + static_cast<unsigned char>(std::strlen(info.About));
@@ -666,11 +629,11 @@ class Run {
         break;
       case FF_GETPARAMETERNAME:
         // An FFGL 1.5 name fills a field of 16 characters; an FFGL 2 name is terminated.
-        if (module_.ffgl2) {
+        if (module_.protocol.terminatedNames()) {
           readText(answer);
-        } else if (answer.PointerValue && !failed) {
+        } else if (address) {
           char name[FF_PARAM_NAME_LENGTH];
-          std::memcpy(name, answer.PointerValue, sizeof name);
+          std::memcpy(name, address, sizeof name);
           sink = sink + static_cast<unsigned char>(name[0]);
         }
         break;
@@ -680,15 +643,15 @@ class Run {
       case FF_GET_PLUGIN_SHORT_NAME:
       case FF_GET_PARAMETER_ELEMENT_NAME:
       case FF_GET_FILE_PARAMETER_EXTENSION:
-        if (module_.ffgl2) readText(answer);
+        if (module_.protocol.has(code)) readText(answer);
         break;
       case FF_INSTANTIATEGL:
-        if (!failed && answer.PointerValue) {
-          if (std::find(live_.begin(), live_.end(), answer.PointerValue) != live_.end())
+        if (FFInstanceID made = hostffgl::instanceIn(answer)) {
+          if (std::find(live_.begin(), live_.end(), made) != live_.end())
             fail("instantiation answered a live instance's handle", code);
-          live_.push_back(answer.PointerValue);
+          live_.push_back(made);
           ++instantiationsMade_;  // only a made instance costs its pools
-          destroyed_.erase(std::remove(destroyed_.begin(), destroyed_.end(), answer.PointerValue),
+          destroyed_.erase(std::remove(destroyed_.begin(), destroyed_.end(), made),
                            destroyed_.end());
         }
         break;
@@ -740,7 +703,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Reader in(data, size);
   const Module module = moduleFor(in.u8());
   // Another process fuzzes that plugin: the input is no part of this one's corpus.
-  if (!(module.ffgl2 ? accepted().ffgl2 : accepted().ffgl15)) return -1;
+  if (!(module.protocol == Protocol::FFGL_2 ? accepted().ffgl2 : accepted().ffgl15)) return -1;
   module.side.context->makeCurrent();
   clockNow = 1000;
   tickNow = 1;

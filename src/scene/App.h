@@ -11,6 +11,7 @@
 #include "bridge/ofFFGLApp.h"
 #include "particles/Firework.h"
 #include "particles/ParticleListener.h"
+#include "platform/ffgl2/BeatsPerBar.h"
 #include "scene/SceneRenderer.h"
 #include "scene/Trigger.h"
 
@@ -21,7 +22,7 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   static constexpr int kPointCapacity = kSlotCount * kSparksPerSlot * 3;  // most points a frame has
   static constexpr int kSecondStageSparks = Firework::kSecondStageSparks;  // per second stage
   static constexpr float kSkyFlashStep = 0.3f;  // flash level added per single-stage burst
-  static constexpr int kBeatsPerBar = 4;        // the host's bar phase spans four beats
+  static constexpr int kBeatsPerBar = ffgl2::kBeatsPerBar;  // the host's bar phase spans
 
   // Declares the eleven parameters and keeps the renderer (null draws nothing); allocates no
   // particles and makes no GL call.

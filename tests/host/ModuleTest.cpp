@@ -8,8 +8,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,39 +17,14 @@
 #include "host/WideAnswer.h"
 #include "platform/ffgl/FFGL.h"
 #include "support/GLFixture.h"
+#include "support/PluginDriver.h"
 
 namespace {
 
 constexpr char kModulePath[] = SPARKFALL_MODULE;
 
-// The module, loaded once per process on first use and never unloaded.
-FF_Main_FuncPtr plugMain() {
-  static FF_Main_FuncPtr entry = [] {
-    void* module = dlopen(kModulePath, RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-      ADD_FAILURE() << "dlopen " << kModulePath << ": " << dlerror();
-      std::abort();
-    }
-    auto found = reinterpret_cast<FF_Main_FuncPtr>(dlsym(module, "plugMain"));
-    if (!found) {
-      ADD_FAILURE() << "no plugMain in " << kModulePath;
-      std::abort();
-    }
-    return found;
-  }();
-  return entry;
-}
-
-FFMixed call(FFUInt32 code, FFMixed input = ffNumber(0), FFInstanceID instance = nullptr) {
-  return plugMain()(code, input, instance);
-}
-
 using wide_answer::kFail;
 using wide_answer::wide;
-
-uint64_t callWide(FFUInt32 code, FFMixed input = ffNumber(0), FFInstanceID instance = nullptr) {
-  return wide(call(code, input, instance));
-}
 
 constexpr FFUInt32 kOne = 0x3F800000u;   // bits of 1.0f
 constexpr FFUInt32 kZero = 0x00000000u;  // bits of 0.0f
@@ -145,17 +120,40 @@ class StdoutCapture {
 };
 
 // ---------------------------------------------------------------------------------------------
-// A host's instance, made through FF_INSTANTIATEGL and removed through FF_DEINSTANTIATEGL.
+// The module in the host's compatibility context, loaded afresh for each test, and a host's
+// instance of it.
 
+class FFGL1Module : public GLFixture {
+ protected:
+  void SetUp() override {
+    GLFixture::SetUp();
+    driver_ = std::make_unique<PluginDriver>(kModulePath);
+  }
+  void TearDown() override {
+    driver_.reset();
+    GLFixture::TearDown();
+  }
+
+  PluginDriver& driver() { return *driver_; }
+  FFMixed call(FFUInt32 code, FFMixed input = ffNumber(0), FFInstanceID instance = nullptr) {
+    return driver_->call(code, input, instance);
+  }
+  uint64_t callWide(FFUInt32 code, FFMixed input = ffNumber(0), FFInstanceID instance = nullptr) {
+    return wide(call(code, input, instance));
+  }
+
+ private:
+  std::unique_ptr<PluginDriver> driver_;
+};
+
+// Made through FF_INSTANTIATEGL and removed through FF_DEINSTANTIATEGL; its answers are read at
+// their whole width.
 class HostInstance {
  public:
-  explicit HostInstance(FFUInt32 width = 640, FFUInt32 height = 480) {
-    FFGLViewportStruct viewport{0, 0, width, height};
-    const FFMixed answer = call(FF_INSTANTIATEGL, ffPointer(&viewport));
-    if (wide(answer) != kFail) id_ = answer.PointerValue;
-  }
+  explicit HostInstance(const PluginDriver& driver, FFUInt32 width = 640, FFUInt32 height = 480)
+      : driver_(driver), id_(driver.instantiate(width, height)) {}
   ~HostInstance() {
-    if (id_) call(FF_DEINSTANTIATEGL, ffNumber(0), id_);
+    if (id_) driver_.deinstantiate(id_);
   }
   HostInstance(const HostInstance&) = delete;
   HostInstance& operator=(const HostInstance&) = delete;
@@ -164,7 +162,7 @@ class HostInstance {
 
   // Removes the instance; the returned handle is stale from now on.
   FFInstanceID deinstantiate() {
-    EXPECT_EQ(callWide(FF_DEINSTANTIATEGL, ffNumber(0), id_), FF_SUCCESS);
+    EXPECT_EQ(callWide(FF_DEINSTANTIATEGL, ffNumber(0)), FF_SUCCESS);
     FFInstanceID stale = id_;
     id_ = nullptr;
     return stale;
@@ -172,24 +170,29 @@ class HostInstance {
 
   uint64_t set(FFUInt32 index, float value) {
     SetParameterStruct record{index, floatValue(value)};
-    return callWide(FF_SETPARAMETER, ffPointer(&record), id_);
+    return callWide(FF_SETPARAMETER, ffPointer(&record));
   }
-  uint64_t get(FFUInt32 index) { return callWide(FF_GETPARAMETER, ffNumber(index), id_); }
+  uint64_t get(FFUInt32 index) { return callWide(FF_GETPARAMETER, ffNumber(index)); }
   std::string display(FFUInt32 index) {
-    const FFMixed answer = call(FF_GETPARAMETERDISPLAY, ffNumber(index), id_);
-    if (!answer.PointerValue || wide(answer) == kFail) return "<none>";
-    return static_cast<const char*>(answer.PointerValue);
+    const void* text =
+        hostffgl::addressIn(driver_.call(FF_GETPARAMETERDISPLAY, ffNumber(index), id_));
+    return text ? static_cast<const char*>(text) : "<none>";
   }
   uint64_t frame(GLuint hostFbo) {
     ProcessOpenGLStruct record{0, nullptr, hostFbo};
-    return callWide(FF_PROCESSOPENGL, ffPointer(&record), id_);
+    return callWide(FF_PROCESSOPENGL, ffPointer(&record));
   }
 
  private:
+  uint64_t callWide(FFUInt32 code, FFMixed input) { return wide(driver_.call(code, input, id_)); }
+
+  const PluginDriver& driver_;
   FFInstanceID id_ = nullptr;
 };
 
-using ModuleGL = GLFixture;
+using ModuleRecords = FFGL1Module;
+using ModuleQueries = FFGL1Module;
+using ModuleGL = FFGL1Module;
 
 }  // namespace
 
@@ -203,21 +206,27 @@ TEST(ModuleFirstCalls, InfoAnswersBeforeInitialiseAndAQueryMakesThePrototype) {
     return;
   }
   ASSERT_EQ(dlopen(kModulePath, RTLD_NOW | RTLD_NOLOAD), nullptr) << "module already loaded";
-  expectInfoRecord(call(FF_GETINFO).PointerValue);
-  expectExtendedInfoRecord(call(FF_GETEXTENDEDINFO).PointerValue);
+  // Loaded by hand: the driver would start with the handshake.
+  void* module = dlopen(kModulePath, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << dlerror();
+  auto plugMain = reinterpret_cast<FF_Main_FuncPtr>(dlsym(module, "plugMain"));
+  ASSERT_NE(plugMain, nullptr);
+  auto callWide = [&](FFUInt32 code) { return wide(plugMain(code, ffNumber(0), nullptr)); };
+  expectInfoRecord(plugMain(FF_GETINFO, ffNumber(0), nullptr).PointerValue);
+  expectExtendedInfoRecord(plugMain(FF_GETEXTENDEDINFO, ffNumber(0), nullptr).PointerValue);
   EXPECT_EQ(callWide(FF_GETNUMPARAMETERS), kParameterCount);  // makes the prototype itself
   EXPECT_EQ(callWide(FF_INITIALISE), FF_SUCCESS);
   EXPECT_EQ(callWide(FF_GETNUMPARAMETERS), kParameterCount);
 }
 
-TEST(ModuleRecords, InfoRecordsReadAsTabled) {
+TEST_F(ModuleRecords, InfoRecordsReadAsTabled) {
   const FFMixed info = call(FF_GETINFO);
   expectInfoRecord(info.PointerValue);
   EXPECT_EQ(call(FF_GETINFO).PointerValue, info.PointerValue) << "one record for the module";
   expectExtendedInfoRecord(call(FF_GETEXTENDEDINFO).PointerValue);
 }
 
-TEST(ModuleQueries, FunctionCodesWithoutAnInstance) {
+TEST_F(ModuleQueries, FunctionCodesWithoutAnInstance) {
   double hostTime = 1.5;
   ProcessOpenGLStruct frame{0, nullptr, 0};
   SetParameterStruct record{0, floatValue(0.5f)};
@@ -253,7 +262,7 @@ TEST(ModuleQueries, FunctionCodesWithoutAnInstance) {
   EXPECT_DOUBLE_EQ(hostTime, 1.5);
 }
 
-TEST(ModuleQueries, Capabilities) {
+TEST_F(ModuleQueries, Capabilities) {
   struct Row {
     FFUInt32 capability;
     uint64_t answer;
@@ -280,7 +289,7 @@ TEST(ModuleQueries, Capabilities) {
         << "capability " << row.capability;
 }
 
-TEST(ModuleQueries, ParameterNamesTypesAndDefaults) {
+TEST_F(ModuleQueries, ParameterNamesTypesAndDefaults) {
   ASSERT_EQ(callWide(FF_GETNUMPARAMETERS), kParameterCount);
   for (FFUInt32 index = 0; index < kParameterCount; ++index) {
     const ParameterRow& row = kParameters[index];
@@ -303,7 +312,7 @@ TEST(ModuleQueries, ParameterNamesTypesAndDefaults) {
 }
 
 TEST_F(ModuleGL, FreshInstanceReadsItsDefaultsAndShowsThem) {
-  HostInstance instance;
+  HostInstance instance(driver());
   ASSERT_NE(instance.id(), nullptr);
   for (FFUInt32 index = 0; index < kParameterCount; ++index) {
     const ParameterRow& row = kParameters[index];
@@ -317,7 +326,7 @@ TEST_F(ModuleGL, FreshInstanceReadsItsDefaultsAndShowsThem) {
 }
 
 TEST_F(ModuleGL, DisplayTextsFollowTheFields) {
-  HostInstance instance;
+  HostInstance instance(driver());
   ASSERT_NE(instance.id(), nullptr);
   struct Row {
     FFUInt32 index;
@@ -340,7 +349,7 @@ TEST_F(ModuleGL, DisplayTextsFollowTheFields) {
 }
 
 TEST_F(ModuleGL, PerInstanceCodesWithAnInstance) {
-  HostInstance instance;
+  HostInstance instance(driver());
   ASSERT_NE(instance.id(), nullptr);
   const FFInstanceID id = instance.id();
   const GLuint host = hostFramebuffer().name();

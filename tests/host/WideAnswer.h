@@ -4,14 +4,12 @@
 
 #include <cstdint>
 
-#include "platform/ffgl/FFGL.h"
+#include "hostffgl/Answer.h"
 
 namespace wide_answer {
 
 constexpr uint64_t kFail = FF_FAIL;  // FF_FAIL, nothing above its 32 bits
 
-inline uint64_t wide(FFMixed answer) {
-  return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(answer.PointerValue));
-}
+inline uint64_t wide(FFMixed answer) { return hostffgl::wholeBits(answer); }
 
 }  // namespace wide_answer

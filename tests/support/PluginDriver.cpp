@@ -6,16 +6,14 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "hostffgl/Answer.h"
+#include "hostffgl/Protocol.h"
 #include "platform/egl/HeadlessGL.h"
 
 namespace {
 
 // An FFGL 2 plugin's names are whole and terminated; this many characters are read at most.
 constexpr size_t kLongestName = 1024;
-
-bool failed(FFMixed answer) {
-  return answer.PointerValue == ffNumber(FF_FAIL).PointerValue || answer.PointerValue == nullptr;
-}
 
 std::shared_ptr<void> loadModule(const std::string& path) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -69,13 +67,12 @@ PluginDriver::PluginDriver(PluginEntry entry, InjectedClock& sharedClock)
 PluginDriver::~PluginDriver() { call(FF_DEINITIALISE); }
 
 void PluginDriver::start() {
-  const FFMixed info = call(FF_GETINFO);
-  if (failed(info)) throw std::runtime_error("the plugin gives no info record");
-  apiMajorVersion_ = static_cast<const PluginInfoStruct*>(info.PointerValue)->APIMajorVersion;
+  const auto* info = static_cast<const PluginInfoStruct*>(hostffgl::addressIn(call(FF_GETINFO)));
+  if (!info) throw std::runtime_error("the plugin gives no info record");
+  apiMajorVersion_ = info->APIMajorVersion;
   // FFGL 2.x initialises with its own code, so that 1.x hosts cannot start a 2.x plugin by
   // mistake.
-  const FFUInt32 initialise = apiMajorVersion_ >= 2 ? FF_INITIALISE_V2 : FF_INITIALISE;
-  if (call(initialise).UIntValue != FF_SUCCESS)
+  if (call(hostffgl::Protocol::ofApi(apiMajorVersion_).initialiseCode()).UIntValue != FF_SUCCESS)
     throw std::runtime_error("the plugin refuses to initialise");
   readParameterNames();
 }
@@ -83,11 +80,13 @@ void PluginDriver::start() {
 void PluginDriver::readParameterNames() {
   const FFUInt32 count = call(FF_GETNUMPARAMETERS).UIntValue;
   if (count == FF_FAIL) throw std::runtime_error("the plugin gives no parameter count");
+  // An FFGL 1.x name fills its 16-character field and needs no terminator.
+  const size_t longest = hostffgl::Protocol::ofApi(apiMajorVersion_).terminatedNames()
+                             ? kLongestName
+                             : FF_PARAM_NAME_LENGTH;
   for (FFUInt32 index = 0; index < count; ++index) {
     const auto* name =
-        static_cast<const char*>(call(FF_GETPARAMETERNAME, ffNumber(index)).PointerValue);
-    // An FFGL 1.x name fills its 16-character field and needs no terminator.
-    const size_t longest = apiMajorVersion_ >= 2 ? kLongestName : FF_PARAM_NAME_LENGTH;
+        static_cast<const char*>(hostffgl::addressIn(call(FF_GETPARAMETERNAME, ffNumber(index))));
     parameterNames_.emplace_back(name ? name : "", name ? strnlen(name, longest) : 0);
   }
 }
@@ -103,8 +102,7 @@ InjectedClock& PluginDriver::clock() {
 
 FFInstanceID PluginDriver::instantiate(FFUInt32 width, FFUInt32 height) const {
   FFGLViewportStruct viewport{0, 0, width, height};
-  const FFMixed answer = call(FF_INSTANTIATEGL, ffPointer(&viewport));
-  return failed(answer) ? nullptr : answer.PointerValue;
+  return hostffgl::instanceIn(call(FF_INSTANTIATEGL, ffPointer(&viewport)));
 }
 
 FFUInt32 PluginDriver::deinstantiate(FFInstanceID instance) const {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "hostffgl/Answer.h"
+
 namespace plugindump {
 namespace {
 
@@ -19,14 +21,9 @@ FFMixed call(FF_Main_FuncPtr plugMain, FFUInt32 code, FFUInt32 input = 0,
   return plugMain(code, ffNumber(input), instance);
 }
 
-// The record or text an answer points at, or null when it points at none: a plugin that fails a
-// query for an address may answer FF_FAIL, which is no address to read.
-const void* addressOf(FFMixed answer) {
-  if (answer.PointerValue == ffNumber(FF_FAIL).PointerValue) return nullptr;
-  return answer.PointerValue;
-}
+using hostffgl::addressIn;
 
-const char* textOf(FFMixed answer) { return static_cast<const char*>(addressOf(answer)); }
+const char* textOf(FFMixed answer) { return static_cast<const char*>(addressIn(answer)); }
 
 // Exactly `size` bytes, quoted: printable ASCII as it is, \0 for zero, \xNN for anything else.
 std::string quotedBytes(const char* bytes, size_t size) {
@@ -92,13 +89,13 @@ std::string copiedText(FF_Main_FuncPtr plugMain, FFUInt32 code, FFUInt32 index,
                        FFInstanceID instance = nullptr) {
   char buffer[kCopiedTextBytes] = {};
   GetStringStruct request{index, {buffer, kCopiedTextBytes - 1}};
-  if (call(plugMain, code, ffPointer(&request), instance).UIntValue == FF_FAIL) return "FF_FAIL";
+  if (hostffgl::isFail(call(plugMain, code, ffPointer(&request), instance))) return "FF_FAIL";
   return quotedText(buffer);
 }
 
 std::string rangeOf(FF_Main_FuncPtr plugMain, FFUInt32 index) {
   GetRangeStruct request{index, {0.0f, 0.0f}};
-  if (call(plugMain, FF_GET_RANGE, ffPointer(&request)).UIntValue == FF_FAIL) return "FF_FAIL";
+  if (hostffgl::isFail(call(plugMain, FF_GET_RANGE, ffPointer(&request)))) return "FF_FAIL";
   return floatBits(ffFloatToBits(request.range.min)) + ".." +
          floatBits(ffFloatToBits(request.range.max));
 }
@@ -126,20 +123,21 @@ void dumpThumbnail(FF_Main_FuncPtr plugMain, std::ostream& out) {
   out << '\n';
 }
 
-void dumpParameter(FF_Main_FuncPtr plugMain, FFUInt32 index, bool ffgl2, std::ostream& out) {
+void dumpParameter(FF_Main_FuncPtr plugMain, FFUInt32 index, Protocol protocol, std::ostream& out) {
   const char* name = textOf(call(plugMain, FF_GETPARAMETERNAME, index));
   const FFUInt32 type = call(plugMain, FF_GETPARAMETERTYPE, index).UIntValue;
   const FFMixed defaultValue = call(plugMain, FF_GETPARAMETERDEFAULT, index);
   // FFGL 1.5 names fill a 16-byte field, FFGL 2 names are terminated texts of any length.
-  const std::string shownName = !name   ? std::string("null")
-                                : ffgl2 ? quotedText(name)
-                                        : quotedBytes(name, FF_PARAM_NAME_LENGTH);
+  const std::string shownName = !name ? std::string("null")
+                                : protocol.terminatedNames()
+                                    ? quotedText(name)
+                                    : quotedBytes(name, FF_PARAM_NAME_LENGTH);
   out << "parameter " << index << " name=" << shownName << " type=" << number(type) << " default=";
-  if (type == FF_TYPE_TEXT || (ffgl2 && type == FF_TYPE_FILE))
+  if (protocol.travelsAsText(type))
     out << quotedText(textOf(defaultValue));
   else
     out << floatBits(defaultValue.UIntValue);
-  if (ffgl2)
+  if (protocol.has(FF_GET_RANGE))
     out << " range=" << rangeOf(plugMain, index)
         << " group=" << copiedText(plugMain, FF_GET_PARAM_GROUP, index)
         << " usage=" << number(call(plugMain, FF_GET_PARAMETER_USAGE, index).UIntValue)
@@ -148,13 +146,14 @@ void dumpParameter(FF_Main_FuncPtr plugMain, FFUInt32 index, bool ffgl2, std::os
   out << '\n';
 }
 
-void dumpHandshake(FF_Main_FuncPtr plugMain, bool ffgl2, std::ostream& out) {
-  if (!ffgl2) {
+// The FFGL 1.x handshake, refused by an FFGL 2 plugin, then the plugin's own when it differs.
+void dumpHandshake(FF_Main_FuncPtr plugMain, Protocol protocol, std::ostream& out) {
+  if (protocol.has(FF_INITIALISE)) {
     out << "initialise " << hex(call(plugMain, FF_INITIALISE).UIntValue) << '\n';
     return;
   }
   out << "initialise-v1 " << hex(call(plugMain, FF_INITIALISE).UIntValue) << '\n';
-  out << "initialise-v2 " << hex(call(plugMain, FF_INITIALISE_V2).UIntValue) << '\n';
+  out << "initialise-v2 " << hex(call(plugMain, protocol.initialiseCode()).UIntValue) << '\n';
   const char* shortName = textOf(call(plugMain, FF_GET_PLUGIN_SHORT_NAME));
   out << "shortname " << quotedText(shortName) << '\n';
 }
@@ -163,9 +162,9 @@ void dumpHandshake(FF_Main_FuncPtr plugMain, bool ffgl2, std::ostream& out) {
 
 Records dumpRecords(FF_Main_FuncPtr plugMain, std::ostream& out) {
   Records records;
-  const auto* info = static_cast<const PluginInfoStruct*>(addressOf(call(plugMain, FF_GETINFO)));
+  const auto* info = static_cast<const PluginInfoStruct*>(addressIn(call(plugMain, FF_GETINFO)));
+  records.protocol = Protocol::of(info);
   if (info) {
-    records.ffgl2 = info->APIMajorVersion >= 2;
     out << "info api=" << info->APIMajorVersion << '.' << info->APIMinorVersion
         << " id=" << quotedBytes(info->PluginUniqueID, sizeof info->PluginUniqueID)
         << " name=" << quotedBytes(info->PluginName, sizeof info->PluginName)
@@ -175,7 +174,7 @@ Records dumpRecords(FF_Main_FuncPtr plugMain, std::ostream& out) {
   }
 
   const auto* extended =
-      static_cast<const PluginExtendedInfoStruct*>(addressOf(call(plugMain, FF_GETEXTENDEDINFO)));
+      static_cast<const PluginExtendedInfoStruct*>(addressIn(call(plugMain, FF_GETEXTENDEDINFO)));
   if (extended) {
     out << "extendedinfo version=" << extended->PluginMajorVersion << '.'
         << extended->PluginMinorVersion << " description=" << quotedText(extended->Description)
@@ -186,7 +185,7 @@ Records dumpRecords(FF_Main_FuncPtr plugMain, std::ostream& out) {
     out << "extendedinfo null\n";
   }
 
-  dumpHandshake(plugMain, records.ffgl2, out);
+  dumpHandshake(plugMain, records.protocol, out);
 
   const FFUInt32 count = call(plugMain, FF_GETNUMPARAMETERS).UIntValue;
   out << "parameters " << number(count) << '\n';
@@ -194,17 +193,16 @@ Records dumpRecords(FF_Main_FuncPtr plugMain, std::ostream& out) {
   // is a failure, not a table.
   const FFUInt32 listed = count == FF_FAIL ? 0 : count + 1;
   for (FFUInt32 index = 0; index < listed; ++index)
-    dumpParameter(plugMain, index, records.ffgl2, out);
+    dumpParameter(plugMain, index, records.protocol, out);
 
   for (FFUInt32 capability : capabilities)
     out << "capability " << capability << ' '
         << hex(call(plugMain, FF_GETPLUGINCAPS, capability).UIntValue) << '\n';
-  if (records.ffgl2) {
+  if (records.protocol.hasCapability(FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION))
     out << "capability " << FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION << ' '
         << hex(call(plugMain, FF_GETPLUGINCAPS, FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION).UIntValue)
         << '\n';
-    dumpThumbnail(plugMain, out);
-  }
+  if (records.protocol.has(FF_GET_THUMBNAIL)) dumpThumbnail(plugMain, out);
   records.parameterCount = count == FF_FAIL ? 0 : count;
   return records;
 }
@@ -212,11 +210,10 @@ Records dumpRecords(FF_Main_FuncPtr plugMain, std::ostream& out) {
 FFInstanceID instantiate(FF_Main_FuncPtr plugMain, FFUInt32 width, FFUInt32 height,
                          std::ostream& out) {
   FFGLViewportStruct viewport = {0, 0, width, height};
-  const FFMixed result = call(plugMain, FF_INSTANTIATEGL, ffPointer(&viewport));
-  // An instance is an address; FF_FAIL in the low word of a 64-bit result is no instance.
-  const bool failed = !result.PointerValue || result.UIntValue == FF_FAIL;
-  out << "instantiate " << width << 'x' << height << ' ' << (failed ? "failed" : "ok") << '\n';
-  return failed ? nullptr : result.PointerValue;
+  const FFInstanceID instance =
+      hostffgl::instanceIn(call(plugMain, FF_INSTANTIATEGL, ffPointer(&viewport)));
+  out << "instantiate " << width << 'x' << height << ' ' << (instance ? "ok" : "failed") << '\n';
+  return instance;
 }
 
 void dumpInstance(FF_Main_FuncPtr plugMain, FFInstanceID instance, const Records& records,
@@ -226,7 +223,7 @@ void dumpInstance(FF_Main_FuncPtr plugMain, FFInstanceID instance, const Records
     const char* display = textOf(call(plugMain, FF_GETPARAMETERDISPLAY, index, instance));
     out << "instance parameter " << index << " value=" << floatBits(value)
         << " display=" << quotedText(display);
-    if (records.ffgl2)
+    if (records.protocol.has(FF_GET_PARAM_DISPLAY_NAME))
       out << " displayname=" << copiedText(plugMain, FF_GET_PARAM_DISPLAY_NAME, index, instance);
     out << '\n';
   }

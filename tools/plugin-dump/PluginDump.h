@@ -7,14 +7,17 @@
 
 #include <ostream>
 
+#include "hostffgl/Protocol.h"
 #include "platform/ffgl2/FFGL2.h"
 
 namespace plugindump {
 
+using hostffgl::Protocol;
+
 // What the records told: enough to ask the rest in the module's terms.
 struct Records {
   FFUInt32 parameterCount = 0;  // as the module reports it; 0 when it fails the count
-  bool ffgl2 = false;           // its info record names API 2 or later
+  Protocol protocol;            // as its info record tells
 };
 
 // Asks, in a host's order, FF_GETINFO, FF_GETEXTENDEDINFO, the handshake (FF_INITIALISE; for

@@ -34,8 +34,9 @@ int usage() {
 #if !defined(_WIN32)
 bool dumpWithInstance(FF_Main_FuncPtr plugMain, const plugindump::Records& records, int width,
                       int height, std::ostream& out) {
-  headless::GLContext context(records.ffgl2 ? headless::Profile::Core41
-                                            : headless::Profile::Compatibility);
+  headless::GLContext context(records.protocol.drawsInCoreProfile()
+                                  ? headless::Profile::Core41
+                                  : headless::Profile::Compatibility);
   headless::Framebuffer framebuffer(width, height);
   FFInstanceID instance = plugindump::instantiate(plugMain, width, height, out);
   if (!instance) return false;

@@ -43,7 +43,7 @@
 #include "Module.h"
 #include "PluginDump.h"
 #include "WglContext.h"
-#include "ffgl-host/shared/BarPhase.h"
+#include "hostffgl/BarPhase.h"
 #include "png/PngFile.h"
 
 namespace {
@@ -121,19 +121,19 @@ bool stateKept(const winrender::HostStateWatch& watch, const std::string& after)
   return false;
 }
 
-// The calls before each frame: the time, and for FFGL 2 the time only when asked for, and the
-// tempo. False when the module refused one.
-bool sendFrameInputs(FF_Main_FuncPtr plugMain, FFInstanceID instance, bool ffgl2, bool takesTime,
-                     double hostTime, int frame) {
+// The calls before each frame: the time (FFGL 1.5 hosts send it always, FFGL 2 hosts only when
+// asked for), and the tempo where the standard has one. False when the module refused one.
+bool sendFrameInputs(FF_Main_FuncPtr plugMain, FFInstanceID instance, plugindump::Protocol protocol,
+                     bool takesTime, double hostTime, int frame) {
   bool ok = true;
-  if (!ffgl2 || takesTime) {
+  if (protocol == plugindump::Protocol::FFGL_1 || takesTime) {
     if (plugMain(FF_SETTIME, ffPointer(&hostTime), instance).UIntValue != FF_SUCCESS) {
       std::cerr << "win-render: FF_SETTIME failed at frame " << frame << '\n';
       ok = false;
     }
   }
-  if (ffgl2) {
-    SetBeatinfoStruct beat = {kBeatsPerMinute, bar_phase::at(hostTime, kBeatsPerMinute)};
+  if (protocol.has(FF_SET_BEATINFO)) {
+    SetBeatinfoStruct beat = {kBeatsPerMinute, hostffgl::barPhaseAt(hostTime, kBeatsPerMinute)};
     if (plugMain(FF_SET_BEATINFO, ffPointer(&beat), instance).UIntValue != FF_SUCCESS) {
       std::cerr << "win-render: FF_SET_BEATINFO failed at frame " << frame << '\n';
       ok = false;
@@ -145,15 +145,17 @@ bool sendFrameInputs(FF_Main_FuncPtr plugMain, FFInstanceID instance, bool ffgl2
 // Everything from the GL context on; answers the exit status.
 int renderShow(const Options& options, FF_Main_FuncPtr plugMain, const plugindump::Records& records,
                std::ostream& dump) {
-  const winrender::Profile profile =
-      records.ffgl2 ? winrender::Profile::Core41 : winrender::Profile::Compatibility;
+  const winrender::Profile profile = records.protocol.drawsInCoreProfile()
+                                         ? winrender::Profile::Core41
+                                         : winrender::Profile::Compatibility;
   winrender::WglContext context(profile);
   std::cerr << "win-render: " << context.renderer() << '\n';
   winrender::HostFramebuffer framebuffer(options.width, options.height, profile);  // bound
   int status = 0;
   std::unique_ptr<winrender::HostStateWatch> watch;
   // FFGL 2 asks for the default state back after the instantiation too.
-  if (records.ffgl2) watch = std::make_unique<winrender::HostStateWatch>(profile);
+  const bool everyCall = records.protocol.defaultStateBetweenCalls();
+  if (everyCall) watch = std::make_unique<winrender::HostStateWatch>(profile);
 
   FFInstanceID instance = plugindump::instantiate(plugMain, static_cast<FFUInt32>(options.width),
                                                   static_cast<FFUInt32>(options.height), dump);
@@ -173,7 +175,8 @@ int renderShow(const Options& options, FF_Main_FuncPtr plugMain, const plugindum
   if (!watch) watch = std::make_unique<winrender::HostStateWatch>(profile);
   for (int frame = 0; frame < frames && status == 0; ++frame) {
     framebuffer.bind();
-    if (!sendFrameInputs(plugMain, instance, records.ffgl2, takesTime, secondsNow() - start, frame))
+    if (!sendFrameInputs(plugMain, instance, records.protocol, takesTime, secondsNow() - start,
+                         frame))
       status = 1;
     ProcessOpenGLStruct call = {0, nullptr, framebuffer.name()};
     if (plugMain(FF_PROCESSOPENGL, ffPointer(&call), instance).UIntValue != FF_SUCCESS) {
@@ -209,7 +212,7 @@ int renderShow(const Options& options, FF_Main_FuncPtr plugMain, const plugindum
     std::cerr << "win-render: FF_DEINSTANTIATEGL failed\n";
     status = 1;
   }
-  if (records.ffgl2 && !stateKept(*watch, "FF_DEINSTANTIATEGL")) status = 1;
+  if (everyCall && !stateKept(*watch, "FF_DEINSTANTIATEGL")) status = 1;
   return status;
 }
 

@@ -63,7 +63,7 @@ Outcome zeroFilledField(const char* field, size_t size, const char* what) {
 
 Outcome extendedInfoReadable(const Module& module) {
   const FFMixed answer = module.call(FF_GETEXTENDEDINFO, 0u);
-  const auto* extended = static_cast<const PluginExtendedInfoStruct*>(addressOf(answer));
+  const auto* extended = static_cast<const PluginExtendedInfoStruct*>(addressIn(answer));
   if (!extended) return failure("answered " + describeAnswer(answer));
   for (const char* text : {extended->Description, extended->About}) {
     if (!text) continue;

@@ -23,8 +23,8 @@ int runCheck(const CommandLine& line) {
   for (const CheckGroup& group : checkGroups(protocol))
     runGroup(group, line.module, protocol, line.timeout, tally);
   const int total = tally.passed + tally.failed + tally.skipped;
-  std::printf("%s: %d %s checks, %d passed, %d failed", line.module.c_str(), total,
-              protocolName(protocol), tally.passed, tally.failed);
+  std::printf("%s: %d %s checks, %d passed, %d failed", line.module.c_str(), total, protocol.name(),
+              tally.passed, tally.failed);
   if (tally.skipped) std::printf(", %d skipped", tally.skipped);
   std::printf("\n");
   return tally.failed == 0 && tally.skipped == 0 ? 0 : 1;

@@ -31,7 +31,7 @@ class CheckSession {
   const Module& module() const { return *module_; }
   Protocol protocol() const { return protocol_; }
   // The protocol's handshake code and its name: FF_INITIALISE or FF_INITIALISE_V2.
-  FFUInt32 initialiseCode() const { return ffglhost::initialiseCode(protocol_); }
+  FFUInt32 initialiseCode() const { return protocol_.initialiseCode(); }
   std::string initialiseName() const;
   std::string unload() { return module_->unload(); }  // dlclose; its complaint, "" when none
   const ParameterTable& table() const { return table_; }

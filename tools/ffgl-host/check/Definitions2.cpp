@@ -32,7 +32,7 @@ std::vector<FFUInt32> indicesBeyond(FFUInt32 count) { return {count, count + 1, 
 // A readable, terminated name.
 Outcome nameOf(const Module& module, FFUInt32 index, std::string& name) {
   const FFMixed answer = module.call(FF_GETPARAMETERNAME, index);
-  const void* address = addressOf(answer);
+  const void* address = addressIn(answer);
   if (!address) return failure("FF_GETPARAMETERNAME answered " + describeAnswer(answer));
   name = readText(address, kLongestText);
   if (name.size() == kLongestText) return failure("the name has no terminator");
@@ -89,7 +89,7 @@ Outcome definitionWithRange(const Module& module, FFUInt32 index) {
 
   const FFMixed value = module.call(FF_GETPARAMETERDEFAULT, index);
   if (type == FF_TYPE_TEXT || type == FF_TYPE_FILE) {
-    const void* address = addressOf(value);
+    const void* address = addressIn(value);
     if (!address) return failure("the text default is " + describeAnswer(value));
     const std::string defaultText = readText(address, 65536);
     if (defaultText.size() == 65536) return failure("the text default has no terminator");

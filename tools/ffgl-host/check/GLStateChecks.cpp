@@ -58,7 +58,7 @@ void restoreCoreDefaults() {
 // The host's side of the state before a call: its framebuffer bound, its viewport, no error, and
 // for FFGL 2 every other default put back.
 void prepareHostState(CheckSession& session, int width, int height) {
-  if (session.protocol() == Protocol::FFGL_2) {
+  if (session.protocol().defaultStateBetweenCalls()) {
     restoreCoreDefaults();
     glScissor(0, 0, width, height);
   }
@@ -113,9 +113,13 @@ void checkGLState(Checker& c, const std::string& path, Protocol protocol) {
   if (!session.load() || !session.initialise() || !session.readParameters() ||
       !session.openGL(kWidth, kHeight))
     return;
-  const bool ffgl2 = protocol == Protocol::FFGL_2;
+  // FFGL 2 hands over GL's defaults and wants them back from every call; FFGL 1.5 asks for the
+  // state back after frames only.
+  const bool everyCall = protocol.defaultStateBetweenCalls();
+  const bool tempo = protocol.has(FF_SET_BEATINFO);
   const Module& module = session.module();
-  const glstate::FieldSet& fields = ffgl2 ? glstate::coreSet() : glstate::compatibilitySet();
+  const glstate::FieldSet& fields =
+      protocol.drawsInCoreProfile() ? glstate::coreSet() : glstate::compatibilitySet();
   const std::vector<glstate::Group> groups = fields.groups();
 
   // The state the host hands over before every call; FFGL 2 asks for it back after each of them.
@@ -131,7 +135,7 @@ void checkGLState(Checker& c, const std::string& path, Protocol protocol) {
         return instance ? pass() : failure("answered " + describeAnswer(answer));
       }))
     return;
-  if (ffgl2)
+  if (everyCall)
     c.check("FF_INSTANTIATEGL leaves the GL state as it found it", [&] {
       return instantiationChanges.empty() ? pass() : failure(joined(instantiationChanges));
     });
@@ -139,9 +143,8 @@ void checkGLState(Checker& c, const std::string& path, Protocol protocol) {
   // Three frames with the default values, each compared with the state the host handed over.
   std::vector<std::vector<std::string>> changes(groups.size());
   c.setup("frames with the default values answer FF_SUCCESS", [&] {
-    if (!ffgl2) {
-      // FFGL 1.5 asks for the state back after frames only: what the instantiation left counts
-      // as the host's.
+    if (!everyCall) {
+      // What the instantiation left counts as the host's.
       prepareHostState(session, kWidth, kHeight);
       before = glstate::capture(fields);
     }
@@ -168,7 +171,7 @@ void checkGLState(Checker& c, const std::string& path, Protocol protocol) {
       return changes[group].empty() ? pass() : failure(joined(changes[group]));
     });
   }
-  c.check(ffgl2 ? "frames after parameter changes and with a tempo leave the GL state as they "
+  c.check(tempo ? "frames after parameter changes and with a tempo leave the GL state as they "
                   "found it"
                 : "frames after parameter changes leave the GL state as they found it",
           [&] {
@@ -179,7 +182,7 @@ void checkGLState(Checker& c, const std::string& path, Protocol protocol) {
               for (const ParameterInfo* event : events)
                 session.setFloat(instance, event->index, frame == 0 ? 1.0f : 0.0f);
               prepareHostState(session, kWidth, kHeight);
-              if (ffgl2) {
+              if (tempo) {
                 SetBeatinfoStruct beat = {128.0f, 0.25f * static_cast<float>(frame)};
                 module.call(FF_SET_BEATINFO, &beat, instance);
               }
@@ -189,7 +192,7 @@ void checkGLState(Checker& c, const std::string& path, Protocol protocol) {
             }
             return found.empty() ? pass() : failure(joined(found));
           });
-  if (!ffgl2) {
+  if (!everyCall) {
     c.setup("FF_DEINSTANTIATEGL answers FF_SUCCESS",
             [&] { return expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instance)); });
   } else {

@@ -17,18 +17,17 @@ struct Size {
   int height;
 };
 
-// FFGL 2's calls that take a record, with a null address: the per-instance ones on the instance,
-// the others without one.
-void checkNullRecords2(Checker& c, const Module& module, FFInstanceID instance) {
-  for (FFUInt32 code : {FF_RESIZE, FF_SET_BEATINFO, FF_SET_HOSTINFO, FF_GET_PARAMETER_EVENTS,
-                        FF_GET_PARAM_DISPLAY_NAME})
-    c.check(
-        std::string(functionName(code, Protocol::FFGL_2)) + " with a null record answers FF_FAIL",
-        [&, code] { return expectFail(module.call(code, nullptr, instance)); });
-  for (FFUInt32 code : {FF_GET_RANGE, FF_GET_THUMBNAIL, FF_GET_PARAM_GROUP})
-    c.check(
-        std::string(functionName(code, Protocol::FFGL_2)) + " with a null record answers FF_FAIL",
-        [&, code] { return expectFail(module.call(code, nullptr)); });
+// Calls that take a record, with a null address: the per-instance ones on the instance, the
+// others without one.
+void checkNullRecords(Checker& c, const Module& module, Protocol protocol, FFInstanceID instance) {
+  for (FFUInt32 code :
+       {FF_RESIZE, FF_SET_BEATINFO, FF_SET_HOSTINFO, FF_GET_PARAMETER_EVENTS,
+        FF_GET_PARAM_DISPLAY_NAME, FF_GET_RANGE, FF_GET_THUMBNAIL, FF_GET_PARAM_GROUP}) {
+    if (!protocol.has(code)) continue;
+    FFInstanceID on = hostffgl::findCode(code)->needsInstance ? instance : nullptr;
+    c.check(std::string(functionName(code, protocol)) + " with a null record answers FF_FAIL",
+            [&, code, on] { return expectFail(module.call(code, nullptr, on)); });
+  }
 }
 
 // The first float of the table (FF_TYPE_STANDARD), or null.
@@ -60,7 +59,7 @@ void checkAddresses(Checker& c, const std::string& path, Protocol protocol) {
           [&] { return expectFail(module.call(FF_PROCESSOPENGL, nullptr, instance)); });
   c.check("FF_SETTIME with a null time answers FF_FAIL",
           [&] { return expectFail(module.call(FF_SETTIME, nullptr, instance)); });
-  if (protocol == Protocol::FFGL_2) checkNullRecords2(c, module, instance);
+  checkNullRecords(c, module, protocol, instance);
   c.check("FF_GETINPUTSTATUS beyond the input count answers FF_FAIL", [&] {
     const FFUInt32 maximum = module.call(FF_GETPLUGINCAPS, FF_CAP_MAXIMUMINPUTFRAMES).UIntValue;
     for (FFUInt32 index : {maximum, 0xFFFFFFFFu}) {
@@ -73,7 +72,7 @@ void checkAddresses(Checker& c, const std::string& path, Protocol protocol) {
           [&] { return expectFail(module.call(FF_PROCESSFRAME, nullptr, instance)); });
   c.check("unknown function codes on an instance answer FF_FAIL", [&] {
     // The other generation's handshake: 34 is unknown to FFGL 1.5, and FFGL 2 dropped 1.
-    const FFUInt32 otherHandshake = protocol == Protocol::FFGL_2 ? FF_INITIALISE : FF_INITIALISE_V2;
+    const FFUInt32 otherHandshake = protocol.other().initialiseCode();
     for (FFUInt32 code : {otherHandshake, 99u, 0xFFFFFFFFu}) {
       const Outcome outcome = expectFail(module.call(code, 0u, instance));
       if (!outcome.passed) return failure("code " + std::to_string(code) + " " + outcome.reason);
@@ -167,7 +166,7 @@ void checkInstances(Checker& c, const std::string& path, Protocol protocol) {
     if (!instances[1]) return failure("FF_INSTANTIATEGL answered " + describeAnswer(answer));
     return drawAll({1, 0, 2});
   });
-  if (protocol == Protocol::FFGL_2)
+  if (protocol.has(FF_RESIZE))
     c.check("FF_RESIZE to 333x197 and back, each followed by a frame at that size", [&] {
       for (const Size& size : {sizes[2], sizes[0]}) {
         FFGLViewportStruct viewport = {0, 0, static_cast<FFUInt32>(size.width),

@@ -13,8 +13,8 @@ namespace ffglhost {
 namespace {
 
 Outcome apiVersion(const PluginInfoStruct& info, Protocol protocol) {
-  const int digits = protocol == Protocol::FFGL_2 ? 1 : 3;
-  const std::string version = versionText(info.APIMajorVersion, info.APIMinorVersion, digits);
+  const std::string version =
+      versionText(info.APIMajorVersion, info.APIMinorVersion, protocol.apiMinorDigits());
   const std::string says = "the record says " + version + " (major " +
                            std::to_string(info.APIMajorVersion) + ", minor " +
                            std::to_string(info.APIMinorVersion) + ")";
@@ -34,12 +34,12 @@ Outcome apiVersion(const PluginInfoStruct& info, Protocol protocol) {
 Outcome pluginType(const PluginInfoStruct& info, Protocol protocol) {
   if (info.PluginType == FF_SOURCE) return pass("source");
   if (info.PluginType == FF_EFFECT) return pass("effect");
-  if (protocol == Protocol::FFGL_2 && info.PluginType == FF_MIXER) return pass("mixer");
+  if (protocol.hasMixers() && info.PluginType == FF_MIXER) return pass("mixer");
   return failure("the type is " + std::to_string(info.PluginType));
 }
 
 Outcome shortName(const Module& module) {
-  const void* text = addressOf(module.call(FF_GET_PLUGIN_SHORT_NAME, 0u));
+  const void* text = addressIn(module.call(FF_GET_PLUGIN_SHORT_NAME, 0u));
   if (!text) return pass("none");
   const std::string name = readText(text, 4096);
   if (name.size() == 4096) return failure("the text runs past 4096 bytes without a terminator");
@@ -75,12 +75,14 @@ Outcome allFail(const Module& module, std::vector<FFUInt32> codes) {
 
 // The codes the protocol does not know.
 std::vector<FFUInt32> unknownCodes(const PluginInfoStruct* info, Protocol protocol) {
+  std::vector<FFUInt32> codes = {99, 1000, 0x7FFFFFFF, 0xFFFFFFFF};
   if (protocol == Protocol::FFGL_2) {
-    std::vector<FFUInt32> codes = {52, 99, 1000, 0x7FFFFFFF, 0xFFFFFFFF};
-    for (FFUInt32 code = 24; code <= 30; ++code) codes.push_back(code);
+    // The codes no version assigns, below the first free one and that one.
+    for (FFUInt32 code = 0; code <= hostffgl::kFirstFreeCode; ++code)
+      if (!hostffgl::findCode(code)) codes.push_back(code);
     return codes;
   }
-  std::vector<FFUInt32> codes = {34, 99, 1000, 0x7FFFFFFF, 0xFFFFFFFF};
+  codes.push_back(protocol.other().initialiseCode());
   // Codes 21 to 33 came with 1.6; a 1.5 plugin does not know them either.
   if (info && info->APIMajorVersion == 1 && info->APIMinorVersion < 600)
     for (FFUInt32 code = 21; code <= 33; ++code) codes.push_back(code);
@@ -135,12 +137,53 @@ Outcome inputCounts(const Module& module, Protocol protocol) {
   if (minimum > maximum)
     return failure("minimum " + std::to_string(minimum) + " is above maximum " +
                    std::to_string(maximum));
-  const auto* info = static_cast<const PluginInfoStruct*>(addressOf(module.call(FF_GETINFO, 0u)));
+  const auto* info = static_cast<const PluginInfoStruct*>(addressIn(module.call(FF_GETINFO, 0u)));
   if (info && info->PluginType == FF_SOURCE && minimum > 0)
     return failure("a source asks for " + std::to_string(minimum) + " input frames");
-  if (protocol == Protocol::FFGL_2 && info && info->PluginType == FF_MIXER && maximum < 2)
+  if (protocol.hasMixers() && info && info->PluginType == FF_MIXER && maximum < 2)
     return failure("a mixer takes at most " + std::to_string(maximum) + " input frames");
   return pass(std::to_string(minimum) + ".." + std::to_string(maximum));
+}
+
+// The per-instance codes that came after FFGL 1.5, with instance 0 and a valid input each.
+void checkLaterCodesWithoutInstance(Checker& c, const Module& module, Protocol protocol) {
+  FFGLViewportStruct viewport = {0, 0, 320, 180};
+  SetBeatinfoStruct beat = {120.0f, 0.0f};
+  SetHostinfoStruct host = {"ffgl-host", "1.0"};
+  SetParameterElementValueStruct element = {0, 0, ffNumber(0)};
+  GetParamEventsStruct events = {0, nullptr};
+  char name[64] = {};
+  GetStringStruct displayName = {0, {name, sizeof name - 1}};
+  auto inputFor = [&](FFUInt32 code) {
+    switch (code) {
+      case FF_RESIZE:
+        return ffPointer(&viewport);
+      case FF_SET_PARAMETER_ELEMENT_VALUE:
+        return ffPointer(&element);
+      case FF_SET_BEATINFO:
+        return ffPointer(&beat);
+      case FF_SET_HOSTINFO:
+        return ffPointer(&host);
+      case FF_SET_SAMPLERATE:
+        return ffNumber(44100);
+      case FF_GET_PARAMETER_EVENTS:
+        return ffPointer(&events);
+      case FF_ENABLE_PLUGIN_CAP:
+        return ffNumber(FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION);
+      case FF_GET_PARAM_DISPLAY_NAME:
+        return ffPointer(&displayName);
+      default:
+        return ffNumber(0);
+    }
+  };
+  for (const hostffgl::FunctionCode& entry : hostffgl::allCodes()) {
+    if (!entry.needsInstance || !protocol.has(entry.code) || !(hostffgl::kFFGL15 < entry.since))
+      continue;
+    const FFUInt32 code = entry.code;
+    const FFMixed input = inputFor(code);
+    c.check(std::string(functionName(code, protocol)) + " without an instance answers FF_FAIL",
+            [&, code, input] { return expectFail(module.call(code, input)); });
+  }
 }
 
 }  // namespace
@@ -155,7 +198,7 @@ void checkRecords(Checker& c, const std::string& path, Protocol protocol) {
 
   c.require("FF_GETINFO answers a PluginInfoStruct, before " + initialise, [&] {
     const FFMixed answer = module.call(FF_GETINFO, 0u);
-    info = static_cast<const PluginInfoStruct*>(addressOf(answer));
+    info = static_cast<const PluginInfoStruct*>(addressIn(answer));
     return info ? pass() : failure("answered " + describeAnswer(answer));
   });
   c.check(protocol == Protocol::FFGL_2 ? "PluginInfoStruct: API version 2.1 or a later 2.x"
@@ -166,12 +209,12 @@ void checkRecords(Checker& c, const std::string& path, Protocol protocol) {
   });
   c.check("PluginInfoStruct: name of printable characters, zero-filled",
           [&] { return zeroFilledField(info->PluginName, sizeof info->PluginName, "the name"); });
-  c.check(protocol == Protocol::FFGL_2 ? "PluginInfoStruct: type FF_EFFECT, FF_SOURCE or FF_MIXER"
-                                       : "PluginInfoStruct: type FF_EFFECT or FF_SOURCE",
+  c.check(protocol.hasMixers() ? "PluginInfoStruct: type FF_EFFECT, FF_SOURCE or FF_MIXER"
+                               : "PluginInfoStruct: type FF_EFFECT or FF_SOURCE",
           [&] { return pluginType(*info, protocol); });
   c.check("FF_GETEXTENDEDINFO answers a record with readable texts",
           [&] { return extendedInfoReadable(module); });
-  if (protocol == Protocol::FFGL_2)
+  if (!protocol.has(FF_INITIALISE))
     c.check(
         "FF_INITIALISE (the FFGL 1.x handshake) answers FF_FAIL, so 1.x hosts refuse the plugin",
         [&] { return expectFail(module.call(FF_INITIALISE, 0u)); });
@@ -182,7 +225,7 @@ void checkRecords(Checker& c, const std::string& path, Protocol protocol) {
     count = module.call(FF_GETNUMPARAMETERS, 0u).UIntValue;
     return expectSuccess(module.call(initialiseCode, 0u));
   });
-  if (protocol == Protocol::FFGL_2)
+  if (protocol.has(FF_GET_PLUGIN_SHORT_NAME))
     c.check("FF_GET_PLUGIN_SHORT_NAME answers null or a readable text",
             [&] { return shortName(module); });
   c.check("FF_DEINITIALISE answers FF_SUCCESS",
@@ -212,7 +255,7 @@ void checkCapabilities(Checker& c, const std::string& path, Protocol protocol) {
     checkCapabilities2(c, module);
   else
     checkCapabilities1(c, module);
-  c.check(protocol == Protocol::FFGL_2
+  c.check(protocol.hasMixers()
               ? "input frame counts: minimum no more than maximum, as the plugin's type needs"
               : "input frame counts: minimum no more than maximum, a source needs none",
           [&] { return inputCounts(module, protocol); });
@@ -238,7 +281,7 @@ void checkFunctionCodes(Checker& c, const std::string& path, Protocol protocol) 
             [&, code] { return expectFail(module.call(code, nullptr)); });
   }
   c.check("unknown function codes answer FF_FAIL", [&] {
-    const auto* info = static_cast<const PluginInfoStruct*>(addressOf(module.call(FF_GETINFO, 0u)));
+    const auto* info = static_cast<const PluginInfoStruct*>(addressIn(module.call(FF_GETINFO, 0u)));
     return allFail(module, unknownCodes(info, protocol));
   });
 
@@ -260,30 +303,7 @@ void checkFunctionCodes(Checker& c, const std::string& path, Protocol protocol) 
           [&] { return expectFail(module.call(FF_PROCESSOPENGL, &frame)); });
   c.check("FF_SETTIME without an instance answers FF_FAIL",
           [&] { return expectFail(module.call(FF_SETTIME, &time)); });
-  if (protocol == Protocol::FFGL_2) {
-    FFGLViewportStruct viewport = {0, 0, 320, 180};
-    SetBeatinfoStruct beat = {120.0f, 0.0f};
-    SetHostinfoStruct host = {"ffgl-host", "1.0"};
-    SetParameterElementValueStruct element = {0, 0, ffNumber(0)};
-    GetParamEventsStruct events = {0, nullptr};
-    char name[64] = {};
-    GetStringStruct displayName = {0, {name, sizeof name - 1}};
-    const std::pair<FFUInt32, FFMixed> calls[] = {
-        {FF_CONNECT, ffNumber(0)},
-        {FF_DISCONNECT, ffNumber(0)},
-        {FF_RESIZE, ffPointer(&viewport)},
-        {FF_SET_PARAMETER_ELEMENT_VALUE, ffPointer(&element)},
-        {FF_SET_BEATINFO, ffPointer(&beat)},
-        {FF_SET_HOSTINFO, ffPointer(&host)},
-        {FF_SET_SAMPLERATE, ffNumber(44100)},
-        {FF_GET_PARAMETER_EVENTS, ffPointer(&events)},
-        {FF_ENABLE_PLUGIN_CAP, ffNumber(FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION)},
-        {FF_GET_PARAM_DISPLAY_NAME, ffPointer(&displayName)},
-    };
-    for (const auto& [code, input] : calls)
-      c.check(std::string(functionName(code, protocol)) + " without an instance answers FF_FAIL",
-              [&, code = code, input = input] { return expectFail(module.call(code, input)); });
-  }
+  checkLaterCodesWithoutInstance(c, module, protocol);
   c.check("FF_DEINSTANTIATEGL without an instance answers FF_FAIL",
           [&] { return expectFail(module.call(FF_DEINSTANTIATEGL, 0u)); });
   session.deinitialise();

@@ -30,7 +30,7 @@ bool isKnownType(FFUInt32 type) {
 // Name, type and default of one definition, straight from the plugin.
 Outcome definition(const Module& module, FFUInt32 index) {
   const FFMixed nameAnswer = module.call(FF_GETPARAMETERNAME, index);
-  const void* name = addressOf(nameAnswer);
+  const void* name = addressIn(nameAnswer);
   if (!name) return failure("FF_GETPARAMETERNAME answered " + describeAnswer(nameAnswer));
   const std::string text = readText(name, FF_PARAM_NAME_LENGTH);
   if (text.empty()) return failure("the name is empty");
@@ -46,7 +46,7 @@ Outcome definition(const Module& module, FFUInt32 index) {
 
   const FFMixed value = module.call(FF_GETPARAMETERDEFAULT, index);
   if (type == FF_TYPE_TEXT) {
-    const void* address = addressOf(value);
+    const void* address = addressIn(value);
     if (!address) return failure("the text default is " + describeAnswer(value));
     const std::string defaultText = readText(address, 65536);
     if (defaultText.size() == 65536) return failure("the text default has no terminator");
@@ -81,7 +81,7 @@ bool readFloat(const Module& module, FFInstanceID instance, FFUInt32 index, floa
 Outcome displayReadable(const Module& module, FFInstanceID instance, FFUInt32 index,
                         const std::string& when) {
   const FFMixed answer = module.call(FF_GETPARAMETERDISPLAY, index, instance);
-  const void* address = addressOf(answer);
+  const void* address = addressIn(answer);
   if (!address)
     return failure("FF_GETPARAMETERDISPLAY " + when + " answered " + describeAnswer(answer));
   const std::string text = readText(address, 4096);
@@ -97,7 +97,7 @@ Outcome valuesOf(CheckSession& session, FFInstanceID instance, const ParameterIn
   std::string reason;
 
   if (parameter.isText()) {
-    const std::string now = readText(addressOf(module.call(FF_GETPARAMETER, index, instance)));
+    const std::string now = readText(addressIn(module.call(FF_GETPARAMETER, index, instance)));
     if (now != parameter.defaultText)
       return failure("reads \"" + now + "\" after instantiation, the default is \"" +
                      parameter.defaultText + "\"");
@@ -120,7 +120,7 @@ Outcome valuesOf(CheckSession& session, FFInstanceID instance, const ParameterIn
       if (!set.passed) return failure("setting \"" + std::string(sent) + "\" " + set.reason);
       std::memset(buffer, 'x', sizeof buffer - 1);
       buffer[sizeof buffer - 1] = '\0';
-      const std::string back = readText(addressOf(module.call(FF_GETPARAMETER, index, instance)));
+      const std::string back = readText(addressIn(module.call(FF_GETPARAMETER, index, instance)));
       if (back != sent)
         return failure("set \"" + std::string(sent) + "\", read back \"" + back + "\"");
       const Outcome display = displayReadable(module, instance, index, "after a set");
@@ -169,14 +169,13 @@ void checkParameters(Checker& c, const std::string& path, Protocol protocol) {
       }))
     return;
 
-  const bool ffgl2 = protocol == Protocol::FFGL_2;
   // FFGL 1.5 names fill a 16-byte field; FFGL 2 names are terminated texts of any length.
-  const size_t nameLimit = ffgl2 ? 256 : 16;
+  const size_t nameLimit = protocol.terminatedNames() ? 256 : FF_PARAM_NAME_LENGTH;
   for (FFUInt32 index = 0; index < count; ++index) {
     const std::string name =
-        readText(addressOf(module.call(FF_GETPARAMETERNAME, index)), nameLimit);
+        readText(addressIn(module.call(FF_GETPARAMETERNAME, index)), nameLimit);
     const std::string label = "parameter " + std::to_string(index) + " \"" + name + "\": ";
-    if (ffgl2)
+    if (protocol.actualValues())
       c.check(label + "name, type, range and default",
               [&, index] { return definitionWithRange(module, index); });
     else
@@ -186,7 +185,7 @@ void checkParameters(Checker& c, const std::string& path, Protocol protocol) {
     std::set<std::string> seen;
     for (FFUInt32 index = 0; index < count; ++index) {
       const std::string name =
-          readText(addressOf(module.call(FF_GETPARAMETERNAME, index)), nameLimit);
+          readText(addressIn(module.call(FF_GETPARAMETERNAME, index)), nameLimit);
       if (!seen.insert(name).second)
         return failure("\"" + name + "\" is used twice, so hosts cannot tell them apart");
     }
@@ -209,18 +208,19 @@ void checkParameters(Checker& c, const std::string& path, Protocol protocol) {
       return pass();
     });
   }
-  if (ffgl2) {
+  if (protocol.has(FF_GET_RANGE))
     c.check("FF_GET_RANGE beyond the last index answers FF_FAIL",
             [&] { return rangeBeyondTheLast(module, count); });
+  if (protocol.has(FF_GET_PARAM_GROUP)) {
     c.check("FF_GET_PARAM_GROUP beyond the last index answers FF_FAIL",
             [&] { return groupBeyondTheLast(module, count); });
     c.check("groups are readable, each a run of consecutive parameters",
             [&] { return groupsAreRuns(module, count); });
-    c.check("FF_GET_PARAMETER_USAGE answers 0 or 1 for every parameter",
-            [&] { return zeroOrOneForEach(module, FF_GET_PARAMETER_USAGE, count); });
-    c.check("FF_GET_PRAMETER_VISIBILITY answers 0 or 1 for every parameter",
-            [&] { return zeroOrOneForEach(module, FF_GET_PRAMETER_VISIBILITY, count); });
   }
+  for (FFUInt32 code : {FF_GET_PARAMETER_USAGE, FF_GET_PRAMETER_VISIBILITY})
+    if (protocol.has(code))
+      c.check(std::string(functionName(code, protocol)) + " answers 0 or 1 for every parameter",
+              [&, code] { return zeroOrOneForEach(module, code, count); });
   session.deinitialise();
 }
 
@@ -233,7 +233,7 @@ void checkValues(Checker& c, const std::string& path, Protocol protocol) {
   FFInstanceID instance = nullptr;
   c.setup("FF_INSTANTIATEGL answers an instance", [&] {
     const FFMixed answer = session.instantiate(320, 180);
-    instance = const_cast<void*>(addressOf(answer));
+    instance = instanceIn(answer);
     return instance ? pass() : failure("answered " + describeAnswer(answer));
   });
 

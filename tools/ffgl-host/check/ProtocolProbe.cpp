@@ -20,11 +20,8 @@ namespace {
   char answer = '1';
   try {
     const Module module(path);
-    answer =
-        protocolOf(static_cast<const PluginInfoStruct*>(addressOf(module.call(FF_GETINFO, 0u)))) ==
-                Protocol::FFGL_2
-            ? '2'
-            : '1';
+    const auto* info = static_cast<const PluginInfoStruct*>(addressIn(module.call(FF_GETINFO, 0u)));
+    answer = Protocol::of(info) == Protocol::FFGL_2 ? '2' : '1';
   } catch (const HostError&) {
   }
   ssize_t written = write(fd, &answer, 1);

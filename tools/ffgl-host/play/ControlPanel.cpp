@@ -96,7 +96,8 @@ std::vector<Setting> ControlPanel::build(const std::vector<ParameterValue>& curr
   ImGui::SetNextWindowBgAlpha(0.8f);
   ImGui::Begin(title_.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize);
 
-  const bool ffgl2 = table_.protocol() == Protocol::FFGL_2;
+  const bool resizes = table_.protocol().has(FF_RESIZE);
+  const bool displayNames = table_.protocol().has(FF_GET_PARAM_DISPLAY_NAME);
   bool sectionOpen = true;
   for (size_t i = 0; i < table_.all().size(); ++i) {
     const ParameterInfo& parameter = table_.all()[i];
@@ -105,7 +106,7 @@ std::vector<Setting> ControlPanel::build(const std::vector<ParameterValue>& curr
           ImGui::CollapsingHeader((parameter.group + "##group" + std::to_string(i)).c_str(),
                                   ImGuiTreeNodeFlags_DefaultOpen);
     if (!parameter.group.empty() && !sectionOpen) continue;
-    const std::string shownName = ffgl2 ? instance.displayName(parameter.index) : "";
+    const std::string shownName = displayNames ? instance.displayName(parameter.index) : "";
     const std::string label =
         (shownName.empty() ? parameter.name : shownName) + "##" + std::to_string(i);
     Setting setting;
@@ -118,7 +119,7 @@ std::vector<Setting> ControlPanel::build(const std::vector<ParameterValue>& curr
   ImGui::Separator();
   ImGui::Text("frame %.1f ms (%.0f fps), plugin %.2f ms", status.frameMs,
               status.frameMs > 0 ? 1000.0 / status.frameMs : 0.0, status.pluginMs);
-  if (ffgl2)
+  if (resizes)
     ImGui::Text("%dx%d, resized %d times", status.width, status.height, status.resizes);
   else
     ImGui::Text("%dx%d, instance %d", status.width, status.height, status.instantiations);

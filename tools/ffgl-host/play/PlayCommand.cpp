@@ -43,7 +43,7 @@ void onGlfwError(int, const char* description) { lastGlfwError = description ? d
 class Window {
  public:
   Window(int width, int height, const std::string& title, Protocol protocol)
-      : core_(contextProfile(protocol) == headless::Profile::Core41) {
+      : core_(protocol.drawsInCoreProfile()) {
     glfwSetErrorCallback(onGlfwError);
     if (!glfwInit())
       throw HostError("cannot open a window (" + lastGlfwError +
@@ -189,7 +189,7 @@ int runPlay(const CommandLine& line) {
     if (!stage.instance)
       instantiate(width, height);
     else if (width != status.width || height != status.height)
-      plugin.protocol() == Protocol::FFGL_2 ? resize(width, height) : instantiate(width, height);
+      plugin.protocol().has(FF_RESIZE) ? resize(width, height) : instantiate(width, height);
 
     window.newGuiFrame();
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) break;

@@ -13,8 +13,8 @@ namespace {
 
 // The function code being called, or -1 outside plugin calls. Read by the signal handler.
 volatile sig_atomic_t currentCall = -1;
-// Non-zero once the plugin is known to speak FFGL 2. Read by the signal handler.
-volatile sig_atomic_t speaksFFGL2 = 0;
+// The generation the plugin is known to speak (FFGL 1 until told). Read by the signal handler.
+volatile sig_atomic_t spokenGeneration = Protocol::FFGL_1;
 
 void writeText(const char* text) {
   ssize_t ignored = write(STDERR_FILENO, text, strlen(text));
@@ -42,8 +42,8 @@ void onCrash(int signal) {
   writeText(", SIG");
   writeText(sigabbrev_np(signal) ? sigabbrev_np(signal) : "?");
   writeText(") in ");
-  writeText(
-      functionName(static_cast<FFUInt32>(code), speaksFFGL2 ? Protocol::FFGL_2 : Protocol::FFGL_1));
+  writeText(functionName(static_cast<FFUInt32>(code),
+                         static_cast<Protocol::Generation>(spokenGeneration)));
   writeText("\n");
   _exit(2);
 }
@@ -64,7 +64,7 @@ void installCrashGuard() {
   for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &action, nullptr);
 }
 
-void nameCallsAs(Protocol protocol) { speaksFFGL2 = protocol == Protocol::FFGL_2 ? 1 : 0; }
+void nameCallsAs(Protocol protocol) { spokenGeneration = protocol.generation(); }
 
 PluginCallMark::PluginCallMark(FFUInt32 code) : previous_(currentCall) {
   currentCall = static_cast<long>(code & 0x7FFFFFFF);

@@ -5,66 +5,8 @@
 namespace ffglhost {
 
 const char* functionName(FFUInt32 code, Protocol protocol) {
-  static const char* const names[] = {"FF_GETINFO",
-                                      "FF_INITIALISE",
-                                      "FF_DEINITIALISE",
-                                      "FF_PROCESSFRAME",
-                                      "FF_GETNUMPARAMETERS",
-                                      "FF_GETPARAMETERNAME",
-                                      "FF_GETPARAMETERDEFAULT",
-                                      "FF_GETPARAMETERDISPLAY",
-                                      "FF_SETPARAMETER",
-                                      "FF_GETPARAMETER",
-                                      "FF_GETPLUGINCAPS",
-                                      "FF_INSTANTIATE",
-                                      "FF_DEINSTANTIATE",
-                                      "FF_GETEXTENDEDINFO",
-                                      "FF_PROCESSFRAMECOPY",
-                                      "FF_GETPARAMETERTYPE",
-                                      "FF_GETINPUTSTATUS",
-                                      "FF_PROCESSOPENGL",
-                                      "FF_INSTANTIATEGL",
-                                      "FF_DEINSTANTIATEGL",
-                                      "FF_SETTIME"};
-  // Codes 21 to 51 as FFGL 2 names them; 24 to 30 are unused.
-  static const char* const laterNames[] = {"FF_CONNECT",
-                                           "FF_DISCONNECT",
-                                           "FF_RESIZE",
-                                           nullptr,
-                                           nullptr,
-                                           nullptr,
-                                           nullptr,
-                                           nullptr,
-                                           nullptr,
-                                           nullptr,
-                                           "FF_GET_NUM_PARAMETER_ELEMENTS",
-                                           "FF_GET_PARAMETER_USAGE",
-                                           "FF_GET_PLUGIN_SHORT_NAME",
-                                           "FF_INITIALISE_V2",
-                                           "FF_GET_PARAMETER_ELEMENT_NAME",
-                                           "FF_GET_PARAMETER_ELEMENT_VALUE",
-                                           "FF_SET_PARAMETER_ELEMENT_VALUE",
-                                           "FF_SET_BEATINFO",
-                                           "FF_SET_HOSTINFO",
-                                           "FF_SET_SAMPLERATE",
-                                           "FF_GET_RANGE",
-                                           "FF_GET_THUMBNAIL",
-                                           "FF_GET_NUM_FILE_PARAMETER_EXTENSIONS",
-                                           "FF_GET_FILE_PARAMETER_EXTENSION",
-                                           "FF_GET_PRAMETER_VISIBILITY",
-                                           "FF_GET_PARAMETER_EVENTS",
-                                           "FF_GET_NUM_ELEMENT_SEPARATORS",
-                                           "FF_GET_SEPARATOR_ELEMENT_INDEX",
-                                           "FF_ENABLE_PLUGIN_CAP",
-                                           "FF_GET_PARAM_GROUP",
-                                           "FF_GET_PARAM_DISPLAY_NAME"};
-  constexpr FFUInt32 kFirstLater = FF_CONNECT;
-  if (code < sizeof names / sizeof names[0]) return names[code];
-  if (protocol == Protocol::FFGL_2 && code >= kFirstLater &&
-      code - kFirstLater < sizeof laterNames / sizeof laterNames[0] &&
-      laterNames[code - kFirstLater])
-    return laterNames[code - kFirstLater];
-  return "an unknown function code";
+  const char* name = protocol.nameOf(code);
+  return name ? name : "an unknown function code";
 }
 
 const char* capabilityName(FFUInt32 code) {
@@ -123,7 +65,7 @@ const char* laterTypeName(FFUInt32 type) {
 }  // namespace
 
 std::string parameterTypeName(FFUInt32 type, Protocol protocol) {
-  if (protocol == Protocol::FFGL_2 && *laterTypeName(type)) return laterTypeName(type);
+  if (protocol.hasParameterType(type) && *laterTypeName(type)) return laterTypeName(type);
   switch (type) {
     case FF_TYPE_BOOLEAN:
       return "switch";

@@ -37,7 +37,7 @@ std::string defaultText(const ParameterInfo& parameter) {
 }
 
 const char* typeText(FFUInt32 type, Protocol protocol) {
-  if (protocol == Protocol::FFGL_2 && type == FF_MIXER) return "mixer";
+  if (protocol.hasMixers() && type == FF_MIXER) return "mixer";
   switch (type) {
     case FF_SOURCE:
       return "source";
@@ -66,7 +66,7 @@ InstanceTexts readInstanceTexts(const Plugin& plugin, const ParameterTable& tabl
     Instance instance(plugin.module(), 640, 480);
     for (const auto& parameter : table.all()) {
       texts.displays[parameter.index] = instance.display(parameter.index);
-      if (plugin.protocol() == Protocol::FFGL_2)
+      if (plugin.protocol().has(FF_GET_PARAM_DISPLAY_NAME))
         texts.displayNames[parameter.index] = instance.displayName(parameter.index);
     }
   } catch (const HostError& error) {
@@ -77,12 +77,12 @@ InstanceTexts readInstanceTexts(const Plugin& plugin, const ParameterTable& tabl
   return texts;
 }
 
-void printIdentity(const CommandLine& line, const PluginIdentity& id, int minorDigits) {
+void printIdentity(const CommandLine& line, const PluginIdentity& id) {
   std::printf("Module        %s\n", line.module.c_str());
   std::printf("Plugin        %s (ID \"%s\"), %s, FFGL API %s\n", id.name.c_str(),
               id.uniqueId.c_str(), typeText(id.type, id.protocol),
-              versionText(id.apiMajor, id.apiMinor, minorDigits).c_str());
-  if (id.protocol == Protocol::FFGL_2 && !id.shortName.empty())
+              versionText(id.apiMajor, id.apiMinor, id.protocol.apiMinorDigits()).c_str());
+  if (id.protocol.has(FF_GET_PLUGIN_SHORT_NAME) && !id.shortName.empty())
     std::printf("Short name    %s\n", id.shortName.c_str());
   if (id.hasExtendedInfo) {
     std::printf("Version       %s\n", versionText(id.versionMajor, id.versionMinor, 1).c_str());
@@ -95,7 +95,7 @@ void printIdentity(const CommandLine& line, const PluginIdentity& id, int minorD
 
 void printFFGL1(const CommandLine& line, const Plugin& plugin, const ParameterTable& table,
                 const InstanceTexts& texts) {
-  printIdentity(line, plugin.identity(), 3);
+  printIdentity(line, plugin.identity());
   std::printf("Capabilities\n");
   std::printf("  OpenGL frames (FF_CAP_PROCESSOPENGL)   %s\n",
               yesNo(plugin.capability(FF_CAP_PROCESSOPENGL)));
@@ -132,7 +132,7 @@ std::string thumbnailText(const Thumbnail& thumbnail, const std::string& written
 
 void printFFGL2(const CommandLine& line, const Plugin& plugin, const ParameterTable& table,
                 const InstanceTexts& texts, const Thumbnail& thumbnail) {
-  printIdentity(line, plugin.identity(), 1);
+  printIdentity(line, plugin.identity());
   std::printf("Thumbnail     %s\n", thumbnailText(thumbnail, line.thumbnailOut).c_str());
   std::printf("Capabilities\n");
   std::printf("  host time (FF_CAP_SETTIME)             %s\n",
@@ -150,7 +150,7 @@ void printFFGL2(const CommandLine& line, const Plugin& plugin, const ParameterTa
     const bool shown = texts.note.empty();
     const std::string& displayName = texts.displayNames[parameter.index];
     rows.add({std::to_string(parameter.index), parameter.name,
-              parameterTypeName(parameter.type, Protocol::FFGL_2),
+              parameterTypeName(parameter.type, plugin.protocol()),
               parameter.ranged ? rangeText(parameter) : "-", defaultText(parameter),
               shown ? texts.displays[parameter.index] : "-",
               parameter.group.empty() ? "-" : parameter.group,
@@ -166,8 +166,8 @@ void printFFGL2(const CommandLine& line, const Plugin& plugin, const ParameterTa
 int runInfo(const CommandLine& line) {
   installCrashGuard();
   Plugin plugin(line.module);
-  if (!line.thumbnailOut.empty() && plugin.protocol() != Protocol::FFGL_2)
-    throw HostError(std::string("--out: the plugin speaks ") + protocolName(plugin.protocol()) +
+  if (!line.thumbnailOut.empty() && !plugin.protocol().has(FF_GET_THUMBNAIL))
+    throw HostError(std::string("--out: the plugin speaks ") + plugin.protocol().name() +
                     ", which has no thumbnail (FF_GET_THUMBNAIL came with FFGL 2)");
   const ParameterTable table = ParameterTable::read(plugin.module(), plugin.protocol());
   if (plugin.protocol() == Protocol::FFGL_1) {

@@ -8,7 +8,7 @@ Instance::Instance(const Module& module, int width, int height)
     : module_(module), width_(width), height_(height) {
   FFGLViewportStruct viewport = {0, 0, static_cast<FFUInt32>(width), static_cast<FFUInt32>(height)};
   const FFMixed answer = module_.call(FF_INSTANTIATEGL, &viewport);
-  if (!addressOf(answer))
+  if (!addressIn(answer))
     throw HostError("the plugin failed FF_INSTANTIATEGL at " + std::to_string(width) + "x" +
                     std::to_string(height) + " (answered " + describeAnswer(answer) + ")");
   id_ = answer.PointerValue;
@@ -34,7 +34,7 @@ void Instance::set(const ParameterInfo& parameter, float value) {
 }
 
 std::string Instance::display(FFUInt32 index) const {
-  return readText(addressOf(module_.call(FF_GETPARAMETERDISPLAY, index, id_)), 256);
+  return readText(addressIn(module_.call(FF_GETPARAMETERDISPLAY, index, id_)), 256);
 }
 
 void Instance::setTime(double seconds) { module_.call(FF_SETTIME, &seconds, id_); }

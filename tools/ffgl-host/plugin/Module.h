@@ -1,10 +1,9 @@
 // A plugin module loaded with dlopen, and its one entry point called the 64-bit way.
 #pragma once
 
-#include <cstdint>
-#include <cstring>
 #include <string>
 
+#include "hostffgl/Answer.h"
 #include "platform/ffgl2/FFGL2.h"  // the records of both standards
 
 namespace ffglhost {
@@ -37,20 +36,13 @@ class Module {
   FF_Main_FuncPtr main_ = nullptr;
 };
 
-// Reading answers. Numbers are the low 32 bits; an address answer is "none" when it is null or
+// Reading answers: numbers are the low 32 bits; an address answer is none when it is null or
 // carries FF_FAIL.
-inline bool isFail(FFMixed answer) { return answer.UIntValue == FF_FAIL; }
-inline uint64_t wholeBits(FFMixed answer) {
-  uint64_t bits = 0;
-  std::memcpy(&bits, &answer, sizeof answer < sizeof bits ? sizeof answer : sizeof bits);
-  return bits;
-}
-inline bool upperBitsZero(FFMixed answer) { return (wholeBits(answer) >> 32) == 0; }
-inline const void* addressOf(FFMixed answer) {
-  if (answer.PointerValue == nullptr) return nullptr;
-  if (wholeBits(answer) == FF_FAIL) return nullptr;
-  return answer.PointerValue;
-}
+using hostffgl::addressIn;
+using hostffgl::instanceIn;
+using hostffgl::isFail;
+using hostffgl::upperBitsZero;
+using hostffgl::wholeBits;
 
 // The plugin's answer as text that a user can read: "0x0", "FF_FAIL", ...
 std::string describeAnswer(FFMixed answer);

@@ -43,11 +43,7 @@ int parseSwitch(const std::string& text) {
 
 // Longest name read: FFGL 1.5 names fill a 16-byte field; FFGL 2 names are terminated texts.
 size_t nameLimit(Protocol protocol) {
-  return protocol == Protocol::FFGL_2 ? 256 : FF_PARAM_NAME_LENGTH;
-}
-
-bool travelsAsText(FFUInt32 type, Protocol protocol) {
-  return type == FF_TYPE_TEXT || (protocol == Protocol::FFGL_2 && type == FF_TYPE_FILE);
+  return protocol.terminatedNames() ? 256 : FF_PARAM_NAME_LENGTH;
 }
 
 // FF_GET_RANGE; a plugin that fails it keeps the standard's default range, 0..1.
@@ -84,7 +80,7 @@ ParameterTable ParameterTable::read(const Module& module, Protocol protocol) {
   for (FFUInt32 i = 0; i < count.UIntValue; ++i) {
     ParameterInfo parameter;
     parameter.index = i;
-    const void* name = addressOf(module.call(FF_GETPARAMETERNAME, i));
+    const void* name = addressIn(module.call(FF_GETPARAMETERNAME, i));
     if (!name)
       throw HostError("the plugin failed FF_GETPARAMETERNAME for parameter " + std::to_string(i));
     parameter.name = readText(name, nameLimit(protocol));
@@ -92,21 +88,19 @@ ParameterTable ParameterTable::read(const Module& module, Protocol protocol) {
     if (isFail(type))
       throw HostError("the plugin failed FF_GETPARAMETERTYPE for parameter " + std::to_string(i));
     parameter.type = type.UIntValue;
-    parameter.text = travelsAsText(parameter.type, protocol);
+    parameter.text = protocol.travelsAsText(parameter.type);
     const FFMixed value = module.call(FF_GETPARAMETERDEFAULT, i);
     if (parameter.isText()) {
-      parameter.defaultText = readText(addressOf(value));
+      parameter.defaultText = readText(addressIn(value));
     } else {
       if (isFail(value))
         throw HostError("the plugin failed FF_GETPARAMETERDEFAULT for parameter " +
                         std::to_string(i));
       parameter.defaultValue = ffBitsToFloat(value.UIntValue);
     }
-    if (protocol == Protocol::FFGL_2) {
-      parameter.ranged = takesActualValues(parameter.type);
-      if (parameter.ranged) readRange(module, parameter);
-      parameter.group = readGroup(module, i);
-    }
+    parameter.ranged = protocol.actualValues() && takesActualValues(parameter.type);
+    if (parameter.ranged) readRange(module, parameter);
+    if (protocol.has(FF_GET_PARAM_GROUP)) parameter.group = readGroup(module, i);
     table.parameters_.push_back(parameter);
   }
   return table;

@@ -18,23 +18,23 @@ std::string fieldText(const char* field, size_t size) {
 }  // namespace
 
 Plugin::Plugin(const std::string& path) : module_(path) {
-  const auto* info = static_cast<const PluginInfoStruct*>(addressOf(module_.call(FF_GETINFO, 0u)));
+  const auto* info = static_cast<const PluginInfoStruct*>(addressIn(module_.call(FF_GETINFO, 0u)));
   if (!info) throw HostError("the plugin failed FF_GETINFO (answered no PluginInfoStruct)");
   identity_.apiMajor = info->APIMajorVersion;
   identity_.apiMinor = info->APIMinorVersion;
   identity_.uniqueId = fieldText(info->PluginUniqueID, sizeof info->PluginUniqueID);
   identity_.name = fieldText(info->PluginName, sizeof info->PluginName);
   identity_.type = info->PluginType;
-  identity_.protocol = protocolOf(info);
+  identity_.protocol = Protocol::of(info);
   nameCallsAs(identity_.protocol);
 
-  const FFUInt32 handshake = initialiseCode(identity_.protocol);
+  const FFUInt32 handshake = identity_.protocol.initialiseCode();
   if (isFail(module_.call(handshake, 0u)))
     throw HostError(std::string("the plugin failed ") +
                     functionName(handshake, identity_.protocol) + " (answered FF_FAIL)");
 
   const auto* extended =
-      static_cast<const PluginExtendedInfoStruct*>(addressOf(module_.call(FF_GETEXTENDEDINFO, 0u)));
+      static_cast<const PluginExtendedInfoStruct*>(addressIn(module_.call(FF_GETEXTENDEDINFO, 0u)));
   if (extended) {
     identity_.hasExtendedInfo = true;
     identity_.versionMajor = extended->PluginMajorVersion;
@@ -42,8 +42,8 @@ Plugin::Plugin(const std::string& path) : module_(path) {
     identity_.description = readText(extended->Description);
     identity_.about = readText(extended->About);
   }
-  if (identity_.protocol == Protocol::FFGL_2)
-    identity_.shortName = readText(addressOf(module_.call(FF_GET_PLUGIN_SHORT_NAME, 0u)), 256);
+  if (identity_.protocol.has(FF_GET_PLUGIN_SHORT_NAME))
+    identity_.shortName = readText(addressIn(module_.call(FF_GET_PLUGIN_SHORT_NAME, 0u)), 256);
 }
 
 Plugin::~Plugin() { module_.call(FF_DEINITIALISE, 0u); }
@@ -53,7 +53,7 @@ FFUInt32 Plugin::capability(FFUInt32 code) const {
 }
 
 void Plugin::requireOpenGLFrames() const {
-  if (identity_.protocol == Protocol::FFGL_1 && !supports(FF_CAP_PROCESSOPENGL))
+  if (identity_.protocol.hasCapability(FF_CAP_PROCESSOPENGL) && !supports(FF_CAP_PROCESSOPENGL))
     throw HostError("the plugin does not draw with OpenGL (FF_CAP_PROCESSOPENGL answered no)");
 }
 
