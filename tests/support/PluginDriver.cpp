@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/egl/HeadlessGL.h"
+#include "support/HostStateCheck.h"
 
 namespace {
 
@@ -92,8 +93,12 @@ void PluginDriver::readParameterNames() {
   }
 }
 
+// Every call of the driver's comes here, so the host's state is checked around each of them.
 FFMixed PluginDriver::call(FFUInt32 functionCode, FFMixed inputValue, FFInstanceID instance) const {
-  return entry_(functionCode, inputValue, instance);
+  const HostStateCheck check(apiMajorVersion_, functionCode, inputValue);
+  const FFMixed answer = entry_(functionCode, inputValue, instance);
+  check.compare();
+  return answer;
 }
 
 InjectedClock& PluginDriver::clock() {
