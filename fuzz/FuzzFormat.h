@@ -60,7 +60,8 @@
 //   FF_GET_RANGE      Index
 //   FF_GET_THUMBNAIL  width and height, each u8 s: kThumbnailSizes[s % count], or for s = 0xFF
 //                     the u16 that follows; then u8 b: b even no buffer, odd a buffer of exactly
-//                     width x height pixels (none beyond kMostThumbnailPixels)
+//                     width x height pixels, or for 0 x 0 of the size the plugin answers (none
+//                     beyond kMostThumbnailPixels)
 //   FF_GET_PARAMETER_EVENTS  u8 e: capacity e % 8; e & 0x80 no buffer, else a buffer of exactly
 //                     that many entries
 //   FF_GET_PARAM_GROUP, FF_GET_PARAM_DISPLAY_NAME  Index, u8 maxToWrite, u8 b: b % 4 = 0 no

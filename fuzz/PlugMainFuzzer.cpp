@@ -434,10 +434,20 @@ class Run {
     auto* record = make<GetThumbnailStruct>();
     record->width = thumbnailSize();
     record->height = thumbnailSize();
-    const uint64_t pixels = static_cast<uint64_t>(record->width) * record->height;
+    uint64_t pixels = static_cast<uint64_t>(record->width) * record->height;
+    // A host that clears the record between the two steps made its buffer for the size the
+    // first step answered.
+    if (record->width == 0 && record->height == 0) pixels = answeredThumbnailPixels();
     if (in_.u8() % 2 == 1 && pixels <= kMostThumbnailPixels)
       record->rgbaPixelBuffer = block(static_cast<size_t>(pixels) * sizeof(FFUInt32));
     return ffPointer(record);
+  }
+
+  // The thumbnail's pixels as the first step, with no buffer, answers its size.
+  uint64_t answeredThumbnailPixels() {
+    GetThumbnailStruct size{0, 0, nullptr};
+    plugMain(FF_GET_THUMBNAIL, ffPointer(&size), nullptr);
+    return static_cast<uint64_t>(size.width) * size.height;
   }
 
   FFMixed eventsRecord() {

@@ -506,26 +506,41 @@ TEST_F(FFGL2Module, ThumbnailComesInTwoStepsAs160By120PixelsFromTheTopLeft) {
   EXPECT_GT(lit, 100) << "the thumbnail shows the show";
 }
 
-// The second step writes into a buffer of the size the record names; a record that names
-// another size, or none, speaks of a buffer the pixels do not fit, and nothing is written.
+// The second step writes into the buffer the first step's size asked for. A record that names
+// that size, or none (the host cleared the plugin's answer, as the width and height are the
+// plugin's to fill in), gets the pixels and the size; one that names another size speaks of a
+// buffer the pixels do not fit, and nothing is written.
 TEST_F(FFGL2Module, ThumbnailPixelsGoOnlyIntoABufferOfTheirSize) {
   struct Case {
     const char* what;
     FFUInt32 width, height;
+    bool copied;
   };
-  const Case cases[] = {{"half the size", 80, 60},
-                        {"one row fewer", 160, 119},
-                        {"no size", 0, 0},
-                        {"the size turned", 120, 160}};
+  const Case cases[] = {{"our size", 160, 120, true},         {"no size", 0, 0, true},
+                        {"half the size", 80, 60, false},     {"one row fewer", 160, 119, false},
+                        {"no width", 0, 120, false},          {"no height", 160, 0, false},
+                        {"the size turned", 120, 160, false}, {"twice the size", 320, 240, false}};
+  constexpr uint32_t kUntouched = 0x12345678u;
+  constexpr size_t kThumbnail = static_cast<size_t>(THUMBNAIL_WIDTH) * THUMBNAIL_HEIGHT;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const size_t pixels = std::max<size_t>(static_cast<size_t>(c.width) * c.height, 1);
-    std::vector<uint32_t> buffer(pixels + 16, 0x12345678u);
+    // The buffer is the one the first step's 160 x 120 asked for, with words past it to watch.
+    std::vector<uint32_t> buffer(kThumbnail + 16, kUntouched);
     GetThumbnailStruct request{c.width, c.height, buffer.data()};
-    EXPECT_EQ(call(FF_GET_THUMBNAIL, ffPointer(&request)), kFail);
-    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](uint32_t p) {
-      return p == 0x12345678u;
-    })) << "pixels were written";
+    const uint64_t answer = call(FF_GET_THUMBNAIL, ffPointer(&request));
+    const auto past = buffer.begin() + static_cast<long>(kThumbnail);
+    EXPECT_TRUE(std::all_of(past, buffer.end(), [](uint32_t p) { return p == kUntouched; }))
+        << "pixels were written past the thumbnail";
+    if (c.copied) {
+      EXPECT_EQ(answer, FF_SUCCESS);
+      EXPECT_EQ(request.width, THUMBNAIL_WIDTH);
+      EXPECT_EQ(request.height, THUMBNAIL_HEIGHT);
+      EXPECT_TRUE(std::equal(buffer.begin(), past, thumbnailPixels));
+    } else {
+      EXPECT_EQ(answer, kFail);
+      EXPECT_TRUE(std::all_of(buffer.begin(), past, [](uint32_t p) { return p == kUntouched; }))
+          << "pixels were written";
+    }
   }
 }
 

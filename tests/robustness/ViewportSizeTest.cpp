@@ -1,11 +1,15 @@
 // Instances of both modules at every viewport size a host can pass, shows run on each, and the
-// host's state handed back; FFGL 2 hosts also change the size of a running instance. Under the
-// sanitizers the sizes also meet the conversions to int on their way.
+// host's state handed back; FFGL 2 hosts also change the size of a running instance. A viewport
+// without an area shows only the sky while the show goes on. Under the sanitizers the sizes also
+// meet the conversions to int on their way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "bridge/ofFFGLWindow.h"
 #include "scene/App.h"
@@ -81,6 +85,61 @@ TEST_P(ViewportResize, TakesEffectAtTheNextFrame) {
   EXPECT_EQ(driver.deinstantiate(instance), FF_SUCCESS);
 }
 
+// A viewport without an area has no aspect to project with: only the sky is drawn, while the sky
+// flash decays and the orbit turns frame by frame as they do at any size.
+using ZeroSizedViewport = ViewportSize;
+
+TEST_P(ZeroSizedViewport, DrawsOnlyTheSkyWhileTheFlashAndTheOrbitGoOn) {
+  constexpr int kFrames = 300;
+  struct Seen {
+    float flashLevel, orbitAngle;
+  };
+  // Runs the show at that size, frame by frame, answering what each frame left.
+  auto run = [&](FFUInt32 width, FFUInt32 height, const std::function<void()>& eachFrame) {
+    PluginDriver driver(module().entry, 40000u, 123u);
+    FFInstanceID instance = driver.instantiate(width, height);
+    EXPECT_NE(instance, nullptr);
+    std::vector<Seen> seen;
+    if (!instance) return seen;
+    EXPECT_EQ(module().set(driver, instance, kSkyFlash, 1.0f), FF_SUCCESS);
+    EXPECT_EQ(module().set(driver, instance, kOrbitSpeed, 90.0f), FF_SUCCESS);
+    for (int frame = 0; frame < kFrames; ++frame) {
+      // Launches of their own early on, for bursts that flash the sky.
+      if (frame % 20 == 0 && frame < 120) {
+        EXPECT_EQ(module().shoot(driver, instance), FF_SUCCESS);
+      }
+      driver.clock().advance(frame % 3 == 0 ? 17 : 16);
+      EXPECT_EQ(driver.processFrame(instance, hostFramebuffer()), FF_SUCCESS);
+      eachFrame();
+      const App& app = module().appOf(instance);
+      seen.push_back({app.flashLevel, app.orbitAngle});
+    }
+    EXPECT_GT(countParticles(module().appOf(instance)).sparks, 0);
+    EXPECT_EQ(driver.deinstantiate(instance), FF_SUCCESS);
+    return seen;
+  };
+  const std::vector<Seen> atFullSize = run(kWidth, kHeight, [] {});
+  int drawn = 0;
+  const std::vector<Seen> atZero = run(viewport().width, viewport().height, [&] {
+    const std::vector<uint8_t> pixels = hostFramebuffer().readPixels();
+    for (size_t i = 4; i < pixels.size(); ++i)
+      if (pixels[i] != pixels[i % 4]) {
+        ++drawn;
+        break;
+      }
+  });
+  EXPECT_EQ(drawn, 0) << "frames with more than the sky";
+  ASSERT_EQ(atZero.size(), atFullSize.size());
+  float brightest = 0.0f;
+  for (size_t i = 0; i < atZero.size(); ++i) {
+    EXPECT_EQ(atZero[i].flashLevel, atFullSize[i].flashLevel) << "frame " << i;
+    EXPECT_EQ(atZero[i].orbitAngle, atFullSize[i].orbitAngle) << "frame " << i;
+    brightest = std::max(brightest, atZero[i].flashLevel);
+  }
+  EXPECT_GT(brightest, 0.0f) << "no burst flashed the sky";
+  EXPECT_NE(atZero.back().orbitAngle, 0.0f);
+}
+
 std::string caseName(const ::testing::TestParamInfo<ViewportSize::ParamType>& info) {
   const FFGLViewportStruct& v = std::get<1>(info.param);
   return showModuleName(std::get<0>(info.param)) + "_" + std::to_string(v.width) + "x" +
@@ -106,6 +165,12 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ViewportSize,
 INSTANTIATE_TEST_SUITE_P(LargestSigned, ViewportSize,
                          ::testing::Combine(::testing::Values(ffgl15Show(), ffgl21Show()),
                                             kLargestSigned),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(Sizes, ZeroSizedViewport,
+                         ::testing::Combine(::testing::Values(ffgl15Show(), ffgl21Show()),
+                                            ::testing::Values(FFGLViewportStruct{0, 0, 0, 0},
+                                                              FFGLViewportStruct{0, 0, 640, 0},
+                                                              FFGLViewportStruct{0, 0, 0, 480})),
                          caseName);
 INSTANTIATE_TEST_SUITE_P(Sizes, ViewportResize,
                          ::testing::Combine(::testing::Values(ffgl21Show()), kSizes), caseName);

@@ -5,6 +5,7 @@
 //
 // Tests that need exact points hold the show still: the clock does not move, so every update
 // steps the particles by zero and the points stay where the test put them.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,6 +83,19 @@ class Picture {
   int height_;
   std::vector<uint8_t> bytes_;
 };
+
+// The largest difference of one channel of one pixel between two pictures of the same size.
+int largestChannelDifference(const Picture& one, const Picture& other) {
+  int worst = 0;
+  for (int y = 0; y < one.height(); ++y) {
+    for (int x = 0; x < one.width(); ++x) {
+      const Rgba a = one.at(x, y), b = other.at(x, y);
+      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b),
+                        std::abs(a.a - b.a)});
+    }
+  }
+  return worst;
+}
 
 // Writes the picture, top row first, as an RGBA PNG file.
 bool writeImage(const std::string& path, const pngfile::Image& image, std::string& error) {
@@ -428,15 +442,43 @@ TEST_P(CoreSpriteOnScreen, IsTheSameWhateverPixelStoreTheHostKeeps) {
   const gltest::UnpackState after = gltest::setUnpackState(defaults);
   EXPECT_TRUE(after == hosts) << "the host's pixel store changed";
   const Picture underHosts = whitePoints(1);
-  int worst = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const Rgba a = plain.at(x, y), b = underHosts.at(x, y);
-      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b),
-                        std::abs(a.a - b.a)});
+  EXPECT_EQ(largestChannelDifference(plain, underHosts), 0);
+}
+
+// The same for every host a module may meet: rows of 37 pixels with 3 rows and 5 pixels skipped,
+// alone and, where all of the host's state is its own to keep (FFGL 1.5; an FFGL 2 host hands
+// the default, no buffer bound), with a pixel-unpack buffer of the host's bound, far smaller than
+// the sprite. The sprite must come out as under GL's initial settings, read from the sprite's
+// pixels and nowhere else, and the host's settings must come back.
+TEST_P(SpriteOnScreen, IsTheSameWhateverUnpackingTheHostLeavesSet) {
+  const Picture plain = whitePoints(1);
+  const bool buffers[] = {false, true};
+  for (bool ownBuffer : buffers) {
+    if (ownBuffer && profile() != headless::Profile::Compatibility) continue;
+    SCOPED_TRACE(ownBuffer ? "with the host's unpack buffer bound" : "in client memory");
+    GLuint buffer = 0;
+    if (ownBuffer) {
+      glGenBuffers(1, &buffer);
+      glBindBuffer(GL_PIXEL_UNPACK_BUFFER, buffer);
+      const unsigned char bytes[64] = {0x5A};
+      glBufferData(GL_PIXEL_UNPACK_BUFFER, sizeof bytes, bytes, GL_STATIC_DRAW);
     }
+    const gltest::UnpackState hosts{37, 3, 5, 4};
+    const gltest::UnpackState defaults = gltest::setUnpackState(hosts);
+    startShow();
+    const Picture underHosts = whitePoints(1);
+    const gltest::UnpackState after = gltest::setUnpackState(defaults);
+    EXPECT_TRUE(after == hosts) << "the host's pixel store changed";
+    if (ownBuffer) {
+      GLint bound = 0;
+      glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &bound);
+      EXPECT_EQ(static_cast<GLuint>(bound), buffer)
+          << "the host's unpack buffer was not given back";
+      glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+      glDeleteBuffers(1, &buffer);
+    }
+    EXPECT_EQ(largestChannelDifference(plain, underHosts), 0);
   }
-  EXPECT_EQ(worst, 0) << "largest channel difference";
 }
 
 const auto kModuleName = [](const ::testing::TestParamInfo<ShowModule>& info) {

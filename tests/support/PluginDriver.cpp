@@ -9,6 +9,7 @@
 #include "hostffgl/Answer.h"
 #include "hostffgl/Protocol.h"
 #include "platform/egl/HeadlessGL.h"
+#include "support/HostStateCheck.h"
 
 namespace {
 
@@ -91,8 +92,12 @@ void PluginDriver::readParameterNames() {
   }
 }
 
+// Every call of the driver's comes here, so the host's state is checked around each of them.
 FFMixed PluginDriver::call(FFUInt32 functionCode, FFMixed inputValue, FFInstanceID instance) const {
-  return entry_(functionCode, inputValue, instance);
+  const HostStateCheck check(apiMajorVersion_, functionCode, inputValue);
+  const FFMixed answer = entry_(functionCode, inputValue, instance);
+  check.compare();
+  return answer;
 }
 
 InjectedClock& PluginDriver::clock() {

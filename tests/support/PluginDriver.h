@@ -46,7 +46,8 @@ class PluginDriver {
 
   // The info record's APIMajorVersion: 1 for FFGL 1.x, 2 for FFGL 2.x.
   FFUInt32 apiMajorVersion() const { return apiMajorVersion_; }
-  // One call of the entry, as it is.
+  // One call of the entry, as it is. Inside a running test with a context current, the host's GL
+  // state is checked around it (support/HostStateCheck.h): a difference fails the test.
   FFMixed call(FFUInt32 functionCode, FFMixed inputValue = ffNumber(0),
                FFInstanceID instance = nullptr) const;
 

@@ -149,10 +149,13 @@ FFMixed thumbnail(GetThumbnailStruct* request) {
     return fail();  // the host draws its own
   }
   if (request->rgbaPixelBuffer) {
-    // The buffer was made for the size the first step answered, and the record is all that says
-    // how large it is: one that names another size, or none, speaks of a buffer the pixels do
-    // not fit.
-    if (request->width != picture.width || request->height != picture.height) return fail();
+    // The buffer was made for the size the first step answered. The width and height are the
+    // plugin's to fill in, so a host may clear them between the steps: a record that names no
+    // size speaks of that buffer too, one that names another size of a buffer the pixels do not
+    // fit.
+    const bool cleared = request->width == 0 && request->height == 0;
+    const bool ours = request->width == picture.width && request->height == picture.height;
+    if (!cleared && !ours) return fail();
     std::memcpy(request->rgbaPixelBuffer, picture.pixels,
                 static_cast<size_t>(picture.width) * picture.height * sizeof(FFUInt32));
   }

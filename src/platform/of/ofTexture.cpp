@@ -1,6 +1,9 @@
 #include "platform/of/ofTexture.h"
 
+#include <cstddef>
 #include <cstring>
+
+#include "platform/gl/GLExtensions.h"
 
 namespace {
 
@@ -32,6 +35,43 @@ class ScopedTextureBinding {
   GLint previous_ = 0;
 };
 
+// For its lifetime, uploads read the caller's pixels from client memory as tightly packed rows:
+// GL's initial row length and skips, alignment 1 and no pixel-unpack buffer, whatever the host
+// keeps for its own uploads, which would garble the picture or have GL read past the pixels. The
+// host's settings come back after.
+class TightClientUnpacking {
+ public:
+  TightClientUnpacking() : buffer_(glext::pixelUnpackBufferBinding()) {
+    for (size_t i = 0; i < kSettingCount; ++i) {
+      glGetIntegerv(kSettings[i].name, &hosts_[i]);
+      glPixelStorei(kSettings[i].name, kSettings[i].value);
+    }
+    if (buffer_ != 0) glext::bindPixelUnpackBuffer(0);
+  }
+  ~TightClientUnpacking() {
+    for (size_t i = 0; i < kSettingCount; ++i) glPixelStorei(kSettings[i].name, hosts_[i]);
+    if (buffer_ != 0) glext::bindPixelUnpackBuffer(buffer_);
+  }
+  TightClientUnpacking(const TightClientUnpacking&) = delete;
+  TightClientUnpacking& operator=(const TightClientUnpacking&) = delete;
+
+ private:
+  struct Setting {
+    GLenum name;
+    GLint value;
+  };
+  static constexpr Setting kSettings[] = {
+      {GL_UNPACK_ROW_LENGTH, 0},
+      {GL_UNPACK_SKIP_ROWS, 0},
+      {GL_UNPACK_SKIP_PIXELS, 0},
+      {GL_UNPACK_ALIGNMENT, 1},
+  };
+  static constexpr size_t kSettingCount = sizeof kSettings / sizeof kSettings[0];
+
+  unsigned int buffer_;
+  GLint hosts_[kSettingCount] = {};
+};
+
 }  // namespace
 
 void ofEnableArbTex() { usingArbTex = true; }
@@ -61,8 +101,12 @@ void ofTexture::allocate(int width, int height, GLint internalFormat) {
   glGenTextures(1, &texData.textureID);
   ScopedTextureBinding keep(texData.textureTarget);
   glBindTexture(texData.textureTarget, texData.textureID);
-  glTexImage2D(texData.textureTarget, 0, internalFormat, static_cast<GLsizei>(texData.tex_w),
-               static_cast<GLsizei>(texData.tex_h), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  {
+    // With a host's unpack buffer bound, no pixels would be an offset into that buffer.
+    const TightClientUnpacking unpacking;
+    glTexImage2D(texData.textureTarget, 0, internalFormat, static_cast<GLsizei>(texData.tex_w),
+                 static_cast<GLsizei>(texData.tex_h), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  }
   glTexParameteri(texData.textureTarget, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(texData.textureTarget, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(texData.textureTarget, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -75,11 +119,8 @@ void ofTexture::loadData(const unsigned char* pixels, int width, int height, GLe
   texData.glType = format;
   ScopedTextureBinding keep(texData.textureTarget);
   glBindTexture(texData.textureTarget, texData.textureID);
-  GLint previousAlignment = 4;
-  glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const TightClientUnpacking unpacking;
   glTexSubImage2D(texData.textureTarget, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
 }
 
 void ofTexture::bind() {

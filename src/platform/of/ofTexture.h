@@ -33,7 +33,8 @@ class ofTexture {
 
   // Makes GL storage for a width × height image; needs a current context.
   void allocate(int width, int height, GLint internalFormat);
-  // Uploads tightly packed pixels (unpack alignment 1) into level 0.
+  // Uploads tightly packed pixels (unpack alignment 1) from client memory into level 0, whatever
+  // row length, skips or pixel-unpack buffer the host keeps set.
   void loadData(const unsigned char* pixels, int width, int height, GLenum format);
   void clear();  // deletes the GL texture and forgets the description
 

@@ -33,6 +33,8 @@ void FixedRenderer::draw(const SceneFrame& frame) {
   const float level = frame.clearLevel;
   glClearColor(level, level, level, level);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // A viewport without an area has no aspect to project with, and nothing to draw into.
+  if (frame.width <= 0 || frame.height <= 0) return;
 
   // 2. Additive blending weighted by the fragment's alpha.
   glEnable(GL_BLEND);
@@ -75,7 +77,9 @@ void FixedRenderer::drawSlots(const SceneFrame& frame) {
 }
 
 void FixedRenderer::drawFirework(const SlotPoints& slot) {
-  glPointSize(slot.pointSize);
+  // GL refuses a size that is not above 0 (from a host's out-of-range value) with an error the
+  // host would find raised, and keeps the size it had: keep it without asking.
+  if (!(slot.pointSize <= 0.0f)) glPointSize(slot.pointSize);
   drawPoints(slot.trails, slot.trailCount);
   drawPoints(slot.sparks, slot.sparkCount);
 }
