@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "glstate/Snapshot.h"
+#include "hostffgl/FunctionCodes.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ void HostStateCheck::compare() const {
   for (const std::string& line : glstate::changes(*before_, after))
     if (!leftOut(line)) found.push_back(line);
   if (found.empty()) return;
-  ADD_FAILURE() << "function code " << functionCode_
+  const hostffgl::FunctionCode* code = hostffgl::findCode(functionCode_);
+  ADD_FAILURE() << (code ? code->name : "function code") << " (" << functionCode_ << ")"
                 << " gave the host its GL state back changed: " << found.front()
                 << (found.size() > 1 ? " (and " + std::to_string(found.size() - 1) + " more)" : "");
 }

@@ -128,8 +128,8 @@ TEST_P(HostStateCheck, FailsTheTestThatMadeTheCallAtWhatThePluginMustGiveBack) {
   const ProcessOpenGLStruct frame{0, nullptr, named.name()};
   auto callTheFrame = [&] { driver.call(FF_PROCESSOPENGL, ffPointer(&frame)); };
   if (deed.failure) {
-    const std::string failure = "function code " + std::to_string(FF_PROCESSOPENGL) +
-                                " gave the host its GL state back changed: " + deed.failure;
+    const std::string failure = "FF_PROCESSOPENGL (" + std::to_string(FF_PROCESSOPENGL) +
+                                ") gave the host its GL state back changed: " + deed.failure;
     EXPECT_NONFATAL_FAILURE(callTheFrame(), failure);
   } else {
     callTheFrame();
