@@ -15,7 +15,8 @@ wine_libs() {
 packages_for() {
   case "$1" in
     build) echo "build-essential cmake pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev \
-                 libgl-dev libegl-dev libglu1-mesa-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri libstb-dev zlib1g-dev clang-format" ;;
+                 libgl-dev libegl-dev libglu1-mesa-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri libstb-dev zlib1g-dev clang-format \
+                 libkissfft-dev" ;;
     host) echo "libglfw3-dev libimgui-dev xvfb xauth" ;;
     show) echo "ffmpeg" ;;
     # clang with libFuzzer and the sanitizer runtimes; llvm-14 for the symbolizer of its reports.
