@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -21,6 +22,8 @@ constexpr double kEnvelopeFallRate = 15.0;
 // faint spread of a sound's start over the whole spectrum, stay unheard however wide the band.
 constexpr float kBinRiseDeadZone = 0.1f;
 constexpr float kDeadZoneRatio = 1.10517092f;  // e to the kBinRiseDeadZone
+// A bin's rise counts up to a factor of 10^4 (80 dB), a log of 9.2: more is the same start.
+constexpr float kLargestBinRatio = 1e4f;
 // Seconds over which the adaptive threshold averages the band's rise.
 constexpr double kMeanRiseTime = 0.25;
 // The adaptive part of the threshold: this many times the recent mean rise.
@@ -32,7 +35,16 @@ constexpr float kRiseFloorAtMostSensitive = 0.25f;
 // Rounding slack of the minimum gap, so that six frames of 1/60 s make 100 ms.
 constexpr double kGapSlack = 1e-6;
 
-float cleanMagnitude(float value) { return std::isfinite(value) && value > 0.0f ? value : 0.0f; }
+// Magnitudes and envelopes under this are zero: added to a floor of at least the silence floor
+// they vanish anyway, and an envelope falling frame after frame would otherwise end in subnormal
+// numbers, which cost the processor tens of times more each.
+constexpr float kNegligible = 1e-20f;
+
+// NaN fails both comparisons; written without isfinite so that the loop over the bins vectorises.
+float cleanMagnitude(float value) {
+  const bool kept = (value > kNegligible) & (value <= std::numeric_limits<float>::max());
+  return kept ? value : 0.0f;
+}
 
 }  // namespace
 
@@ -79,12 +91,19 @@ OnsetDetector::BinRange OnsetDetector::rangeOf(AudioBand band, int count, float 
 }
 
 float OnsetDetector::followLevel(const float* bins, int count, double step, bool* silent) {
-  float sum = 0.0f, loudest = 0.0f;
+  float* const magnitudes = magnitude_.data();
+  for (int k = 0; k < count; ++k) magnitudes[k] = cleanMagnitude(bins[k]);
+  // Eight running sums and maxima, one per lane, so that the additions do not wait on each other.
+  constexpr int kLanes = 8;
+  float sums[kLanes] = {}, maxima[kLanes] = {};
   for (int k = 0; k < count; ++k) {
-    const float magnitude = cleanMagnitude(bins[k]);
-    sum += magnitude;
-    loudest = std::max(loudest, magnitude);
-    magnitude_[k] = magnitude;
+    sums[k % kLanes] += magnitudes[k];
+    maxima[k % kLanes] = std::max(maxima[k % kLanes], magnitudes[k]);
+  }
+  float sum = 0.0f, loudest = 0.0f;
+  for (int lane = 0; lane < kLanes; ++lane) {
+    sum += sums[lane];
+    loudest = std::max(loudest, maxima[lane]);
   }
   *silent = loudest <= kSilenceFloor;
   const float fallen = level_ * static_cast<float>(std::exp(-step / kLevelReleaseTime));
@@ -93,19 +112,39 @@ float OnsetDetector::followLevel(const float* bins, int count, double step, bool
 }
 
 float OnsetDetector::riseIn(BinRange range, float floor) const {
-  // A bin rises by log((magnitude + floor) / (envelope + floor)) less the dead zone; most bins do
-  // not rise in most frames, so the log is taken only for those that do.
+  // A bin rises by log((magnitude + floor) / (envelope + floor)) less the dead zone, if that is
+  // positive. The logs are summed as the log of the product of eight bins' ratios at a time: a
+  // log for eight bins, and ratios that vectorise. Each ratio is held under kLargestBinRatio so
+  // that a product of eight stays finite.
+  constexpr int kLanes = 8;
+  const float* const magnitudes = magnitude_.data();
+  const float* const envelopes = envelope_.data();
   float rise = 0.0f;
-  for (int k = range.first; k < range.end; ++k) {
-    const float now = magnitude_[k] + floor, before = (envelope_[k] + floor) * kDeadZoneRatio;
-    if (now > before) rise += std::log(now / before);
+  int k = range.first;
+  const auto ratioAt = [&](int bin) {
+    const float ratio = (magnitudes[bin] + floor) / ((envelopes[bin] + floor) * kDeadZoneRatio);
+    const float atLeastOne = ratio > 1.0f ? ratio : 1.0f;
+    return atLeastOne < kLargestBinRatio ? atLeastOne : kLargestBinRatio;
+  };
+  for (; k + kLanes <= range.end; k += kLanes) {
+    float ratios[kLanes];
+    for (int lane = 0; lane < kLanes; ++lane) ratios[lane] = ratioAt(k + lane);
+    const float low = (ratios[0] * ratios[1]) * (ratios[2] * ratios[3]);
+    const float high = (ratios[4] * ratios[5]) * (ratios[6] * ratios[7]);
+    rise += std::log(low * high);
   }
+  float rest = 1.0f;
+  for (; k < range.end; ++k) rest *= ratioAt(k);
+  rise += std::log(rest);
   return rise / std::sqrt(static_cast<float>(range.end - range.first));
 }
 
 void OnsetDetector::updateEnvelope(int count, double step) {
   const float fall = static_cast<float>(std::exp(-kEnvelopeFallRate * step));
-  for (int k = 0; k < count; ++k) envelope_[k] = std::max(magnitude_[k], envelope_[k] * fall);
+  for (int k = 0; k < count; ++k) {
+    const float envelope = std::max(magnitude_[k], envelope_[k] * fall);
+    envelope_[k] = envelope > kNegligible ? envelope : 0.0f;
+  }
 }
 
 bool OnsetDetector::hearsOnset(AudioBand band) const {
