@@ -1,14 +1,17 @@
-// The onset detector on real recordings, against aubio's aubioonset (Debian's aubio-tools), an
-// independent and well-known detector run on the same files with its defaults: the beat loops
-// Debian's lmms-common ships (GPL-2+, /usr/share/doc/lmms-common/copyright). The loops are read
-// with libsndfile and mixed to mono, and their spectra made as a host makes them at 60 fps
-// (tests/support/SpectrumFrames); an onset's time is its frame's.
+// The onset detector on real recordings: the beat loops Debian's lmms-common ships (GPL-2+,
+// /usr/share/doc/lmms-common/copyright), read with libsndfile and mixed to mono, their spectra
+// made as a host makes them at 60 fps (tests/support/SpectrumFrames); an onset's time is its
+// frame's. Without the files (or the tool below) a test is skipped, and says why.
 //
+// Against aubio's aubioonset (Debian's aubio-tools), an independent and well-known detector run on
+// the same files with its defaults.
 // Precision: the share of the detector's onsets within 50 ms of one of aubio's. Recall: the share
 // of aubio's onsets with one of the detector's within 50 ms, counting only those the detector was
 // free to answer (not within the minimum gap after an onset of its own that answered another).
-// Each onset pairs with one of the other side at most, the nearest first. Without the tool or the
-// files the test is skipped, and says why.
+// Each onset pairs with one of the other side at most, the nearest first.
+//
+// And the loops of one drum alone: kicks heard in the low band and hardly in the high one,
+// hi-hats and a snare the other way round.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -65,14 +68,14 @@ std::vector<double> aubioOnsets(const std::string& path) {
   return times;
 }
 
-std::vector<double> detectorOnsets(const Recording& recording) {
+std::vector<double> detectorOnsets(const Recording& recording, AudioBand band = AudioBand::ALL) {
   const auto spectra = spectrum_frames::spectraOf(recording.samples, recording.sampleRate);
   OnsetDetector detector(spectrum_frames::kBins);
   std::vector<double> times;
   for (size_t frame = 0; frame < spectra.size(); ++frame) {
     if (detector.process(spectra[frame].data(), spectrum_frames::kBins,
                          static_cast<float>(recording.sampleRate), 1.0 / spectrum_frames::kFps,
-                         OnsetDetector::kDefaultSensitivity, AudioBand::ALL)) {
+                         OnsetDetector::kDefaultSensitivity, band)) {
       times.push_back(frame / spectrum_frames::kFps);
     }
   }
@@ -154,5 +157,37 @@ TEST(OnsetDetectorAgainstAubio, BeatLoopsOfLmms) {
   EXPECT_GE(total.precision(), 0.95);
   EXPECT_GE(total.recall(), 0.75);
 }
+
+struct DrumLoop {
+  const char* file;
+  AudioBand heard, deaf;
+};
+
+class DrumLoopBands : public testing::TestWithParam<DrumLoop> {};
+
+TEST_P(DrumLoopBands, HeardInItsBandAndHardlyInTheOther) {
+  const std::string path = std::string(kLoopDirectory) + GetParam().file;
+  Recording recording;
+  if (!readMono(path, &recording)) GTEST_SKIP() << path << " is missing (Debian: lmms-common)";
+  const size_t all = detectorOnsets(recording).size();
+  const size_t heard = detectorOnsets(recording, GetParam().heard).size();
+  const size_t deaf = detectorOnsets(recording, GetParam().deaf).size();
+  EXPECT_GE(heard * 4, all * 3) << heard << " of " << all;         // three in four at least
+  EXPECT_LE(deaf * 5, heard * 2) << deaf << " against " << heard;  // two in five at most
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lmms, DrumLoopBands,
+    testing::Values(DrumLoop{"rave_kick01.ogg", AudioBand::LOW, AudioBand::HIGH},
+                    DrumLoop{"rave_kick02.ogg", AudioBand::LOW, AudioBand::HIGH},
+                    DrumLoop{"rave_hihat01.ogg", AudioBand::HIGH, AudioBand::LOW},
+                    DrumLoop{"rave_hihat02.ogg", AudioBand::HIGH, AudioBand::LOW},
+                    DrumLoop{"rave_snare01.ogg", AudioBand::HIGH, AudioBand::LOW}),
+    [](const testing::TestParamInfo<DrumLoop>& info) {
+      std::string name = info.param.file;
+      name = name.substr(0, name.find('.'));
+      name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+      return name;
+    });
 
 }  // namespace
