@@ -158,6 +158,57 @@ INSTANTIATE_TEST_SUITE_P(
                     HitCase{"SnaresOverNoiseMid", &snaresOverNoise, AudioBand::MID}),
     [](const testing::TestParamInfo<HitCase>& info) { return std::string(info.param.name); });
 
+// Other hosts' layouts: the FFGL SDK's 2048 bins, a coarse 256, 48 kHz, 30 and 120 fps, on kicks
+// and hi-hats between them.
+struct LayoutCase {
+  const char* name;
+  int bins;
+  int sampleRate;  // Hz
+  double fps;
+};
+
+class HostLayouts : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(HostLayouts, EveryHitWithinAFrame) {
+  const LayoutCase layout = GetParam();
+  Track track = kicksOverNoise();
+  for (int i = 0; i < 10; ++i) addHiHat(track, 0.75 + i * 0.5, 0.3f, 70u + i);
+  if (layout.sampleRate != kSampleRate) {
+    // Resampled to the nearest earlier sample: the same sounds at the same times.
+    std::vector<float> resampled(track.samples.size() * layout.sampleRate / kSampleRate);
+    for (size_t n = 0; n < resampled.size(); ++n) {
+      resampled[n] = track.samples[n * kSampleRate / layout.sampleRate];
+    }
+    track.samples = resampled;
+  }
+  const auto spectra =
+      spectrum_frames::spectraOf(track.samples, layout.sampleRate, layout.fps, layout.bins);
+  OnsetDetector detector(layout.bins);
+  std::vector<int> onsets;
+  for (size_t frame = 0; frame < spectra.size(); ++frame) {
+    if (detector.process(spectra[frame].data(), layout.bins, layout.sampleRate, 1.0 / layout.fps,
+                         0.5f, AudioBand::ALL)) {
+      onsets.push_back(static_cast<int>(frame));
+    }
+  }
+  SCOPED_TRACE("onsets:" + listOf(onsets));
+  for (double hit : track.hits) {
+    const int first = spectrum_frames::firstFrameHearing(hit, layout.sampleRate, layout.fps);
+    EXPECT_TRUE(heard(first, onsets)) << "hit at " << hit << " s, frame " << first;
+  }
+  EXPECT_LE(onsets.size(), track.hits.size() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, HostLayouts,
+                         testing::Values(LayoutCase{"Sdk2048Bins", 2048, 44100, 60.0},
+                                         LayoutCase{"Coarse256Bins", 256, 44100, 60.0},
+                                         LayoutCase{"At48kHz", 512, 48000, 60.0},
+                                         LayoutCase{"At30fps", 512, 44100, 30.0},
+                                         LayoutCase{"At120fps", 512, 44100, 120.0}),
+                         [](const testing::TestParamInfo<LayoutCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // A drum heard in its own band is nearly deaf in the other end of the spectrum.
 struct BandCase {
   const char* name;
@@ -362,6 +413,27 @@ TEST_P(MinimumGap, KeptOnTheSixteenthRoll) {
 INSTANTIATE_TEST_SUITE_P(Gaps, MinimumGap,
                          testing::Values(GapCase{OnsetDetector::kDefaultMinGap, 18},
                                          GapCase{0.25, 11}, GapCase{0.0, 36}));
+
+// The reading a level meter would show: above 1 in every onset's frame, under 1 all along a
+// steady noise once it has started.
+TEST(OnsetDetectorReading, RiseOverThresholdAboveOneInOnsetFramesOnly) {
+  for (AudioBand band : {AudioBand::ALL, AudioBand::LOW, AudioBand::MID, AudioBand::HIGH}) {
+    OnsetDetector kicks(kBins), noise(kBins);
+    const Spectra kickSpectra = spectraOf(kicksOverNoise()),
+                  noiseSpectra = spectraOf(steadyNoise());
+    for (const auto& bins : kickSpectra) {
+      if (kicks.process(bins.data(), kBins, kSampleRate, kStep, 0.5f, band)) {
+        EXPECT_GT(kicks.lastRiseOverThreshold(band), 1.0f) << "band " << static_cast<int>(band);
+      }
+    }
+    for (size_t frame = 0; frame < noiseSpectra.size(); ++frame) {
+      noise.process(noiseSpectra[frame].data(), kBins, kSampleRate, kStep, 0.5f, band);
+      if (frame >= kFramesOfFirstSecond) {
+        EXPECT_LT(noise.lastRiseOverThreshold(band), 1.0f) << "band " << static_cast<int>(band);
+      }
+    }
+  }
+}
 
 TEST(OnsetDetectorSensitivity, HearsMoreOfAFadingTrackTheHigherItIs) {
   // Kicks fading from full level to 42 dB under it, over a steady noise 34 dB under full level.
