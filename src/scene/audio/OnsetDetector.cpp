@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+
+#include "scene/audio/SpectrumSums.h"
 
 namespace {
 
@@ -11,9 +12,12 @@ namespace {
 // noise floor under a kick, a filter's leakage) stay near the floor and their wobble is not heard
 // as a rise.
 constexpr float kFloorShareOfLevel = 1.0f;
-// Seconds for the running level to fall by a factor e once the music gets quieter; it rises at
-// once.
+// Seconds for the running level to fall by a factor e once the music gets quieter.
 constexpr double kLevelReleaseTime = 2.0;
+// The most the running level rises in one frame, as a factor, once it has heard a sound: one
+// absurd frame from a host (every bin 1e29, say) leaves it hard of hearing for some nine seconds,
+// not for minutes, while music that starts or grows louder is followed within a few frames.
+constexpr float kLevelRisePerFrame = 100.0f;
 // How fast a bin's peak-hold envelope falls, in nat (factors of e) per second: fast enough that
 // the next kick half a second later rises above what the last one left, slow enough that a steady
 // noise's wobble from frame to frame mostly stays under it.
@@ -22,7 +26,8 @@ constexpr double kEnvelopeFallRate = 15.0;
 // faint spread of a sound's start over the whole spectrum, stay unheard however wide the band.
 constexpr float kBinRiseDeadZone = 0.1f;
 constexpr float kDeadZoneRatio = 1.10517092f;  // e to the kBinRiseDeadZone
-// A bin's rise counts up to a factor of 10^4 (80 dB), a log of 9.2: more is the same start.
+// A bin's rise counts up to a factor of 10^4 (80 dB), a log of 9.2: more is the same start, and
+// products of eight such ratios stay finite.
 constexpr float kLargestBinRatio = 1e4f;
 // Seconds over which the adaptive threshold averages the band's rise.
 constexpr double kMeanRiseTime = 0.25;
@@ -40,12 +45,6 @@ constexpr double kGapSlack = 1e-6;
 // numbers, which cost the processor tens of times more each.
 constexpr float kNegligible = 1e-20f;
 
-// NaN fails both comparisons; written without isfinite so that the loop over the bins vectorises.
-float cleanMagnitude(float value) {
-  const bool kept = (value > kNegligible) & (value <= std::numeric_limits<float>::max());
-  return kept ? value : 0.0f;
-}
-
 }  // namespace
 
 OnsetDetector::OnsetDetector(int maxBins, double minGap)
@@ -60,7 +59,7 @@ void OnsetDetector::reset() { startAfresh(0, 0.0f); }
 void OnsetDetector::startAfresh(int count, float sampleRate) {
   count_ = count;
   sampleRate_ = sampleRate;
-  level_ = kSilenceFloor;
+  level_ = 0.0f;
   // As if the silence had always been there.
   std::fill(envelope_.begin(), envelope_.end(), 0.0f);
   const AudioBand bands[kBandCount] = {AudioBand::LOW, AudioBand::MID, AudioBand::HIGH};
@@ -91,60 +90,31 @@ OnsetDetector::BinRange OnsetDetector::rangeOf(AudioBand band, int count, float 
 }
 
 float OnsetDetector::followLevel(const float* bins, int count, double step, bool* silent) {
-  float* const magnitudes = magnitude_.data();
-  for (int k = 0; k < count; ++k) magnitudes[k] = cleanMagnitude(bins[k]);
-  // Eight running sums and maxima, one per lane, so that the additions do not wait on each other.
-  constexpr int kLanes = 8;
-  float sums[kLanes] = {}, maxima[kLanes] = {};
-  for (int k = 0; k < count; ++k) {
-    sums[k % kLanes] += magnitudes[k];
-    maxima[k % kLanes] = std::max(maxima[k % kLanes], magnitudes[k]);
+  const spectrum_sums::BinTotals totals =
+      spectrum_sums::cleanBins(bins, count, kNegligible, kLargestBin, magnitude_.data());
+  *silent = totals.loudest <= kSilenceFloor;
+  const float mean = totals.sum / static_cast<float>(count);
+  if (level_ == 0.0f) {
+    // Nothing heard yet: the first sound sets the level, whatever the host's scale.
+    if (!*silent) level_ = mean;
+  } else {
+    const float fallen = level_ * static_cast<float>(std::exp(-step / kLevelReleaseTime));
+    level_ = std::max({fallen, std::min(mean, level_ * kLevelRisePerFrame), kSilenceFloor});
   }
-  float sum = 0.0f, loudest = 0.0f;
-  for (int lane = 0; lane < kLanes; ++lane) {
-    sum += sums[lane];
-    loudest = std::max(loudest, maxima[lane]);
-  }
-  *silent = loudest <= kSilenceFloor;
-  const float fallen = level_ * static_cast<float>(std::exp(-step / kLevelReleaseTime));
-  level_ = std::max({fallen, sum / static_cast<float>(count), kSilenceFloor});
-  return level_ * kFloorShareOfLevel;
+  return std::max(level_, kSilenceFloor) * kFloorShareOfLevel;
 }
 
 float OnsetDetector::riseIn(BinRange range, float floor) const {
   // A bin rises by log((magnitude + floor) / (envelope + floor)) less the dead zone, if that is
-  // positive. The logs are summed as the log of the product of eight bins' ratios at a time: a
-  // log for eight bins, and ratios that vectorise. Each ratio is held under kLargestBinRatio so
-  // that a product of eight stays finite.
-  constexpr int kLanes = 8;
-  const float* const magnitudes = magnitude_.data();
-  const float* const envelopes = envelope_.data();
-  float rise = 0.0f;
-  int k = range.first;
-  const auto ratioAt = [&](int bin) {
-    const float ratio = (magnitudes[bin] + floor) / ((envelopes[bin] + floor) * kDeadZoneRatio);
-    const float atLeastOne = ratio > 1.0f ? ratio : 1.0f;
-    return atLeastOne < kLargestBinRatio ? atLeastOne : kLargestBinRatio;
-  };
-  for (; k + kLanes <= range.end; k += kLanes) {
-    float ratios[kLanes];
-    for (int lane = 0; lane < kLanes; ++lane) ratios[lane] = ratioAt(k + lane);
-    const float low = (ratios[0] * ratios[1]) * (ratios[2] * ratios[3]);
-    const float high = (ratios[4] * ratios[5]) * (ratios[6] * ratios[7]);
-    rise += std::log(low * high);
-  }
-  float rest = 1.0f;
-  for (; k < range.end; ++k) rest *= ratioAt(k);
-  rise += std::log(rest);
+  // positive.
+  const float rise = spectrum_sums::logRatioSum(magnitude_.data(), envelope_.data(), range.first,
+                                                range.end, floor, kDeadZoneRatio, kLargestBinRatio);
   return rise / std::sqrt(static_cast<float>(range.end - range.first));
 }
 
 void OnsetDetector::updateEnvelope(int count, double step) {
   const float fall = static_cast<float>(std::exp(-kEnvelopeFallRate * step));
-  for (int k = 0; k < count; ++k) {
-    const float envelope = std::max(magnitude_[k], envelope_[k] * fall);
-    envelope_[k] = envelope > kNegligible ? envelope : 0.0f;
-  }
+  spectrum_sums::holdPeaks(magnitude_.data(), count, fall, kNegligible, envelope_.data());
 }
 
 bool OnsetDetector::hearsOnset(AudioBand band) const {

@@ -12,7 +12,7 @@
 // ratio get a floor that follows the spectrum's running level, so a quiet background far under
 // the music is not heard, and the same spectra scaled by any factor give the same onsets.
 // A frame whose bins are all at or under kSilenceFloor is silence and never an onset. NaN,
-// infinite and negative bins count as zero.
+// infinite and negative bins count as zero, and so do bins over kLargestBin.
 //
 // Each instance keeps its own state, allocated once for a maximum bin count; a frame allocates
 // nothing.
@@ -30,7 +30,10 @@ enum class AudioBand {
 
 class OnsetDetector {
  public:
-  static constexpr float kSilenceFloor = 1e-9f;       // bins at or under it are silence
+  static constexpr float kSilenceFloor = 1e-9f;  // bins at or under it are silence
+  // Bins over it are no magnitude a host means; under it, the sums of a spectrum's bins stay
+  // finite.
+  static constexpr float kLargestBin = 1e30f;
   static constexpr float kDefaultSensitivity = 0.5f;  // 0 hears only the strongest, 1 the faintest
   static constexpr double kDefaultMinGap = 0.1;       // seconds between two onsets at least
   static constexpr float kLowBandHz[2] = {25.0f, 180.0f};  // the low band's edges, Hz

@@ -384,9 +384,29 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadBinCase{"NaN", std::numeric_limits<float>::quiet_NaN()},
                     BadBinCase{"PlusInfinity", std::numeric_limits<float>::infinity()},
                     BadBinCase{"MinusInfinity", -std::numeric_limits<float>::infinity()},
-                    BadBinCase{"Negative", -0.5f},
+                    BadBinCase{"Negative", -0.5f}, BadBinCase{"OverTheLargestBin", 1e31f},
+                    BadBinCase{"LargestFloat", std::numeric_limits<float>::max()},
                     BadBinCase{"LargestNegative", -std::numeric_limits<float>::max()}),
     [](const testing::TestParamInfo<BadBinCase>& info) { return std::string(info.param.name); });
+
+// One frame of absurd but valid bins from a host raises the running level by a bounded factor:
+// hard of hearing for some seconds, not deaf for minutes.
+TEST(OnsetDetectorBadBins, AnAbsurdFrameIsForgottenWithinSeconds) {
+  Track track = silence(18.0);
+  addNoise(track, 0.01f, 7u);
+  for (int i = 0; i < 30; ++i) addKick(track, 3.0 + i * 0.5 + i * 0.0037, 0.8f);
+  Spectra spectra = spectraOf(track);
+  std::fill(spectra[60].begin(), spectra[60].end(), 0.5f * OnsetDetector::kLargestBin);
+  const std::vector<int> onsets = onsetFrames(spectra, AudioBand::ALL);
+  SCOPED_TRACE("onsets:" + listOf(onsets));
+  const std::vector<int> hits = hitFrames(track);
+  for (int hit : hits) {
+    if (hit >= 60 + 10 * 60) {
+      EXPECT_TRUE(heard(hit, onsets)) << "hit at frame " << hit;
+    }
+  }
+  EXPECT_LE(onsets.size(), hits.size() + 2);
+}
 
 // The minimum gap holds however dense the hits; the roll at 180 bpm keeps 100 ms by default and
 // is heard on every other sixteenth, from its first.
