@@ -20,7 +20,8 @@ Track silence(double seconds);
 
 // A kick: a sine falling from 150 Hz to 50 Hz within some 30 ms, dying away over 0.4 s; peak gain.
 void addKick(Track& track, double at, float gain);
-// A closed hi-hat: noise with everything under some 5 kHz filtered out, some 80 ms long.
+// A closed hi-hat: noise filtered to its top octaves (a fourth difference: 24 dB less for each
+// octave down from the top), some 80 ms long.
 void addHiHat(Track& track, double at, float gain, uint32_t seed);
 // A snare-like hit: broad noise over a 190 Hz body, some 60 ms long.
 void addSnare(Track& track, double at, float gain, uint32_t seed);

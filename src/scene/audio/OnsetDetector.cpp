@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "scene/audio/SpectrumSums.h"
 
@@ -117,35 +118,31 @@ void OnsetDetector::updateEnvelope(int count, double step) {
   spectrum_sums::holdPeaks(magnitude_.data(), count, fall, kNegligible, envelope_.data());
 }
 
+const OnsetDetector::BandState* OnsetDetector::stateOf(AudioBand band) const {
+  switch (band) {
+    case AudioBand::LOW:
+      return &bands_[0];
+    case AudioBand::MID:
+      return &bands_[1];
+    case AudioBand::HIGH:
+      return &bands_[2];
+    case AudioBand::ALL:
+      break;
+  }
+  return nullptr;
+}
+
 bool OnsetDetector::hearsOnset(AudioBand band) const {
   const auto crossing = [](const BandState& state) {
     return state.armed && state.rise > state.threshold;
   };
-  switch (band) {
-    case AudioBand::LOW:
-      return crossing(bands_[0]);
-    case AudioBand::MID:
-      return crossing(bands_[1]);
-    case AudioBand::HIGH:
-      return crossing(bands_[2]);
-    case AudioBand::ALL:
-      break;
-  }
-  return crossing(bands_[0]) || crossing(bands_[1]) || crossing(bands_[2]);
+  if (const BandState* state = stateOf(band)) return crossing(*state);
+  return std::any_of(std::begin(bands_), std::end(bands_), crossing);
 }
 
 float OnsetDetector::lastRiseOverThreshold(AudioBand band) const {
   const auto over = [](const BandState& state) { return state.rise / state.threshold; };
-  switch (band) {
-    case AudioBand::LOW:
-      return over(bands_[0]);
-    case AudioBand::MID:
-      return over(bands_[1]);
-    case AudioBand::HIGH:
-      return over(bands_[2]);
-    case AudioBand::ALL:
-      break;
-  }
+  if (const BandState* state = stateOf(band)) return over(*state);
   return std::max({over(bands_[0]), over(bands_[1]), over(bands_[2])});
 }
 

@@ -62,7 +62,7 @@ class OnsetDetector {
   float lastRiseOverThreshold(AudioBand band) const;
 
  private:
-  static constexpr int kBandCount = 3;  // LOW, MID, HIGH
+  static constexpr int kBandCount = 3;  // LOW, MID, HIGH, in this order in bands_
   struct BinRange {
     int first = 1, end = 1;  // bins [first, end)
   };
@@ -80,6 +80,7 @@ class OnsetDetector {
   float followLevel(const float* bins, int count, double step, bool* silent);
   float riseIn(BinRange range, float floor) const;
   void updateEnvelope(int count, double step);
+  const BandState* stateOf(AudioBand band) const;  // null for ALL
   bool hearsOnset(AudioBand band) const;
 
   double minGap_;
@@ -87,7 +88,7 @@ class OnsetDetector {
   std::vector<float> envelope_;   // each bin's peak-hold magnitude before this frame
   int count_ = 0;                 // bins of the spectra heard so far
   float sampleRate_ = 0.0f;       // their sample rate, Hz
-  float level_ = 0.0f;            // running peak of the spectrum's mean magnitude
+  float level_ = 0.0f;            // running peak of the spectrum's mean magnitude; 0: none heard
   BandState bands_[kBandCount];
   double sinceOnset_ = 0.0;  // seconds since the last onset
   bool heardOnset_ = false;  // an onset has happened since the start
