@@ -15,8 +15,11 @@ wine_libs() {
 
 packages_for() {
   case "$1" in
+    # KissFFT and libsndfile make and read the audio of the onset detector's tests; aubio-tools and
+    # lmms-common are the reference detector and the recorded beat loops those tests compare with.
     build) echo "build-essential cmake pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev \
-                 libgl-dev libegl-dev libglu1-mesa-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri libstb-dev zlib1g-dev clang-format" ;;
+                 libgl-dev libegl-dev libglu1-mesa-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri libstb-dev zlib1g-dev clang-format \
+                 libkissfft-dev libsndfile1-dev aubio-tools lmms-common" ;;
     host) echo "libglfw3-dev libimgui-dev xvfb xauth" ;;
     show) echo "ffmpeg" ;;
     # clang with libFuzzer and the sanitizer runtimes; llvm-14 for the symbolizer of its reports.

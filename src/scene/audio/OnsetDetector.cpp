@@ -1,0 +1,185 @@
+#include "scene/audio/OnsetDetector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "scene/audio/SpectrumSums.h"
+
+namespace {
+
+// The floor added to both sides of a bin's ratio of magnitude to envelope, as a share of the
+// running level (the peak of the spectrum's mean magnitude): bins far under the spectrum's mean (a
+// noise floor under a kick, a filter's leakage) stay near the floor and their wobble is not heard
+// as a rise.
+constexpr float kFloorShareOfLevel = 1.0f;
+// Seconds for the running level to fall by a factor e once the music gets quieter.
+constexpr double kLevelReleaseTime = 2.0;
+// The most the running level rises in one frame, as a factor, once it has heard a sound: one
+// absurd frame from a host (every bin 1e29, say) leaves it hard of hearing for some nine seconds,
+// not for minutes, while music that starts or grows louder is followed within a few frames.
+constexpr float kLevelRisePerFrame = 100.0f;
+// How fast a bin's peak-hold envelope falls, in nat (factors of e) per second: fast enough that
+// the next kick half a second later rises above what the last one left, slow enough that a steady
+// noise's wobble from frame to frame mostly stays under it.
+constexpr double kEnvelopeFallRate = 15.0;
+// Rises of a bin smaller than this (nat) count as none: a sound's own small wobbles, and the
+// faint spread of a sound's start over the whole spectrum, stay unheard however wide the band.
+constexpr float kBinRiseDeadZone = 0.1f;
+constexpr float kDeadZoneRatio = 1.10517092f;  // e to the kBinRiseDeadZone
+// A bin's rise counts up to a factor of 10^4 (80 dB), a log of 9.2: more is the same start, and
+// products of eight such ratios stay finite.
+constexpr float kLargestBinRatio = 1e4f;
+// Seconds over which the adaptive threshold averages the band's rise.
+constexpr double kMeanRiseTime = 0.25;
+// The adaptive part of the threshold: this many times the recent mean rise.
+constexpr float kThresholdOverMeanRise = 2.0f;
+// The fixed part of the threshold, a band's rise (nat over the root of its bin count) at
+// sensitivity 0 and 1; in between it goes geometrically.
+constexpr float kRiseFloorAtLeastSensitive = 4.0f;
+constexpr float kRiseFloorAtMostSensitive = 0.25f;
+// Rounding slack of the minimum gap, so that six frames of 1/60 s make 100 ms.
+constexpr double kGapSlack = 1e-6;
+
+// Magnitudes and envelopes under this are zero: added to a floor of at least the silence floor
+// they vanish anyway, and an envelope falling frame after frame would otherwise end in subnormal
+// numbers, which cost the processor tens of times more each.
+constexpr float kNegligible = 1e-20f;
+
+}  // namespace
+
+OnsetDetector::OnsetDetector(int maxBins, double minGap)
+    : minGap_(minGap > 0.0 ? minGap : 0.0),
+      magnitude_(static_cast<size_t>(std::max(maxBins, 1))),
+      envelope_(static_cast<size_t>(std::max(maxBins, 1))) {
+  reset();
+}
+
+void OnsetDetector::reset() { startAfresh(0, 0.0f); }
+
+void OnsetDetector::startAfresh(int count, float sampleRate) {
+  count_ = count;
+  sampleRate_ = sampleRate;
+  level_ = 0.0f;
+  // As if the silence had always been there.
+  std::fill(envelope_.begin(), envelope_.end(), 0.0f);
+  const AudioBand bands[kBandCount] = {AudioBand::LOW, AudioBand::MID, AudioBand::HIGH};
+  for (int b = 0; b < kBandCount; ++b) {
+    bands_[b] = BandState();
+    if (count > 1) bands_[b].bins = rangeOf(bands[b], count, sampleRate);
+  }
+  sinceOnset_ = 0.0;
+  heardOnset_ = false;
+}
+
+OnsetDetector::BinRange OnsetDetector::rangeOf(AudioBand band, int count, float sampleRate) {
+  const float binHz = sampleRate / (2.0f * static_cast<float>(count));
+  // The first bin whose centre is at or above hz.
+  const auto binAt = [&](float hz) {
+    return std::clamp(static_cast<int>(std::ceil(hz / binHz)), 1, count);
+  };
+  BinRange range{1, count};
+  if (band == AudioBand::LOW) range = {binAt(kLowBandHz[0]), binAt(kLowBandHz[1])};
+  if (band == AudioBand::MID) range = {binAt(kLowBandHz[1]), binAt(kHighBandStartHz)};
+  if (band == AudioBand::HIGH) range = {binAt(kHighBandStartHz), count};
+  // Coarse spectra can leave a band without a bin of its own: it gets the nearest one.
+  if (range.end <= range.first) {
+    range.first = std::min(range.first, count - 1);
+    range.end = range.first + 1;
+  }
+  return range;
+}
+
+float OnsetDetector::followLevel(const float* bins, int count, double step, bool* silent) {
+  const spectrum_sums::BinTotals totals =
+      spectrum_sums::cleanBins(bins, count, kNegligible, kLargestBin, magnitude_.data());
+  *silent = totals.loudest <= kSilenceFloor;
+  const float mean = totals.sum / static_cast<float>(count);
+  if (level_ == 0.0f) {
+    // Nothing heard yet: the first sound sets the level, whatever the host's scale.
+    if (!*silent) level_ = mean;
+  } else {
+    const float fallen = level_ * static_cast<float>(std::exp(-step / kLevelReleaseTime));
+    level_ = std::max({fallen, std::min(mean, level_ * kLevelRisePerFrame), kSilenceFloor});
+  }
+  return std::max(level_, kSilenceFloor) * kFloorShareOfLevel;
+}
+
+float OnsetDetector::riseIn(BinRange range, float floor) const {
+  // A bin rises by log((magnitude + floor) / (envelope + floor)) less the dead zone, if that is
+  // positive.
+  const float rise = spectrum_sums::logRatioSum(magnitude_.data(), envelope_.data(), range.first,
+                                                range.end, floor, kDeadZoneRatio, kLargestBinRatio);
+  return rise / std::sqrt(static_cast<float>(range.end - range.first));
+}
+
+void OnsetDetector::updateEnvelope(int count, double step) {
+  const float fall = static_cast<float>(std::exp(-kEnvelopeFallRate * step));
+  spectrum_sums::holdPeaks(magnitude_.data(), count, fall, kNegligible, envelope_.data());
+}
+
+const OnsetDetector::BandState* OnsetDetector::stateOf(AudioBand band) const {
+  switch (band) {
+    case AudioBand::LOW:
+      return &bands_[0];
+    case AudioBand::MID:
+      return &bands_[1];
+    case AudioBand::HIGH:
+      return &bands_[2];
+    case AudioBand::ALL:
+      break;
+  }
+  return nullptr;
+}
+
+bool OnsetDetector::hearsOnset(AudioBand band) const {
+  const auto crossing = [](const BandState& state) {
+    return state.armed && state.rise > state.threshold;
+  };
+  if (const BandState* state = stateOf(band)) return crossing(*state);
+  return std::any_of(std::begin(bands_), std::end(bands_), crossing);
+}
+
+float OnsetDetector::lastRiseOverThreshold(AudioBand band) const {
+  const auto over = [](const BandState& state) { return state.rise / state.threshold; };
+  if (const BandState* state = stateOf(band)) return over(*state);
+  return std::max({over(bands_[0]), over(bands_[1]), over(bands_[2])});
+}
+
+bool OnsetDetector::process(const float* bins, int count, float sampleRate, double step,
+                            float sensitivity, AudioBand band) {
+  count = std::min(count, maxBins());
+  if (bins == nullptr || count < 2) return false;
+  if (!(std::isfinite(sampleRate) && sampleRate > 0.0f)) sampleRate = kDefaultSampleRate;
+  if (!(std::isfinite(step) && step > 0.0)) step = 0.0;
+  sensitivity = std::isnan(sensitivity) ? kDefaultSensitivity : std::clamp(sensitivity, 0.0f, 1.0f);
+  if (count != count_ || sampleRate != sampleRate_) startAfresh(count, sampleRate);
+  sinceOnset_ += step;
+
+  // 1. The clean magnitudes, and the floor that follows their level.
+  bool silent = false;
+  const float floor = followLevel(bins, count, step, &silent);
+
+  // 2. Each band's rise over the bins' recent peaks, against its adaptive threshold.
+  const float ratio = kRiseFloorAtMostSensitive / kRiseFloorAtLeastSensitive;
+  const float riseFloor = kRiseFloorAtLeastSensitive * std::pow(ratio, sensitivity);
+  for (BandState& state : bands_) {
+    state.rise = riseIn(state.bins, floor);
+    state.threshold = riseFloor + kThresholdOverMeanRise * state.meanRise;
+  }
+  const bool gapKept = !heardOnset_ || sinceOnset_ + kGapSlack >= minGap_;
+  const bool onset = !silent && gapKept && hearsOnset(band);
+
+  // 3. What the next frame compares with.
+  updateEnvelope(count, step);
+  const float meanShare = static_cast<float>(1.0 - std::exp(-step / kMeanRiseTime));
+  for (BandState& state : bands_) {
+    state.meanRise += (state.rise - state.meanRise) * meanShare;
+    state.armed = state.rise <= state.threshold;
+  }
+  if (onset) {
+    heardOnset_ = true;
+    sinceOnset_ = 0.0;
+  }
+  return onset;
+}
