@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "particles/PointVertex.h"
 #include "platform/egl/HeadlessGL.h"
 #include "platform/ffgl/FFGLEntry.h"
 #include "platform/ffgl2/FFGL2Entry.h"
@@ -49,7 +50,6 @@
 #include "scene/SpritePixels.h"
 #include "scene/core/CameraMatrices.h"
 #include "scene/core/PointSpriteProgram.h"
-#include "scene/core/PointVertex.h"
 #include "scene/fixed/FixedRenderer.h"
 #include "support/LinkedShowAccess.h"
 #include "support/LinkedShowAccess2.h"

@@ -12,6 +12,7 @@
 
 #include "particles/BlockKernels.h"
 #include "particles/Particle.h"
+#include "particles/PointVertex.h"
 #include "platform/runtime/Random.h"
 
 // The lanes L of an instruction set give, for blocks of L::kWidth records:
@@ -20,15 +21,20 @@
 //   Doubles  kWidth / 2 doubles, with + - * / | and < (a mask); a block's doubles come in two
 //            halves, records 0 .. kWidth / 2 - 1 and the rest;
 //   Words    kWidth 32-bit words, with + & | and the shifts << >> by a count;
-// and the operations used below: broadcasts, loads and stores of records, conversions.
+// and the operations used below: broadcasts, loads and stores of records, conversions. The
+// stores of 16 bytes and of words take any record type, so that they write the renderer's
+// vertices (PointVertex.h, 16 bytes each) as they write the records.
 namespace block_update {
 
 // The physics step of every record of a block, the scalar step's operations in its order, on
 // x, y and z of kWidth / 4 records at once. Each vector is the 16 bytes at a field (Particle.h
 // fixes the offsets) with the fourth lane cleared; each store's fourth lane spills into the
-// next field and is rewritten by the store that follows, or, for the position, by storeTail.
-template <class L>
-inline void stepMotion(Particle* block, const BlockStep& step) {
+// next field and is rewritten by the store that follows, or, for the position, by the colour's
+// store (storeColours).
+// With kVertices, the new positions also go to the block's vertices, whose colour lanes the
+// caller writes next.
+template <class L, bool kVertices>
+inline void stepMotion(Particle* block, const BlockStep& step, PointVertex* vertices) {
   using Floats = typename L::Floats;
   constexpr size_t kPosition = offsetof(Particle, position);
   constexpr size_t kVelocity = offsetof(Particle, velocity);
@@ -54,7 +60,15 @@ inline void stepMotion(Particle* block, const BlockStep& step) {
     // written once more, so that the gap after previousPosition is never written
     L::storeRecords(first, kAcceleration + 2 * sizeof(float), L::zThenXyz(a, position));
     L::storeRecords(first, kPosition, p);
+    if (kVertices) L::storeRecords(vertices + j, offsetof(PointVertex, position), p);
   }
+}
+
+// The block's records' colours, in the records and, with kVertices, in their vertices.
+template <class L, bool kVertices>
+inline void storeColours(Particle* block, PointVertex* vertices, typename L::Words colours) {
+  L::storeWords(block, offsetof(Particle, color), colours);
+  if (kVertices) L::storeWords(vertices, offsetof(PointVertex, colour), colours);
 }
 
 // Asks the caches for the records kAhead records on while this block is worked on: with the
@@ -153,11 +167,11 @@ inline bool allStay(const Tail<L>& tail, const typename L::Doubles limit[2],
          L::all(tail.hue == L::broadcast(hue));
 }
 
-// The burst loop's blocks: the records' physics step (ages stored with the colours), fade,
-// blink and colour, exactly as the scalar loop of Firework::update makes them.
-template <class L>
-BlockRun stepSparks(Particle* records, int begin, int count, const BlockStep& step,
-                    uint32_t* blinkState) {
+// The burst loop's blocks: the records' physics step, fade, blink and colour, exactly as the
+// scalar loop of Firework::update makes them, and with kVertices their vertices.
+template <class L, bool kVertices>
+BlockRun stepSparkBlocks(Particle* records, int begin, int count, const BlockStep& step,
+                         uint32_t* blinkState, PointVertex* vertices) {
   using Floats = typename L::Floats;
   using Doubles = typename L::Doubles;
   const Doubles dt = L::broadcast(step.dt);
@@ -187,17 +201,30 @@ BlockRun stepSparks(Particle* records, int begin, int count, const BlockStep& st
     Doubles alpha[2];
     L::toDoubles(flicker * fade, alpha);
     const Doubles saturation[2] = {one - fades[0] * half, one - fades[1] * half};
-    stepMotion<L>(block, step);
-    L::storeTail(block, age, colorWords<L>(saturation, alpha, step.words));
+    PointVertex* const blockVertices = kVertices ? vertices + i : nullptr;
+    stepMotion<L, kVertices>(block, step, blockVertices);
+    L::storeAges(block, age);
+    storeColours<L, kVertices>(block, blockVertices, colorWords<L>(saturation, alpha, step.words));
   }
   if (blinkState != nullptr) *blinkState = state;
   return {i, !L::none(trailing)};
 }
 
-// The trail loop's blocks: a dot starts white and opaque and turns to its full hue as it fades,
-// f = 1 - age / life rounded to float, saturation 1 - f, alpha f.
+// The burst loop's blocks as BlockKernels.h names them.
 template <class L>
-int stepDots(Particle* records, int begin, int count, const BlockStep& step) {
+BlockRun stepSparks(Particle* records, int begin, int count, const BlockStep& step,
+                    uint32_t* blinkState, PointVertex* vertices) {
+  return vertices != nullptr
+             ? stepSparkBlocks<L, true>(records, begin, count, step, blinkState, vertices)
+             : stepSparkBlocks<L, false>(records, begin, count, step, blinkState, nullptr);
+}
+
+// The trail loop's blocks: a dot starts white and opaque and turns to its full hue as it fades,
+// f = 1 - age / life rounded to float, saturation 1 - f, alpha f; with kVertices, their
+// vertices too.
+template <class L, bool kVertices>
+int stepDotBlocks(Particle* records, int begin, int count, const BlockStep& step,
+                  PointVertex* vertices) {
   using Doubles = typename L::Doubles;
   const Doubles dt = L::broadcast(step.dt);
   const Doubles one = L::broadcast(1.0);
@@ -211,10 +238,20 @@ int stepDots(Particle* records, int begin, int count, const BlockStep& step) {
     Doubles f[2];
     L::toDoubles(L::toFloats(one - age[0] / tail.life[0], one - age[1] / tail.life[1]), f);
     const Doubles saturation[2] = {one - f[0], one - f[1]};
-    stepMotion<L>(block, step);
-    L::storeTail(block, age, colorWords<L>(saturation, f, step.words));
+    PointVertex* const blockVertices = kVertices ? vertices + i : nullptr;
+    stepMotion<L, kVertices>(block, step, blockVertices);
+    L::storeAges(block, age);
+    storeColours<L, kVertices>(block, blockVertices, colorWords<L>(saturation, f, step.words));
   }
   return i;
+}
+
+// The trail loop's blocks as BlockKernels.h names them.
+template <class L>
+int stepDots(Particle* records, int begin, int count, const BlockStep& step,
+             PointVertex* vertices) {
+  return vertices != nullptr ? stepDotBlocks<L, true>(records, begin, count, step, vertices)
+                             : stepDotBlocks<L, false>(records, begin, count, step, nullptr);
 }
 
 }  // namespace block_update

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "particles/BlockKernels.h"
 #include "particles/BlockUpdate.h"
@@ -51,12 +52,19 @@ inline W8 operator|(W8 a, W8 b) { return {_mm256_or_si256(a.v, b.v)}; }
 inline W8 operator<<(W8 a, int n) { return {_mm256_sll_epi32(a.v, _mm_cvtsi32_si128(n))}; }
 inline W8 operator>>(W8 a, int n) { return {_mm256_srl_epi32(a.v, _mm_cvtsi32_si128(n))}; }
 
-// The address of the byte at offset within a record.
-inline char* at(Particle* record, size_t offset) {
+// The address of the byte at offset within a record (a particle's or a vertex).
+template <typename Record>
+inline char* at(Record* record, size_t offset) {
   return reinterpret_cast<char*>(record) + offset;
 }
 inline const char* at(const Particle* record, size_t offset) {
   return reinterpret_cast<const char*>(record) + offset;
+}
+
+// Writes a 32-bit word to the 4 bytes at offset within a record.
+template <typename Record>
+inline void storeWord(Record* record, size_t offset, int word) {
+  std::memcpy(at(record, offset), &word, sizeof word);
 }
 
 // One 256-bit vector from two 16-byte halves.
@@ -89,7 +97,8 @@ struct Avx2Lanes {
     const __m128 high = _mm_loadu_ps(reinterpret_cast<const float*>(at(first + 1, offset)));
     return {_mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1)};
   }
-  static void storeRecords(Particle* first, size_t offset, F8 lanes) {
+  template <typename Record>
+  static void storeRecords(Record* first, size_t offset, F8 lanes) {
     _mm_storeu_ps(reinterpret_cast<float*>(at(first, offset)), _mm256_castps256_ps128(lanes.v));
     _mm_storeu_ps(reinterpret_cast<float*>(at(first + 1, offset)),
                   _mm256_extractf128_ps(lanes.v, 1));
@@ -157,7 +166,7 @@ struct Avx2Lanes {
     return tail;
   }
 
-  static void storeTail(Particle* block, const D4 age[2], W8 colors) {
+  static void storeAges(Particle* block, const D4 age[2]) {
 #pragma GCC unroll 2
     for (int h = 0; h < 2; ++h) {
       const __m128d low = _mm256_castpd256_pd128(age[h].v);
@@ -167,26 +176,31 @@ struct Avx2Lanes {
       _mm_storel_pd(&block[4 * h + 2].age, high);
       _mm_storeh_pd(&block[4 * h + 3].age, high);
     }
-    const __m128i low = _mm256_castsi256_si128(colors.v);
-    const __m128i high = _mm256_extracti128_si256(colors.v, 1);
-    block[0].color = static_cast<uint32_t>(_mm_cvtsi128_si32(low));
-    block[1].color = static_cast<uint32_t>(_mm_extract_epi32(low, 1));
-    block[2].color = static_cast<uint32_t>(_mm_extract_epi32(low, 2));
-    block[3].color = static_cast<uint32_t>(_mm_extract_epi32(low, 3));
-    block[4].color = static_cast<uint32_t>(_mm_cvtsi128_si32(high));
-    block[5].color = static_cast<uint32_t>(_mm_extract_epi32(high, 1));
-    block[6].color = static_cast<uint32_t>(_mm_extract_epi32(high, 2));
-    block[7].color = static_cast<uint32_t>(_mm_extract_epi32(high, 3));
+  }
+  // Word k to the 4 bytes at offset of record first + k.
+  template <typename Record>
+  static void storeWords(Record* first, size_t offset, W8 words) {
+    const __m128i low = _mm256_castsi256_si128(words.v);
+    const __m128i high = _mm256_extracti128_si256(words.v, 1);
+    storeWord(first, offset, _mm_cvtsi128_si32(low));
+    storeWord(first + 1, offset, _mm_extract_epi32(low, 1));
+    storeWord(first + 2, offset, _mm_extract_epi32(low, 2));
+    storeWord(first + 3, offset, _mm_extract_epi32(low, 3));
+    storeWord(first + 4, offset, _mm_cvtsi128_si32(high));
+    storeWord(first + 5, offset, _mm_extract_epi32(high, 1));
+    storeWord(first + 6, offset, _mm_extract_epi32(high, 2));
+    storeWord(first + 7, offset, _mm_extract_epi32(high, 3));
   }
 };
 
 }  // namespace
 
 BlockRun avx2_blocks::stepSparks(Particle* records, int begin, int count, const BlockStep& step,
-                                 uint32_t* blinkState) {
-  return block_update::stepSparks<Avx2Lanes>(records, begin, count, step, blinkState);
+                                 uint32_t* blinkState, PointVertex* vertices) {
+  return block_update::stepSparks<Avx2Lanes>(records, begin, count, step, blinkState, vertices);
 }
 
-int avx2_blocks::stepDots(Particle* records, int begin, int count, const BlockStep& step) {
-  return block_update::stepDots<Avx2Lanes>(records, begin, count, step);
+int avx2_blocks::stepDots(Particle* records, int begin, int count, const BlockStep& step,
+                          PointVertex* vertices) {
+  return block_update::stepDots<Avx2Lanes>(records, begin, count, step, vertices);
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "particles/BlockKernels.h"
 #include "particles/BlockUpdate.h"
@@ -44,12 +45,19 @@ inline W4 operator|(W4 a, W4 b) { return {_mm_or_si128(a.v, b.v)}; }
 inline W4 operator<<(W4 a, int n) { return {_mm_sll_epi32(a.v, _mm_cvtsi32_si128(n))}; }
 inline W4 operator>>(W4 a, int n) { return {_mm_srl_epi32(a.v, _mm_cvtsi32_si128(n))}; }
 
-// The address of the byte at offset within a record.
-inline char* at(Particle* record, size_t offset) {
+// The address of the byte at offset within a record (a particle's or a vertex).
+template <typename Record>
+inline char* at(Record* record, size_t offset) {
   return reinterpret_cast<char*>(record) + offset;
 }
 inline const char* at(const Particle* record, size_t offset) {
   return reinterpret_cast<const char*>(record) + offset;
+}
+
+// Writes a 32-bit word to the 4 bytes at offset within a record.
+template <typename Record>
+inline void storeWord(Record* record, size_t offset, int word) {
+  std::memcpy(at(record, offset), &word, sizeof word);
 }
 
 struct Sse2Lanes {
@@ -71,7 +79,8 @@ struct Sse2Lanes {
   static F4 loadRecords(const Particle* first, size_t offset) {
     return {_mm_loadu_ps(reinterpret_cast<const float*>(at(first, offset)))};
   }
-  static void storeRecords(Particle* first, size_t offset, F4 lanes) {
+  template <typename Record>
+  static void storeRecords(Record* first, size_t offset, F4 lanes) {
     _mm_storeu_ps(reinterpret_cast<float*>(at(first, offset)), lanes.v);
   }
   // (a.z, b.x, b.y, b.z) of each record.
@@ -140,26 +149,31 @@ struct Sse2Lanes {
     return tail;
   }
 
-  static void storeTail(Particle* block, const D2 age[2], W4 colors) {
+  static void storeAges(Particle* block, const D2 age[2]) {
 #pragma GCC unroll 2
     for (int h = 0; h < 2; ++h) {
       _mm_storel_pd(&block[2 * h].age, age[h].v);
       _mm_storeh_pd(&block[2 * h + 1].age, age[h].v);
     }
-    block[0].color = static_cast<uint32_t>(_mm_cvtsi128_si32(colors.v));
-    block[1].color = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(colors.v, 1)));
-    block[2].color = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(colors.v, 2)));
-    block[3].color = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(colors.v, 3)));
+  }
+  // Word k to the 4 bytes at offset of record first + k.
+  template <typename Record>
+  static void storeWords(Record* first, size_t offset, W4 words) {
+    storeWord(first, offset, _mm_cvtsi128_si32(words.v));
+    storeWord(first + 1, offset, _mm_cvtsi128_si32(_mm_shuffle_epi32(words.v, 1)));
+    storeWord(first + 2, offset, _mm_cvtsi128_si32(_mm_shuffle_epi32(words.v, 2)));
+    storeWord(first + 3, offset, _mm_cvtsi128_si32(_mm_shuffle_epi32(words.v, 3)));
   }
 };
 
 }  // namespace
 
 BlockRun sse2_blocks::stepSparks(Particle* records, int begin, int count, const BlockStep& step,
-                                 uint32_t* blinkState) {
-  return block_update::stepSparks<Sse2Lanes>(records, begin, count, step, blinkState);
+                                 uint32_t* blinkState, PointVertex* vertices) {
+  return block_update::stepSparks<Sse2Lanes>(records, begin, count, step, blinkState, vertices);
 }
 
-int sse2_blocks::stepDots(Particle* records, int begin, int count, const BlockStep& step) {
-  return block_update::stepDots<Sse2Lanes>(records, begin, count, step);
+int sse2_blocks::stepDots(Particle* records, int begin, int count, const BlockStep& step,
+                          PointVertex* vertices) {
+  return block_update::stepDots<Sse2Lanes>(records, begin, count, step, vertices);
 }

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "particles/Particle.h"
+#include "particles/PointVertex.h"
 #include "scene/SpritePixels.h"
 #include "scene/core/CameraMatrices.h"
 #include "scene/core/DefaultGLState.h"
-#include "scene/core/PointVertex.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
-// What the core-profile renderer uploads of each particle: the first 16 bytes of its record, the
+// What the core-profile renderer draws of each particle: the first 16 bytes of its record, the
 // position and the packed colour, which are all its shader reads. The rest of the 80-byte record
-// stays in the pool, so a frame writes a fifth of the bytes a copy of the records would.
+// stays in the pool, so a frame writes a fifth of the bytes a copy of the records would. The
+// engine writes these itself while it steps the records, when it is given a place for them
+// (VertexDestination.h); the renderer packs them from the records when it is not.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +22,12 @@ static_assert(offsetof(Particle, position) == offsetof(PointVertex, position) &&
                   offsetof(Particle, color) == offsetof(PointVertex, colour),
               "a record begins with its vertex");
 
+// Writes the vertex of one record to out.
+inline void writePointVertex(const Particle& record, PointVertex& out) {
+  std::memcpy(&out, &record, sizeof(PointVertex));
+}
+
 // Writes the vertices of count records to out, in order.
 inline void packPointVertices(const Particle* records, int count, PointVertex* out) {
-  for (int i = 0; i < count; ++i) std::memcpy(&out[i], &records[i], sizeof(PointVertex));
+  for (int i = 0; i < count; ++i) writePointVertex(records[i], out[i]);
 }
