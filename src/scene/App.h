@@ -37,6 +37,8 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   void draw() override;    // sky, camera and every slot's points, through the renderer
   void exit() override;    // frees the renderer's GL objects
   void beatChanged(float beatsPerMinute, float barPhase) override;  // keeps the host's tempo
+  void beginFrame() override;  // the renderer prepares the places this frame's update writes
+  void endFrame() override;    // gives up what the frame prepared and its draw did not use
 
   void shoot();        // launches one rocket in the next slot
   void updateSlots();  // hands the settings to every slot and advances it
@@ -80,8 +82,12 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   void advanceOrbit(double frameTime);
   SceneFrame describeFrame(SlotPoints (&points)[kSlotCount], float clearLevel);
 
-  double hostBeatPosition_ = 0.0;            // beats into the bar the host last sent
-  bool hostBeatFresh_ = false;               // the host sent it since the latest update
-  bool beatClockStarted_ = false;            // beatPosition holds a position to measure beats from
+  // Where the slots' updates write their vertices, as the renderer handed it out in beginFrame.
+  VertexDestination slotVertices_[kSlotCount];
+  bool verticesPrepared_ = false;  // slotVertices_ await the next update
+  bool verticesWritten_ = false;   // the latest update wrote them, and no draw has used them yet
+  double hostBeatPosition_ = 0.0;  // beats into the bar the host last sent
+  bool hostBeatFresh_ = false;     // the host sent it since the latest update
+  bool beatClockStarted_ = false;  // beatPosition holds a position to measure beats from
   std::unique_ptr<SceneRenderer> renderer_;  // last, so that it goes first, before the slots
 };
