@@ -216,12 +216,8 @@ void App::shoot() {
 }
 
 void App::particleDied(Particle& particle, Emitter<Particle>& emitter) {
-  if (!(particle.isSpark && particle.hasTrail)) return;
-  // App subscribes only to its own slots, which are all fireworks. Clearing twoStage first makes
-  // the new sparks ordinary ones that do not burst again.
-  Firework& firework = static_cast<Firework&>(emitter);
-  firework.twoStage = false;
-  firework.explode(particle, kSecondStageSparks, power * 0.5f);
+  // App subscribes only to its own slots, which are all fireworks.
+  show_tuning::answerDeath(particle, static_cast<Firework&>(emitter), power);
 }
 
 void App::particleSpawned(Particle&, Emitter<Particle>&) {}

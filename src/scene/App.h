@@ -12,6 +12,7 @@
 #include "particles/Firework.h"
 #include "particles/ParticleListener.h"
 #include "scene/SceneRenderer.h"
+#include "scene/ShowTuning.h"
 #include "scene/Trigger.h"
 
 class App : public ofFFGLApp, public ParticleListener<Particle> {
@@ -59,12 +60,12 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   float rotation = 0.0f;       // "rotation": tilt about the x axis, degrees
   float orbitSpeed = 0.0f;     // "orbit speed": turn about the y axis, degrees per second
   float particleSize = 35.0f;  // "particle size": point size
-  float spawnRadius = 8.0f;    // "spawn radius", handed to every slot
-  float damping = 4.0f;        // acceleration decay per second, handed to every slot
-  float power = 36.0f;         // "power", handed to every slot
-  float randomness = 0.1f;     // "randomness", handed to every slot
-  float duration = 3.1f;       // "duration", handed to every slot, seconds
-  float flashLevel = 0.0f;     // brightness of the sky flash
+  float spawnRadius = show_tuning::kSpawnRadius;  // "spawn radius", handed to every slot
+  float damping = show_tuning::kDamping;  // acceleration decay per second, handed to every slot
+  float power = show_tuning::kPower;      // "power", handed to every slot
+  float randomness = show_tuning::kRandomness;  // "randomness", handed to every slot
+  float duration = show_tuning::kDuration;      // "duration", handed to every slot, seconds
+  float flashLevel = 0.0f;                      // brightness of the sky flash
 
   double shootTimer = 0.0;          // seconds of frame time since the last automatic launch
   double shootInterval = 0.0;       // seconds the timer must exceed before the next launch

@@ -7,12 +7,12 @@
 #include <string>
 #include <tuple>
 
-#include "ShowSecondStage.h"
 #include "UpdatePaths.h"
 #include "WrittenVertices.h"
 #include "particles/Firework.h"
 #include "particles/PoolChecksum.h"
 #include "platform/runtime/Random.h"
+#include "scene/ShowTuning.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ class SecondStage : public ParticleListener<Particle> {
  public:
   void particleDied(Particle& particle, Emitter<Particle>& emitter) override {
     ++deaths;
-    burstSecondStageAsTheShow(particle, emitter);
+    show_tuning::answerDeath(particle, emitter);
   }
   void particleSpawned(Particle&, Emitter<Particle>&) override { ++spawned; }
   void emitterEmpty(Emitter<Particle>&) override { ++empties; }
@@ -96,12 +96,7 @@ TEST_P(Reproducibility, SeededShowGivesTheSameChecksumOnEveryTarget) {
   runtime::randomSeed(20261218u);
   Firework firework;
   ASSERT_TRUE(firework.setUpdatePath(std::get<0>(GetParam())));
-  // The scene's settings.
-  firework.spawnRadius = 8.0f;
-  firework.damping = 4.0f;
-  firework.power = 36.0f;
-  firework.randomness = 0.1f;
-  firework.duration = 3.1f;
+  show_tuning::tune(firework);
   firework.setMaxParticles(5000);
   SecondStage listener;
   firework.addListener(&listener);

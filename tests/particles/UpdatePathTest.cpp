@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "ShowSecondStage.h"
 #include "UpdatePaths.h"
 #include "WrittenVertices.h"
 #include "particles/BlockKernels.h"
@@ -24,6 +23,7 @@
 #include "particles/FullValueHue.h"
 #include "particles/UpdatePath.h"
 #include "platform/runtime/Random.h"
+#include "scene/ShowTuning.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ class LoggingListener : public ParticleListener<Particle> {
  public:
   void particleDied(Particle& particle, Emitter<Particle>& emitter) override {
     log(emitter, "died", &particle);
-    burstSecondStageAsTheShow(particle, emitter);
+    show_tuning::answerDeath(particle, emitter);
   }
   void particleSpawned(Particle& particle, Emitter<Particle>& emitter) override {
     log(emitter, "spawned", &particle);
