@@ -21,20 +21,42 @@
 //   Doubles  kWidth / 2 doubles, with + - * / | and < (a mask); a block's doubles come in two
 //            halves, records 0 .. kWidth / 2 - 1 and the rest;
 //   Words    kWidth 32-bit words, with + & | and the shifts << >> by a count;
-// and the operations used below: broadcasts, loads and stores of records, conversions. The
-// stores of 16 bytes and of words take any record type, so that they write the renderer's
-// vertices (PointVertex.h, 16 bytes each) as they write the records.
+// and the operations used below: broadcasts, loads and stores of records, conversions, and for
+// the renderer's vertices (PointVertex.h, 16 bytes each) the shuffles within each 4 lanes of a
+// Floats (interleaveLow, interleaveHigh, lowPairs, lowThenHighPair), the colour words in the
+// order of those lanes (colourLanes) and the store of kWidth / 4 vertices (storeVertices).
 namespace block_update {
+
+// The vertices of a block's records from the new positions, which stepMotion leaves in
+// positions[k] for records k * kWidth / 4 onwards (position in lanes 0 to 2 of each record's
+// 4), and the colour words: each record's 4 lanes become x, y, z and its colour, so that one
+// store writes the vertices of a vector's records. The four vectors' z lanes are gathered and
+// paired with the colours, then put back behind x and y.
+template <class L>
+inline void storeVertices(PointVertex* vertices, const typename L::Floats positions[4],
+                          typename L::Words colours) {
+  using Floats = typename L::Floats;
+  constexpr int kPerVector = L::kWidth / 4;  // records in each of the positions
+  // Per 4 lanes: the z of positions[0] to [3]; then each z beside its record's colour.
+  const Floats z = L::lowPairs(L::interleaveHigh(positions[0], positions[1]),
+                               L::interleaveHigh(positions[2], positions[3]));
+  const Floats colour = L::colourLanes(colours);
+  const Floats zColour01 = L::interleaveLow(z, colour);
+  const Floats zColour23 = L::interleaveHigh(z, colour);
+  L::storeVertices(vertices, L::lowPairs(positions[0], zColour01));
+  L::storeVertices(vertices + kPerVector, L::lowThenHighPair(positions[1], zColour01));
+  L::storeVertices(vertices + 2 * kPerVector, L::lowPairs(positions[2], zColour23));
+  L::storeVertices(vertices + 3 * kPerVector, L::lowThenHighPair(positions[3], zColour23));
+}
 
 // The physics step of every record of a block, the scalar step's operations in its order, on
 // x, y and z of kWidth / 4 records at once. Each vector is the 16 bytes at a field (Particle.h
 // fixes the offsets) with the fourth lane cleared; each store's fourth lane spills into the
 // next field and is rewritten by the store that follows, or, for the position, by the colour's
-// store (storeColours).
-// With kVertices, the new positions also go to the block's vertices, whose colour lanes the
-// caller writes next.
+// store. With kVertices, the block's vertices are written too, with the given colours.
 template <class L, bool kVertices>
-inline void stepMotion(Particle* block, const BlockStep& step, PointVertex* vertices) {
+inline void stepMotion(Particle* block, const BlockStep& step, PointVertex* vertices,
+                       typename L::Words colours) {
   using Floats = typename L::Floats;
   constexpr size_t kPosition = offsetof(Particle, position);
   constexpr size_t kVelocity = offsetof(Particle, velocity);
@@ -43,9 +65,10 @@ inline void stepMotion(Particle* block, const BlockStep& step, PointVertex* vert
   const Floats pull = L::recordLanes(step.gravity.x, step.gravity.y, step.gravity.z, 0.0f);
   const Floats dt = L::broadcast(step.dtf);
   const Floats k = L::broadcast(step.k);
+  Floats positions[4];
 #pragma GCC unroll 4
-  for (int j = 0; j < L::kWidth; j += L::kWidth / 4) {
-    Particle* const first = block + j;
+  for (int j = 0; j < 4; ++j) {
+    Particle* const first = block + j * (L::kWidth / 4);
     const Floats position = L::loadRecords(first, kPosition) & xyz;
     const Floats velocity = L::loadRecords(first, kVelocity) & xyz;
     const Floats acceleration = L::loadRecords(first, kAcceleration) & xyz;
@@ -60,15 +83,9 @@ inline void stepMotion(Particle* block, const BlockStep& step, PointVertex* vert
     // written once more, so that the gap after previousPosition is never written
     L::storeRecords(first, kAcceleration + 2 * sizeof(float), L::zThenXyz(a, position));
     L::storeRecords(first, kPosition, p);
-    if (kVertices) L::storeRecords(vertices + j, offsetof(PointVertex, position), p);
+    positions[j] = p;
   }
-}
-
-// The block's records' colours, in the records and, with kVertices, in their vertices.
-template <class L, bool kVertices>
-inline void storeColours(Particle* block, PointVertex* vertices, typename L::Words colours) {
-  L::storeWords(block, offsetof(Particle, color), colours);
-  if (kVertices) L::storeWords(vertices, offsetof(PointVertex, colour), colours);
+  if (kVertices) storeVertices<L>(vertices, positions, colours);
 }
 
 // Asks the caches for the records kAhead records on while this block is worked on: with the
@@ -174,6 +191,7 @@ BlockRun stepSparkBlocks(Particle* records, int begin, int count, const BlockSte
                          uint32_t* blinkState, PointVertex* vertices) {
   using Floats = typename L::Floats;
   using Doubles = typename L::Doubles;
+  using Words = typename L::Words;
   const Doubles dt = L::broadcast(step.dt);
   const Doubles half = L::broadcast(0.5);
   const Doubles one = L::broadcast(1.0);
@@ -201,10 +219,10 @@ BlockRun stepSparkBlocks(Particle* records, int begin, int count, const BlockSte
     Doubles alpha[2];
     L::toDoubles(flicker * fade, alpha);
     const Doubles saturation[2] = {one - fades[0] * half, one - fades[1] * half};
-    PointVertex* const blockVertices = kVertices ? vertices + i : nullptr;
-    stepMotion<L, kVertices>(block, step, blockVertices);
+    const Words colours = colorWords<L>(saturation, alpha, step.words);
+    stepMotion<L, kVertices>(block, step, kVertices ? vertices + i : nullptr, colours);
     L::storeAges(block, age);
-    storeColours<L, kVertices>(block, blockVertices, colorWords<L>(saturation, alpha, step.words));
+    L::storeWords(block, offsetof(Particle, color), colours);
   }
   if (blinkState != nullptr) *blinkState = state;
   return {i, !L::none(trailing)};
@@ -226,6 +244,7 @@ template <class L, bool kVertices>
 int stepDotBlocks(Particle* records, int begin, int count, const BlockStep& step,
                   PointVertex* vertices) {
   using Doubles = typename L::Doubles;
+  using Words = typename L::Words;
   const Doubles dt = L::broadcast(step.dt);
   const Doubles one = L::broadcast(1.0);
   int i = begin;
@@ -238,10 +257,10 @@ int stepDotBlocks(Particle* records, int begin, int count, const BlockStep& step
     Doubles f[2];
     L::toDoubles(L::toFloats(one - age[0] / tail.life[0], one - age[1] / tail.life[1]), f);
     const Doubles saturation[2] = {one - f[0], one - f[1]};
-    PointVertex* const blockVertices = kVertices ? vertices + i : nullptr;
-    stepMotion<L, kVertices>(block, step, blockVertices);
+    const Words colours = colorWords<L>(saturation, f, step.words);
+    stepMotion<L, kVertices>(block, step, kVertices ? vertices + i : nullptr, colours);
     L::storeAges(block, age);
-    storeColours<L, kVertices>(block, blockVertices, colorWords<L>(saturation, f, step.words));
+    L::storeWords(block, offsetof(Particle, color), colours);
   }
   return i;
 }

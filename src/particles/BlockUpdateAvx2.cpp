@@ -10,6 +10,7 @@
 #include "particles/BlockKernels.h"
 #include "particles/BlockUpdate.h"
 #include "particles/Particle.h"
+#include "particles/PointVertex.h"
 
 #if !defined(__AVX2__)
 #error "the AVX2 kernels need AVX2 code generation (-mavx2)"
@@ -52,9 +53,8 @@ inline W8 operator|(W8 a, W8 b) { return {_mm256_or_si256(a.v, b.v)}; }
 inline W8 operator<<(W8 a, int n) { return {_mm256_sll_epi32(a.v, _mm_cvtsi32_si128(n))}; }
 inline W8 operator>>(W8 a, int n) { return {_mm256_srl_epi32(a.v, _mm_cvtsi32_si128(n))}; }
 
-// The address of the byte at offset within a record (a particle's or a vertex).
-template <typename Record>
-inline char* at(Record* record, size_t offset) {
+// The address of the byte at offset within a record.
+inline char* at(Particle* record, size_t offset) {
   return reinterpret_cast<char*>(record) + offset;
 }
 inline const char* at(const Particle* record, size_t offset) {
@@ -62,8 +62,7 @@ inline const char* at(const Particle* record, size_t offset) {
 }
 
 // Writes a 32-bit word to the 4 bytes at offset within a record.
-template <typename Record>
-inline void storeWord(Record* record, size_t offset, int word) {
+inline void storeWord(Particle* record, size_t offset, int word) {
   std::memcpy(at(record, offset), &word, sizeof word);
 }
 
@@ -97,8 +96,7 @@ struct Avx2Lanes {
     const __m128 high = _mm_loadu_ps(reinterpret_cast<const float*>(at(first + 1, offset)));
     return {_mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1)};
   }
-  template <typename Record>
-  static void storeRecords(Record* first, size_t offset, F8 lanes) {
+  static void storeRecords(Particle* first, size_t offset, F8 lanes) {
     _mm_storeu_ps(reinterpret_cast<float*>(at(first, offset)), _mm256_castps256_ps128(lanes.v));
     _mm_storeu_ps(reinterpret_cast<float*>(at(first + 1, offset)),
                   _mm256_extractf128_ps(lanes.v, 1));
@@ -107,6 +105,24 @@ struct Avx2Lanes {
   static F8 zThenXyz(F8 a, F8 b) {
     const __m256 zzxx = _mm256_shuffle_ps(a.v, b.v, _MM_SHUFFLE(0, 0, 2, 2));
     return {_mm256_shuffle_ps(zzxx, b.v, _MM_SHUFFLE(2, 1, 2, 0))};
+  }
+
+  // Within each 4 lanes: (a0, b0, a1, b1), (a2, b2, a3, b3), (a0, a1, b0, b1), (a0, a1, b2, b3).
+  static F8 interleaveLow(F8 a, F8 b) { return {_mm256_unpacklo_ps(a.v, b.v)}; }
+  static F8 interleaveHigh(F8 a, F8 b) { return {_mm256_unpackhi_ps(a.v, b.v)}; }
+  static F8 lowPairs(F8 a, F8 b) { return {_mm256_shuffle_ps(a.v, b.v, _MM_SHUFFLE(1, 0, 1, 0))}; }
+  static F8 lowThenHighPair(F8 a, F8 b) {
+    return {_mm256_shuffle_ps(a.v, b.v, _MM_SHUFFLE(3, 2, 1, 0))};
+  }
+  // The words as the lanes of vertices take them: the low 4 lanes take the first record of each
+  // pair (words 0, 2, 4, 6), the high 4 the second (1, 3, 5, 7).
+  static F8 colourLanes(W8 words) {
+    const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    return {_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(words.v, order))};
+  }
+  // The vertices of two consecutive records.
+  static void storeVertices(PointVertex* first, F8 lanes) {
+    _mm256_storeu_ps(reinterpret_cast<float*>(first), lanes.v);
   }
 
   static W8 loadWords(const uint32_t* words) {
@@ -178,8 +194,7 @@ struct Avx2Lanes {
     }
   }
   // Word k to the 4 bytes at offset of record first + k.
-  template <typename Record>
-  static void storeWords(Record* first, size_t offset, W8 words) {
+  static void storeWords(Particle* first, size_t offset, W8 words) {
     const __m128i low = _mm256_castsi256_si128(words.v);
     const __m128i high = _mm256_extracti128_si256(words.v, 1);
     storeWord(first, offset, _mm_cvtsi128_si32(low));

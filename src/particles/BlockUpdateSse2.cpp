@@ -9,6 +9,7 @@
 #include "particles/BlockKernels.h"
 #include "particles/BlockUpdate.h"
 #include "particles/Particle.h"
+#include "particles/PointVertex.h"
 
 #if !defined(__SSE2__)
 #error "the SSE2 kernels need SSE2 code generation (-msse2)"
@@ -45,9 +46,8 @@ inline W4 operator|(W4 a, W4 b) { return {_mm_or_si128(a.v, b.v)}; }
 inline W4 operator<<(W4 a, int n) { return {_mm_sll_epi32(a.v, _mm_cvtsi32_si128(n))}; }
 inline W4 operator>>(W4 a, int n) { return {_mm_srl_epi32(a.v, _mm_cvtsi32_si128(n))}; }
 
-// The address of the byte at offset within a record (a particle's or a vertex).
-template <typename Record>
-inline char* at(Record* record, size_t offset) {
+// The address of the byte at offset within a record.
+inline char* at(Particle* record, size_t offset) {
   return reinterpret_cast<char*>(record) + offset;
 }
 inline const char* at(const Particle* record, size_t offset) {
@@ -55,8 +55,7 @@ inline const char* at(const Particle* record, size_t offset) {
 }
 
 // Writes a 32-bit word to the 4 bytes at offset within a record.
-template <typename Record>
-inline void storeWord(Record* record, size_t offset, int word) {
+inline void storeWord(Particle* record, size_t offset, int word) {
   std::memcpy(at(record, offset), &word, sizeof word);
 }
 
@@ -79,14 +78,27 @@ struct Sse2Lanes {
   static F4 loadRecords(const Particle* first, size_t offset) {
     return {_mm_loadu_ps(reinterpret_cast<const float*>(at(first, offset)))};
   }
-  template <typename Record>
-  static void storeRecords(Record* first, size_t offset, F4 lanes) {
+  static void storeRecords(Particle* first, size_t offset, F4 lanes) {
     _mm_storeu_ps(reinterpret_cast<float*>(at(first, offset)), lanes.v);
   }
   // (a.z, b.x, b.y, b.z) of each record.
   static F4 zThenXyz(F4 a, F4 b) {
     const __m128 zzxx = _mm_shuffle_ps(a.v, b.v, _MM_SHUFFLE(0, 0, 2, 2));
     return {_mm_shuffle_ps(zzxx, b.v, _MM_SHUFFLE(2, 1, 2, 0))};
+  }
+
+  // Within the 4 lanes: (a0, b0, a1, b1), (a2, b2, a3, b3), (a0, a1, b0, b1), (a0, a1, b2, b3).
+  static F4 interleaveLow(F4 a, F4 b) { return {_mm_unpacklo_ps(a.v, b.v)}; }
+  static F4 interleaveHigh(F4 a, F4 b) { return {_mm_unpackhi_ps(a.v, b.v)}; }
+  static F4 lowPairs(F4 a, F4 b) { return {_mm_movelh_ps(a.v, b.v)}; }
+  static F4 lowThenHighPair(F4 a, F4 b) {
+    return {_mm_shuffle_ps(a.v, b.v, _MM_SHUFFLE(3, 2, 1, 0))};
+  }
+  // The words as the lanes of vertices take them: word k in lane k, for records 0 to 3.
+  static F4 colourLanes(W4 words) { return {_mm_castsi128_ps(words.v)}; }
+  // The vertex of one record.
+  static void storeVertices(PointVertex* first, F4 lanes) {
+    _mm_storeu_ps(reinterpret_cast<float*>(first), lanes.v);
   }
 
   static W4 loadWords(const uint32_t* words) {
@@ -157,8 +169,7 @@ struct Sse2Lanes {
     }
   }
   // Word k to the 4 bytes at offset of record first + k.
-  template <typename Record>
-  static void storeWords(Record* first, size_t offset, W4 words) {
+  static void storeWords(Particle* first, size_t offset, W4 words) {
     storeWord(first, offset, _mm_cvtsi128_si32(words.v));
     storeWord(first + 1, offset, _mm_cvtsi128_si32(_mm_shuffle_epi32(words.v, 1)));
     storeWord(first + 2, offset, _mm_cvtsi128_si32(_mm_shuffle_epi32(words.v, 2)));

@@ -22,12 +22,17 @@ static_assert(offsetof(Particle, position) == offsetof(PointVertex, position) &&
                   offsetof(Particle, color) == offsetof(PointVertex, colour),
               "a record begins with its vertex");
 
-// Writes the vertex of one record to out.
+// Writes the vertex of one record to out, field by field: the same bytes as a copy of the
+// record's first 16 bytes, and right after a step, which has just stored those fields one by
+// one, the loads are each served from the store that wrote it.
 inline void writePointVertex(const Particle& record, PointVertex& out) {
-  std::memcpy(&out, &record, sizeof(PointVertex));
+  out.position[0] = record.position.x;
+  out.position[1] = record.position.y;
+  out.position[2] = record.position.z;
+  out.colour = record.color;
 }
 
-// Writes the vertices of count records to out, in order.
+// Writes the vertices of count records to out, in order: the renderer's packing.
 inline void packPointVertices(const Particle* records, int count, PointVertex* out) {
-  for (int i = 0; i < count; ++i) writePointVertex(records[i], out[i]);
+  for (int i = 0; i < count; ++i) std::memcpy(&out[i], &records[i], sizeof(PointVertex));
 }
