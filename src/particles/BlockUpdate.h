@@ -53,10 +53,12 @@ inline void storeVertices(PointVertex* vertices, const typename L::Floats positi
 // x, y and z of kWidth / 4 records at once. Each vector is the 16 bytes at a field (Particle.h
 // fixes the offsets) with the fourth lane cleared; each store's fourth lane spills into the
 // next field and is rewritten by the store that follows, or, for the position, by the colour's
-// store. With kVertices, the block's vertices are written too, with the given colours.
+// store. With kVertices, the block's vertices are written too, with the given colours. Always
+// inlined: left a call of its own, it takes its vectors through memory.
 template <class L, bool kVertices>
-inline void stepMotion(Particle* block, const BlockStep& step, PointVertex* vertices,
-                       typename L::Words colours) {
+__attribute__((always_inline)) inline void stepMotion(Particle* block, const BlockStep& step,
+                                                      PointVertex* vertices,
+                                                      typename L::Words colours) {
   using Floats = typename L::Floats;
   constexpr size_t kPosition = offsetof(Particle, position);
   constexpr size_t kVelocity = offsetof(Particle, velocity);
