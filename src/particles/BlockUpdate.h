@@ -33,7 +33,7 @@ namespace block_update {
 // store writes the vertices of a vector's records. The four vectors' z lanes are gathered and
 // paired with the colours, then put back behind x and y.
 template <class L>
-inline void storeVertices(PointVertex* vertices, const typename L::Floats positions[4],
+inline void writeVertices(PointVertex* vertices, const typename L::Floats positions[4],
                           typename L::Words colours) {
   using Floats = typename L::Floats;
   constexpr int kPerVector = L::kWidth / 4;  // records in each of the positions
@@ -87,7 +87,7 @@ __attribute__((always_inline)) inline void stepMotion(Particle* block, const Blo
     L::storeRecords(first, kPosition, p);
     positions[j] = p;
   }
-  if (kVertices) storeVertices<L>(vertices, positions, colours);
+  if (kVertices) writeVertices<L>(vertices, positions, colours);
 }
 
 // Asks the caches for the records kAhead records on while this block is worked on: with the
