@@ -3,8 +3,10 @@
 //
 // The framework normally keeps one current app, window, clock base and random generator for the
 // whole process. Here they live in an ofFrameworkContext so that several plugin instances in one
-// host can each make their own current for the length of a call; the process-wide default
-// context serves code that never sets one.
+// host can each make their own current for the length of a call, and the current context is the
+// calling thread's: a host may call two instances from two threads at once, and each thread's
+// queries answer for the instance it calls. The process-wide default context serves threads that
+// never set one; it is not meant for several threads at once.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +23,9 @@ struct ofFrameworkContext {
   runtime::RandomGenerator random;    // the draws of ofRandom and rand while current
 };
 
-// Makes a context, and its random generator, current; null makes the process-wide default
-// context current again.
+// Makes a context, and its random generator, current on the calling thread; null makes the
+// process-wide default context current again. It stays current on that thread until the next
+// call; the context must outlive its being current, or be replaced before the thread's next query.
 void ofSetCurrentContext(ofFrameworkContext* context);
 ofFrameworkContext& ofGetCurrentContext();
 
