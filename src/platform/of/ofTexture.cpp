@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-namespace {
+#include "platform/of/ofAppRunner.h"
 
-bool usingArbTex = true;
+namespace {
 
 int nextPowerOfTwo(int value) {
   int power = 1;
@@ -34,9 +34,9 @@ class ScopedTextureBinding {
 
 }  // namespace
 
-void ofEnableArbTex() { usingArbTex = true; }
-void ofDisableArbTex() { usingArbTex = false; }
-bool ofGetUsingArbTex() { return usingArbTex; }
+void ofEnableArbTex() { ofGetCurrentContext().usingArbTex = true; }
+void ofDisableArbTex() { ofGetCurrentContext().usingArbTex = false; }
+bool ofGetUsingArbTex() { return ofGetCurrentContext().usingArbTex; }
 
 ofTexture::~ofTexture() { clear(); }
 
