@@ -166,13 +166,33 @@ int firstDifference(const std::vector<uint64_t>& together, const std::vector<uin
   return together.size() == alone.size() ? -1 : static_cast<int>(together.size());
 }
 
-TEST(ThreadedShows, EachThreadDrawsEveryFrameAsItsShowsDoAlone) {
-  // Keeps the one EGL display initialised between the runs.
-  headless::GLContext keeper(headless::Profile::Compatibility);
-  LoadedModule ffgl15(THREADED_SPARKFALL_MODULE, headless::Profile::Compatibility);
-  LoadedModule ffgl21(THREADED_SPARKFALL2_MODULE, headless::Profile::Core41);
-  const std::array<LoadedModule*, 2> modules = {&ffgl15, &ffgl21};
-  const char* const moduleNames[] = {"FFGL 1.5", "FFGL 2.1"};
+// Both modules, loaded once for the tests, and a context of the main thread's that keeps the one
+// EGL display initialised between the threads' contexts, until the program ends: ending the
+// display unloads the GL driver, whose blocks would then look leaked to the leak check of the
+// sanitizer build, which runs once the tests are done.
+class ThreadedShows : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static headless::GLContext keeper(headless::Profile::Compatibility);
+    ffgl15_ = new LoadedModule(THREADED_SPARKFALL_MODULE, headless::Profile::Compatibility);
+    ffgl21_ = new LoadedModule(THREADED_SPARKFALL2_MODULE, headless::Profile::Core41);
+  }
+  static void TearDownTestSuite() {
+    delete ffgl21_;
+    delete ffgl15_;
+  }
+
+  static std::array<LoadedModule*, 2> modules() { return {ffgl15_, ffgl21_}; }
+  static constexpr const char* kModuleNames[] = {"FFGL 1.5", "FFGL 2.1"};
+
+ private:
+  static inline LoadedModule* ffgl15_ = nullptr;
+  static inline LoadedModule* ffgl21_ = nullptr;
+};
+
+TEST_F(ThreadedShows, EachThreadDrawsEveryFrameAsItsShowsDoAlone) {
+  const std::array<LoadedModule*, 2> modules = ThreadedShows::modules();
+  const char* const* moduleNames = kModuleNames;
 
   std::array<ThreadFrames, 2> alone, together;
   for (size_t t = 0; t < kThreads.size(); ++t)
@@ -200,6 +220,53 @@ TEST(ThreadedShows, EachThreadDrawsEveryFrameAsItsShowsDoAlone) {
           << " show that differs from the show alone";
     }
   }
+}
+
+// Four threads make, draw and destroy instances of both modules over and over, and ask the
+// module-wide queries in between, all at once: every instantiation, frame, reading and
+// de-instantiation succeeds, so no thread's handle is lost from the live instances or answered
+// from another's.
+TEST_F(ThreadedShows, InstancesComeAndGoOnFourThreadsAtOnce) {
+  constexpr int kThreadCount = 4;
+  constexpr int kRounds = 40;
+  const std::array<LoadedModule*, 2> modules = ThreadedShows::modules();
+  std::array<std::string, kThreadCount> failures;
+  StartLine start(kThreadCount);
+
+  auto cycle = [&](int thread) {
+    try {
+      std::array<std::unique_ptr<HostedShow>, 2> shows;
+      for (size_t i = 0; i < shows.size(); ++i)
+        shows[i] = std::make_unique<HostedShow>(*modules[i], ShowPlan{16, 16, 1u});
+      start.arrive();
+      for (int round = 0; round < kRounds; ++round) {
+        for (auto& show : shows) {
+          const PluginDriver& driver = show->module.driver;
+          show->context.makeCurrent();
+          show->target.bind();
+          const FFInstanceID instance = driver.instantiate(16 + thread, 16 + round);
+          if (!instance) throw std::runtime_error("an instantiation failed");
+          if (driver.call(FF_GETNUMPARAMETERS).UIntValue != driver.parameterNames().size())
+            throw std::runtime_error("the parameter count changed");
+          for (int frame = 0; frame < 2; ++frame)
+            if (driver.processFrame(instance, show->target) != FF_SUCCESS)
+              throw std::runtime_error("a frame failed");
+          if (driver.setParameter(instance, show_parameters::kBlink, 1.0f) != FF_SUCCESS ||
+              driver.getParameter(instance, show_parameters::kBlink) != 1.0f)
+            throw std::runtime_error("a parameter did not reach its instance");
+          if (driver.deinstantiate(instance) != FF_SUCCESS)
+            throw std::runtime_error("a de-instantiation failed");
+        }
+      }
+    } catch (const std::exception& failure) {
+      failures[thread] = failure.what();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int thread = 0; thread < kThreadCount; ++thread) threads.emplace_back(cycle, thread);
+  for (std::thread& thread : threads) thread.join();
+  for (int thread = 0; thread < kThreadCount; ++thread)
+    EXPECT_EQ(failures[thread], "") << "thread " << thread;
 }
 
 }  // namespace
