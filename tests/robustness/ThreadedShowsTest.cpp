@@ -192,7 +192,6 @@ class ThreadedShows : public ::testing::Test {
 
 TEST_F(ThreadedShows, EachThreadDrawsEveryFrameAsItsShowsDoAlone) {
   const std::array<LoadedModule*, 2> modules = ThreadedShows::modules();
-  const char* const* moduleNames = kModuleNames;
 
   std::array<ThreadFrames, 2> alone, together;
   for (size_t t = 0; t < kThreads.size(); ++t)
@@ -214,16 +213,16 @@ TEST_F(ThreadedShows, EachThreadDrawsEveryFrameAsItsShowsDoAlone) {
       ASSERT_EQ(frames.size(), static_cast<size_t>(kFrames));
       // A show that drew nothing, or one picture throughout, would match whatever happened.
       EXPECT_GT(std::set<uint64_t>(frames.begin(), frames.end()).size(), size_t{kFrames / 2})
-          << moduleNames[m] << " show of thread " << t << " hardly moves";
+          << kModuleNames[m] << " show of thread " << t << " hardly moves";
       EXPECT_EQ(firstDifference(together[t].frames[m], frames), -1)
-          << "first frame of thread " << t << "'s " << moduleNames[m]
+          << "first frame of thread " << t << "'s " << kModuleNames[m]
           << " show that differs from the show alone";
     }
   }
 }
 
-// Four threads make, draw and destroy instances of both modules over and over, and ask the
-// module-wide queries in between, all at once: every instantiation, frame, reading and
+// Four threads make, draw and destroy instances of both modules over and over, and ask a query
+// that names no instance in between, all at once: every instantiation, frame, reading and
 // de-instantiation succeeds, so no thread's handle is lost from the live instances or answered
 // from another's.
 TEST_F(ThreadedShows, InstancesComeAndGoOnFourThreadsAtOnce) {
