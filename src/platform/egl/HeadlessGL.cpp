@@ -4,14 +4,17 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
 
 namespace headless {
 namespace {
 
 // Contexts on the one surfaceless display. Terminating the display destroys every context on it,
-// so only the last context to go terminates it.
+// so only the last context to go terminates it. Threads make and end contexts of their own, so
+// the count, and the initialising and terminating it decides, go under a lock.
 int displayUsers = 0;
+std::mutex displayUsersLock;
 
 [[noreturn]] void fail(const std::string& what) {
   char code[32];
@@ -34,9 +37,12 @@ EGLDisplay surfacelessDisplay() {
 GLContext::GLContext(Profile profile) : profile_(profile) {
   EGLDisplay display = surfacelessDisplay();
   EGLint major = 0, minor = 0;
-  if (!eglInitialize(display, &major, &minor)) fail("eglInitialize failed");
+  {
+    std::lock_guard<std::mutex> lock(displayUsersLock);
+    if (!eglInitialize(display, &major, &minor)) fail("eglInitialize failed");
+    ++displayUsers;
+  }
   display_ = display;
-  ++displayUsers;
   if (!eglBindAPI(EGL_OPENGL_API)) fail("desktop OpenGL is not offered by EGL");
 
   const EGLint compatibility[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
@@ -61,6 +67,7 @@ GLContext::~GLContext() {
   EGLDisplay display = static_cast<EGLDisplay>(display_);
   eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (context_) eglDestroyContext(display, static_cast<EGLContext>(context_));
+  std::lock_guard<std::mutex> lock(displayUsersLock);
   if (--displayUsers == 0) eglTerminate(display);
 }
 
