@@ -30,10 +30,11 @@ void printSummary(const RunResults& results) {
   if (notRun) std::printf(", %d not run", notRun);
   std::printf("\n");
   const int robustness = results.failures(Severity::Robustness);
-  if (robustness && !results.strict)
+  if (robustness == 1 && !results.strict)
+    std::printf("The robustness failure (a call only a faulty host makes) counts with --strict.\n");
+  if (robustness > 1 && !results.strict)
     std::printf(
-        "The %d robustness failures (calls only a faulty host makes) count with "
-        "--strict.\n",
+        "The %d robustness failures (calls only a faulty host makes) count with --strict.\n",
         robustness);
 }
 
