@@ -190,7 +190,9 @@ TEST(CheckList, NamesEveryCheckWithItsSeverity) {
   EXPECT_EQ(checks.at("ffgl1.records.api-version"), "breaks hosts");
   EXPECT_EQ(checks.at("ffgl1.gl-state.matrices"), "breaks hosts");
   // The failures a run reports carry listed ids with the listed severities.
-  for (const char* plugin : {kSdkFaultsPlugin2, kFaultyPlugin2, kFaultyPlugin}) {
+  // The refusing plugins fail the setup steps of every group.
+  for (const char* plugin :
+       {kSdkFaultsPlugin2, kFaultyPlugin2, kFaultyPlugin, kRefusingPlugin, kRefusingPlugin2}) {
     const auto run = host({"check", plugin});
     for (const std::string& id : reportedIds(run.out)) {
       const std::string listed = id.substr(0, id.find('['));

@@ -299,15 +299,7 @@ const CheckEntry* findCheck(const std::string& id) {
       for (const CheckEntry& entry : checkList(protocol)) map[entry.id] = &entry;
     return map;
   }();
-  std::string key = id.substr(0, id.find('['));
-  auto found = byId.find(key);
-  if (found != byId.end()) return found->second;
-  // A step every group shares is listed once, under "<protocol>.setup".
-  const size_t first = key.find('.'), last = key.rfind('.');
-  if (first == std::string::npos || first == last) return nullptr;
-  std::string step = key.substr(last + 1);
-  if (step.rfind("setup-", 0) == 0) step.erase(0, 6);
-  found = byId.find(key.substr(0, first) + ".setup." + step);
+  const auto found = byId.find(id.substr(0, id.find('[')));
   return found == byId.end() ? nullptr : found->second;
 }
 

@@ -24,6 +24,13 @@ Checker::Checker(int reportFd, int resumeAfter, bool blockAtResume, std::string 
       groupId_(std::move(groupId)),
       selection_(selection) {}
 
+std::string Checker::idOf(const std::string& slug) const {
+  // The setup steps every group shares are listed once, under "<protocol>.setup".
+  if (slug.rfind("setup-", 0) == 0)
+    return groupId_.substr(0, groupId_.find('.')) + ".setup." + slug.substr(6);
+  return groupId_ + "." + slug;
+}
+
 void Checker::send(const std::string& line) {
   const std::string text = line + "\n";
   const char* data = text.data();
@@ -54,7 +61,7 @@ bool Checker::setup(const std::string& slug, const std::string& name,
 bool Checker::step(Kind kind, const std::string& slug, const std::string& name,
                    const std::function<Outcome()>& body) {
   const int index = ++index_;
-  const std::string id = groupId_ + "." + slug;
+  const std::string id = idOf(slug);
   const bool selected = kind == Kind::Setup || selection_.selects(id);
   if (!selected && kind == Kind::Check) return true;  // left out by --only or --skip
   // A require left out still runs, as the checks after it need it, but is shown only on failure.

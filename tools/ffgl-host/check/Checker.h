@@ -31,7 +31,8 @@ class Checker {
           const Selection& selection);
 
   // Each step has its id's last part (`slug`, "group-null-buffer", or "round-trip[3]" for one
-  // of a check made for each parameter) and the name shown in its line.
+  // of a check made for each parameter; "setup-load" for a setup step every group shares, whose
+  // id is "ffgl2.setup.load") and the name shown in its line.
   // One check, reported as PASS or FAIL. An exception out of `body` is a failure.
   void check(const std::string& slug, const std::string& name,
              const std::function<Outcome()>& body);
@@ -53,6 +54,7 @@ class Checker {
   bool step(Kind kind, const std::string& slug, const std::string& name,
             const std::function<Outcome()>& body);
   void send(const std::string& line);
+  std::string idOf(const std::string& slug) const;  // the full id of a step
 
   int fd_;
   int resumeAfter_;

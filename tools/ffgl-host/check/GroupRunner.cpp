@@ -85,8 +85,8 @@ class GroupRunner {
       const Ending ending = runOnce(resumeAfter, blockAtResume);
       if (ending.finished) return;
       if (ending.open.index == 0) {
-        record(Status::Failed, results_.id + ".between-checks", "the group",
-               ending.reason + " between checks", 0.0);
+        record(Status::Failed, std::string(idPrefix(protocol_)) + ".setup.between-checks",
+               "the group", ending.reason + " between checks", 0.0);
         return;
       }
       record(Status::Failed, ending.open.id, ending.open.name, ending.reason,
