@@ -67,18 +67,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Finding {
   const char* id;
-  const char* reason;  // part of the line
+  const char* reason;  // part of the line, or kCrashed
 };
 
+const char* const kCrashed = "a crash";
+
+bool saysItCrashed(const std::string& line) {
+  return line.find("plugin crashed (signal 11, SIGSEGV)") != std::string::npos ||
+         line.find("the plugin ended the process") != std::string::npos;
+}
+
 // The eleven faults the SDK's Gradients and AddSubtract samples show, each reported as a
-// robustness failure under its id.
+// robustness failure under its id. A crash is "plugin crashed (signal 11, SIGSEGV)", or, in a
+// sanitizer build, whose handler reports the signal first, "the plugin ended the process".
 const Finding kSdkFindings[] = {
-    {"ffgl2.addresses.resize-null-record", "plugin crashed (signal 11, SIGSEGV)"},
-    {"ffgl2.addresses.set-beatinfo-null-record", "plugin crashed"},
-    {"ffgl2.addresses.set-hostinfo-null-record", "plugin crashed"},
-    {"ffgl2.addresses.get-param-display-name-null-record", "plugin crashed"},
-    {"ffgl2.addresses.get-range-null-record", "plugin crashed"},
-    {"ffgl2.addresses.get-param-group-null-record", "plugin crashed"},
+    {"ffgl2.addresses.resize-null-record", kCrashed},
+    {"ffgl2.addresses.set-beatinfo-null-record", kCrashed},
+    {"ffgl2.addresses.set-hostinfo-null-record", kCrashed},
+    {"ffgl2.addresses.get-param-display-name-null-record", kCrashed},
+    {"ffgl2.addresses.get-range-null-record", kCrashed},
+    {"ffgl2.addresses.get-param-group-null-record", kCrashed},
     {"ffgl2.parameters.range-beyond", "index 6 answered 0x0 instead of FF_FAIL"},
     {"ffgl2.parameters.group-beyond", "index 6 answered 0x0 instead of FF_FAIL"},
     {"ffgl2.values.get-beyond", "index 6 answered 0x0 instead of FF_FAIL"},
@@ -93,7 +101,10 @@ TEST(CheckSeverity, ListsEachSdkFaultAsRobustnessAndPassesWithoutStrict) {
     const std::string line = lineWith(result.out, std::string("(robustness, ") + finding.id + ")");
     ASSERT_FALSE(line.empty()) << finding.id << "\n" << result.out;
     EXPECT_EQ(line.rfind("FAIL  [", 0), 0u) << line;
-    EXPECT_NE(line.find(finding.reason), std::string::npos) << line;
+    if (finding.reason == kCrashed)
+      EXPECT_TRUE(saysItCrashed(line)) << line;
+    else
+      EXPECT_NE(line.find(finding.reason), std::string::npos) << line;
   }
   int failures = 0;
   for (const std::string& line : hosttest::lines(result.out))
