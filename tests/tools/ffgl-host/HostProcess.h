@@ -53,6 +53,7 @@ constexpr const char* kFaultyPlugin = FAULTY_PLUGIN_PATH;
 constexpr const char* kTestEffect = TEST_EFFECT_PATH;
 constexpr const char* kTestPlugin2 = TEST_PLUGIN2_PATH;
 constexpr const char* kFaultyPlugin2 = FAULTY_PLUGIN2_PATH;
+constexpr const char* kSdkFaultsPlugin = SDK_FAULTS_PLUGIN_PATH;
 constexpr const char* kSdkFaultsPlugin2 = SDK_FAULTS_PLUGIN2_PATH;
 constexpr const char* kNoInfoModule = NO_INFO_MODULE_PATH;
 constexpr const char* kOddTextsPlugin = ODD_TEXTS_PLUGIN_PATH;

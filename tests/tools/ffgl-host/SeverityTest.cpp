@@ -51,6 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ExitCase{"SdkFaultsAreRobustnessOnly", {"check", kSdkFaultsPlugin2}, 0},
         ExitCase{"SdkFaultsCountWithStrict", {"check", kSdkFaultsPlugin2, "--strict"}, 1},
+        ExitCase{"FFGL1SdkFaultsAreRobustnessOnly", {"check", kSdkFaultsPlugin}, 0},
+        ExitCase{"FFGL1SdkFaultsCountWithStrict", {"check", kSdkFaultsPlugin, "--strict"}, 1},
         ExitCase{"GLStateLeftBehindBreaksHosts", {"check", kFaultyPlugin2}, 1},
         ExitCase{"SkippingEveryFailureLeavesAPass",
                  {"check", kFaultyPlugin2, "--skip", kFaulty2Failures},
@@ -94,10 +96,23 @@ const Finding kSdkFindings[] = {
     {"ffgl2.strings.display-name-null-buffer", "a null address answered 0x0 instead of FF_FAIL"},
 };
 
-TEST(CheckSeverity, ListsEachSdkFaultAsRobustnessAndPassesWithoutStrict) {
-  const auto result = host({"check", kSdkFaultsPlugin2});
+// The FFGL 1.5 share of them: the records 1.5 has, and a value past the last index.
+const Finding kSdkFindings1[] = {
+    {"ffgl1.codes.cpu-processframe", kCrashed},
+    {"ffgl1.codes.cpu-processframecopy", kCrashed},
+    {"ffgl1.addresses.instantiategl-null-record", kCrashed},
+    {"ffgl1.addresses.setparameter-null-record", kCrashed},
+    {"ffgl1.addresses.processopengl-null-record", kCrashed},
+    {"ffgl1.addresses.settime-null-record", kCrashed},
+    {"ffgl1.addresses.processframe-on-gl-instance", kCrashed},
+    {"ffgl1.values.get-beyond", "index 6 answered 0x0 instead of FF_FAIL"},
+};
+
+// Each finding is a robustness failure under its id, and there are no other failures.
+template <size_t N>
+void expectRobustnessOnly(const hosttest::ProcessResult& result, const Finding (&findings)[N]) {
   EXPECT_EQ(result.exitStatus, 0) << result.out;
-  for (const Finding& finding : kSdkFindings) {
+  for (const Finding& finding : findings) {
     const std::string line = lineWith(result.out, std::string("(robustness, ") + finding.id + ")");
     ASSERT_FALSE(line.empty()) << finding.id << "\n" << result.out;
     EXPECT_EQ(line.rfind("FAIL  [", 0), 0u) << line;
@@ -109,13 +124,27 @@ TEST(CheckSeverity, ListsEachSdkFaultAsRobustnessAndPassesWithoutStrict) {
   int failures = 0;
   for (const std::string& line : hosttest::lines(result.out))
     failures += line.rfind("FAIL", 0) == 0;
-  EXPECT_EQ(failures, 11) << result.out;
+  EXPECT_EQ(failures, static_cast<int>(N)) << result.out;
+}
+
+TEST(CheckSeverity, ListsEachSdkFaultAsRobustnessAndPassesWithoutStrict) {
+  const auto result = host({"check", kSdkFaultsPlugin2});
+  expectRobustnessOnly(result, kSdkFindings);
   EXPECT_NE(
       summaryOf(result.out)
           .find(" 107 passed, 11 failed (0 breaks hosts, 0 breaks some hosts, 11 robustness)"),
       std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find("The 11 robustness failures"), std::string::npos) << result.out;
+}
+
+TEST(CheckSeverity, ListsEachSdkFaultOfAnFFGL1PluginAsRobustness) {
+  const auto result = host({"check", kSdkFaultsPlugin});
+  expectRobustnessOnly(result, kSdkFindings1);
+  EXPECT_NE(summaryOf(result.out)
+                .find(" 76 passed, 8 failed (0 breaks hosts, 0 breaks some hosts, 8 robustness)"),
+            std::string::npos)
+      << result.out;
 }
 
 TEST(CheckSeverity, CountsFailuresOfEachSeverityInTheSummary) {
@@ -202,8 +231,8 @@ TEST(CheckList, NamesEveryCheckWithItsSeverity) {
   EXPECT_EQ(checks.at("ffgl1.gl-state.matrices"), "breaks hosts");
   // The failures a run reports carry listed ids with the listed severities.
   // The refusing plugins fail the setup steps of every group.
-  for (const char* plugin :
-       {kSdkFaultsPlugin2, kFaultyPlugin2, kFaultyPlugin, kRefusingPlugin, kRefusingPlugin2}) {
+  for (const char* plugin : {kSdkFaultsPlugin, kSdkFaultsPlugin2, kFaultyPlugin2, kFaultyPlugin,
+                             kRefusingPlugin, kRefusingPlugin2}) {
     const auto run = host({"check", plugin});
     for (const std::string& id : reportedIds(run.out)) {
       const std::string listed = id.substr(0, id.find('['));
