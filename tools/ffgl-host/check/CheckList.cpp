@@ -1,5 +1,6 @@
 #include "check/CheckList.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -232,7 +233,7 @@ std::vector<Row> rows() {
       glGroup(kOnly1, "client-arrays", "the client arrays"),
       glGroup(kOnly2, "buffers", "the buffer and vertex array bindings"),
       glGroup(kBoth, "other", "the other state (colours, masks, sizes, program, stacks)"),
-      {kBoth, "gl-state.error-flag", kSome, "a frame raises no GL error"},
+      {kBoth, "gl-state.error-flag", kBreaks, "a frame raises no GL error"},
       {kBoth, "gl-state.after-changes", kBreaks,
        "frames after every parameter changed (FFGL 2: and with a tempo) leave the GL state as "
        "they found it"},
@@ -304,13 +305,17 @@ const CheckEntry* findCheck(const std::string& id) {
 }
 
 void printCheckList(FILE* out) {
+  int width = 0;
+  for (Protocol protocol : {Protocol::FFGL_1, Protocol::FFGL_2})
+    for (const CheckEntry& entry : checkList(protocol))
+      width = std::max(width, static_cast<int>(entry.id.size()));
   for (Protocol protocol : {Protocol::FFGL_1, Protocol::FFGL_2}) {
     std::fprintf(out, "%s checks (%s plugins):\n", idPrefix(protocol), protocol.name());
     for (const CheckEntry& entry : checkList(protocol)) {
       const char* note =
           entry.kind == StepKind::Setup ? " (a setup step, shown when it fails)" : "";
-      std::fprintf(out, "  %-48s %-18s %s%s\n", entry.id.c_str(), severityName(entry.severity),
-                   entry.looksAt.c_str(), note);
+      std::fprintf(out, "  %-*s  %-17s  %s%s\n", width, entry.id.c_str(),
+                   severityName(entry.severity), entry.looksAt.c_str(), note);
     }
   }
 }
