@@ -4,10 +4,17 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
 
 namespace headless {
 namespace {
+
+// Contexts on the one surfaceless display. Terminating the display destroys every context on it,
+// so only the last context to go terminates it. Threads make and end contexts of their own, so
+// the count, and the initialising and terminating it decides, go under a lock.
+int displayUsers = 0;
+std::mutex displayUsersLock;
 
 [[noreturn]] void fail(const std::string& what) {
   char code[32];
@@ -30,8 +37,11 @@ EGLDisplay surfacelessDisplay() {
 GLContext::GLContext(Profile profile) : profile_(profile) {
   EGLDisplay display = surfacelessDisplay();
   EGLint major = 0, minor = 0;
-  // Initialising a display that is initialised already only answers its version, on any thread.
-  if (!eglInitialize(display, &major, &minor)) fail("eglInitialize failed");
+  {
+    std::lock_guard<std::mutex> lock(displayUsersLock);
+    if (!eglInitialize(display, &major, &minor)) fail("eglInitialize failed");
+    ++displayUsers;
+  }
   display_ = display;
   if (!eglBindAPI(EGL_OPENGL_API)) fail("desktop OpenGL is not offered by EGL");
 
@@ -57,11 +67,8 @@ GLContext::~GLContext() {
   EGLDisplay display = static_cast<EGLDisplay>(display_);
   eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (context_) eglDestroyContext(display, static_cast<EGLContext>(context_));
-  // The display stays initialised until the process ends. Terminating it with the last context
-  // would unload Mesa's driver in mid-program, and the blocks that only the driver's static data
-  // pointed at would then look leaked to the leak check that runs after the tests, with no
-  // module left to name them by (Mesa 22.3.6-1+deb12u2 leaves one such block from every display
-  // it terminates).
+  std::lock_guard<std::mutex> lock(displayUsersLock);
+  if (--displayUsers == 0) eglTerminate(display);
 }
 
 void GLContext::makeCurrent() {
