@@ -6,6 +6,7 @@
 
 #include "StateChange.h"
 #include "support/GLFixture.h"
+#include "support/KeptDisplay.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ TEST_F(CompatibilitySet, ReadingTheStateChangesNothingAndRaisesNoError) {
 }
 
 TEST(CompatibilitySetOnAFreshContext, ShowsGLsInitialState) {
+  gltest::keepDisplayUntilProgramEnds();
   headless::GLContext fresh;
   headless::Framebuffer host(64, 32);
   const glstate::Snapshot snapshot = glstate::capture(glstate::compatibilitySet());

@@ -12,6 +12,7 @@
 
 #include "StateChange.h"
 #include "platform/egl/HeadlessGL.h"
+#include "support/KeptDisplay.h"
 
 namespace {
 
@@ -248,6 +249,7 @@ TEST_F(CoreSet, TheCompatibilitySetInACoreContextNamesTheQueriesItRefuses) {
 }
 
 TEST(CoreSetOnAFreshContext, ShowsTheDefaultStateWithNoRefusedQuery) {
+  gltest::keepDisplayUntilProgramEnds();
   headless::GLContext fresh(headless::Profile::Core41);
   headless::Framebuffer host(64, 32);
   const glstate::Snapshot snapshot = glstate::capture(glstate::coreSet());
