@@ -234,6 +234,16 @@ class ManyInstances : public GLFixture, public ::testing::WithParamInterface<Sho
   int rateChecks_ = 0;  // steady layers whose launch rate was checked
 };
 
+// What the process may hold more after a second cycle than after the first. One instance holds
+// 18 MB of pools, so a leaked layer would show far above the bound. Under
+// ThreadSanitizer the FFGL 2 run holds a few kilobytes more, varying from run to run (none, and
+// 16.7, 20.9 and 25.1 KB, with Mesa's shader cache on and off alike), so the bound is wider there.
+#if defined(__SANITIZE_THREAD__)
+constexpr int64_t kHeldGrowthLimit = 64 * 1024;
+#else
+constexpr int64_t kHeldGrowthLimit = 16 * 1024;
+#endif
+
 TEST_P(ManyInstances, EightLayersKeepTheirOwnShowsAndLeaveNothingBehindTwiceOver) {
   std::mt19937 random(20240611u);
   runCycle(random, 300);
@@ -243,9 +253,9 @@ TEST_P(ManyInstances, EightLayersKeepTheirOwnShowsAndLeaveNothingBehindTwiceOver
   ASSERT_FALSE(HasFailure());
   EXPECT_GE(rateChecks_, 6) << "too few layers ran long enough to check their launch rate";
   const int64_t afterSecond = counting_allocator::counts().liveBytes;
-  // One instance holds 18 MB of pools; a leaked layer, even a leaked window, would show here.
-  EXPECT_LE(afterSecond - afterFirst, 16 * 1024) << afterFirst << " bytes held after the first "
-                                                 << "cycle, " << afterSecond << " after the second";
+  EXPECT_LE(afterSecond - afterFirst, kHeldGrowthLimit)
+      << afterFirst << " bytes held after the first "
+      << "cycle, " << afterSecond << " after the second";
 }
 
 // Instance A's frames do not depend on anything done to other instances. Each instance draws from
