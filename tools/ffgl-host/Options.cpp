@@ -16,10 +16,11 @@ namespace {
 // Which options each command takes.
 const std::set<std::string>& optionsOf(const std::string& command) {
   static const std::set<std::string> info = {"--out"};
-  static const std::set<std::string> render = {"--size", "--seconds", "--fps",   "--set",
-                                               "--at",   "--out",     "--alpha", "--bpm"};
-  static const std::set<std::string> play = {"--size",   "--set",        "--at",
-                                             "--frames", "--screenshot", "--bpm"};
+  static const std::set<std::string> render = {"--size",     "--seconds", "--fps",   "--set",
+                                               "--at",       "--out",     "--alpha", "--bpm",
+                                               "--realtime", "--audio"};
+  static const std::set<std::string> play = {"--size",       "--set", "--at",   "--frames",
+                                             "--screenshot", "--bpm", "--audio"};
   static const std::set<std::string> check = {"--timeout"};
   if (command == "render") return render;
   if (command == "play") return play;
@@ -66,13 +67,16 @@ const char* usageText() {
          "commands:\n"
          "  info    identity, capabilities and parameter table\n"
          "          --out FILE.png writes an FFGL 2 plugin's thumbnail\n"
-         "  render  headless frames into an off-screen framebuffer, paced in real time\n"
+         "  render  headless frames into an off-screen framebuffer: as fast as it can at\n"
+         "          steps of 1/fps of host time for a plugin that takes host time, paced in\n"
+         "          real time for one that keeps its own clock (and with --realtime)\n"
          "          --size WxH (1280x720) --seconds S (10) --fps F (60)\n"
          "          --set NAME=VALUE  --at SECONDS:NAME[=VALUE]  --out DIR  --alpha\n"
          "          --bpm BPM: an FFGL 2 plugin gets that tempo before each frame\n"
+         "          --audio FILE: its spectrum fed to the plugin's FFT buffer; in the video\n"
          "  play    a window with the plugin live and a control panel\n"
          "          --size WxH (1280x720) --set NAME=VALUE --at SECONDS:NAME[=VALUE]\n"
-         "          --frames N --screenshot FILE --bpm BPM\n"
+         "          --frames N --screenshot FILE --bpm BPM --audio FILE\n"
          "  check   conformance checks, one line each; exit status 0 when all pass\n"
          "          --timeout SECONDS (10) per check\n"
          "values: floats 0..1 for FFGL 1.5, in the parameter's range (info shows it) for FFGL 2;\n"
@@ -118,15 +122,15 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
     if (!allowed.count(argument)) {
       static const std::set<std::string> known = {
-          "--size",  "--seconds", "--fps",        "--set",     "--at", "--out",
-          "--alpha", "--frames",  "--screenshot", "--timeout", "--bpm"};
+          "--size",   "--seconds",    "--fps",     "--set", "--at",       "--out",  "--alpha",
+          "--frames", "--screenshot", "--timeout", "--bpm", "--realtime", "--audio"};
       if (known.count(argument))
         throw UsageError("option " + argument + " is not used by " + line.command);
       throw UsageError("unknown option " + argument);
     }
-    if (argument == "--alpha") {
-      if (hasValue) throw UsageError("--alpha takes no value");
-      line.keepAlpha = true;
+    if (argument == "--alpha" || argument == "--realtime") {
+      if (hasValue) throw UsageError(argument + " takes no value");
+      (argument == "--alpha" ? line.keepAlpha : line.realtime) = true;
       continue;
     }
     if (!hasValue) {
@@ -162,6 +166,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
     } else if (argument == "--screenshot") {
       if (value.empty()) throw UsageError("--screenshot needs a file name");
       line.screenshot = value;
+    } else if (argument == "--audio") {
+      if (value.empty()) throw UsageError("--audio needs a sound file");
+      line.audio = value;
     } else if (argument == "--timeout") {
       line.timeout = parseNumber(argument, value, 0.1, 3600);
     }

@@ -28,6 +28,8 @@ struct CommandLine {
   long frames = -1;                  // --frames N: play quits after N frames (-1: until closed)
   std::string screenshot;            // --screenshot FILE: play saves its last frame's window
   double timeout = 10.0;             // --timeout SECONDS: check's limit for one check
+  bool realtime = false;             // --realtime: render paces even a plugin that takes host time
+  std::string audio;                 // --audio FILE: the track fed to the plugin (and muxed)
 };
 
 // Parses argv; throws UsageError with a one-line reason for anything it cannot use.
