@@ -60,6 +60,11 @@ bool ControlPanel::widget(const ParameterInfo& parameter, const std::string& lab
     setting.value.text = field.data();
     return true;
   }
+  if (parameter.isBuffer()) {
+    const std::string shown = label.substr(0, label.rfind("##"));
+    ImGui::TextDisabled("%s: %u bins, fed by --audio", shown.c_str(), parameter.elements);
+    return false;
+  }
   if (parameter.type == FF_TYPE_BOOLEAN) {
     bool on = current.number != 0.0f;
     if (!ImGui::Checkbox(label.c_str(), &on)) return false;

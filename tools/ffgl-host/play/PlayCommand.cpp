@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "audio/AudioFeed.h"
 #include "platform/egl/HeadlessGL.h"
 #include "play/ControlPanel.h"
 #include "plugin/CrashGuard.h"
@@ -118,7 +119,8 @@ struct Stage {
 
 void sendAll(Instance& instance, const ParameterTable& table,
              const std::vector<ParameterValue>& values) {
-  for (const auto& parameter : table.all()) instance.set(parameter, values[parameter.index]);
+  for (const auto& parameter : table.all())
+    if (!parameter.isBuffer()) instance.set(parameter, values[parameter.index]);
 }
 
 void remember(std::vector<ParameterValue>& values, const Setting& setting) {
@@ -135,6 +137,9 @@ int runPlay(const CommandLine& line) {
   const std::vector<Setting> sets = resolveSets(table, line);
   Schedule schedule = resolveSchedule(table, line, -1.0);
   const Tempo tempo(line, plugin.protocol());
+  AudioTrack track;
+  if (!line.audio.empty()) track = readAudioTrack(line.audio);
+  AudioFeed audio(table, track);
   const bool sendTime = plugin.supports(FF_CAP_SETTIME);
   const FFUInt32 inputFrames = inputFramesFor(plugin.capability(FF_CAP_MINIMUMINPUTFRAMES));
 
@@ -200,7 +205,7 @@ int runPlay(const CommandLine& line) {
     if (resetDefaults) {
       for (const auto& parameter : table.all()) {
         values[parameter.index] = table.defaultValue(parameter);
-        stage.instance->set(parameter, values[parameter.index]);
+        if (!parameter.isBuffer()) stage.instance->set(parameter, values[parameter.index]);
       }
       panel.showTexts(values);
     }
@@ -221,6 +226,7 @@ int runPlay(const CommandLine& line) {
     }
     if (sendTime) stage.instance->setTime(showTime);
     if (tempo.given()) stage.instance->setBeat(tempo.beatsPerMinute(), tempo.barPhase(showTime));
+    audio.feed(*stage.instance, showTime);
 
     stage.framebuffer->bind();
     const Clock::time_point before = Clock::now();

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "Commands.h"
+#include "audio/AudioFeed.h"
 #include "platform/egl/HeadlessGL.h"
 #include "plugin/CrashGuard.h"
 #include "plugin/InputTexture.h"
@@ -81,6 +82,9 @@ int runRender(const CommandLine& line) {
   const std::vector<Setting> sets = resolveSets(table, line);
   Schedule schedule = resolveSchedule(table, line, frameCount / line.fps);
   const Tempo tempo(line, plugin.protocol());
+  AudioTrack track;
+  if (!line.audio.empty()) track = readAudioTrack(line.audio);
+  AudioFeed audio(table, track);
 
   std::unique_ptr<headless::GLContext> context;
   try {
@@ -94,7 +98,7 @@ int runRender(const CommandLine& line) {
   std::unique_ptr<FrameOutput> output;
   if (!line.outDir.empty())
     output = std::make_unique<FrameOutput>(line.outDir, line.width, line.height, frameCount,
-                                           line.fps, line.keepAlpha);
+                                           line.fps, line.keepAlpha, line.audio);
 
   const bool sendTime = plugin.supports(FF_CAP_SETTIME);
   const bool paced = line.realtime || !sendTime;
@@ -128,6 +132,7 @@ int runRender(const CommandLine& line) {
       framebuffer.bind();
       try {
         if (tempo.given()) instance.setBeat(tempo.beatsPerMinute(), tempo.barPhase(showTime));
+        audio.feed(instance, showTime);
         instance.processFrame(framebuffer.name(), inputs.count(), inputs.records());
       } catch (const HostError& error) {
         throw HostError(std::string(error.what()) + " at frame " + std::to_string(n + 1));

@@ -1,0 +1,32 @@
+#include "audio/AudioFeed.h"
+
+#include <cmath>
+
+namespace ffglhost {
+
+bool isFedBuffer(const ParameterInfo& parameter) {
+  return parameter.type == FF_TYPE_BUFFER && parameter.usage == FF_USAGE_FFT &&
+         parameter.elements > 0 && parameter.elements <= kMostFedBins;
+}
+
+AudioFeed::AudioFeed(const ParameterTable& table, const AudioTrack& track) : track_(track) {
+  for (const ParameterInfo& parameter : table.all())
+    if (isFedBuffer(parameter))
+      buffers_.push_back({parameter.index, Spectrum(static_cast<int>(parameter.elements))});
+}
+
+void AudioFeed::feed(Instance& instance, double seconds) {
+  if (buffers_.empty()) return;
+  if (rateSentTo_ != instance.id()) {
+    instance.setSampleRate(static_cast<FFUInt32>(track_.sampleRate));
+    rateSentTo_ = instance.id();
+  }
+  const long end = std::lround(seconds * track_.sampleRate);
+  for (Buffer& buffer : buffers_) {
+    const std::vector<float>& bins = buffer.spectrum.of(track_.samples, end);
+    for (size_t k = 0; k < bins.size(); ++k)
+      instance.setElement(buffer.index, static_cast<FFUInt32>(k), bins[k]);
+  }
+}
+
+}  // namespace ffglhost
