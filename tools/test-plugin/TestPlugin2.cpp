@@ -19,6 +19,9 @@
 // environment names a file in FFGL_TEST_RECORD, every frame appends one line there of what the
 // host has sent: "frame TIME RATE WRITES BIN0 BIN1 ...", the host time and the bins as C hex
 // floats (exact), the last sample rate (0 before any) and the bin writes since the last frame.
+// Built with both, it becomes "Faulty Audio 2", whose buffer also breaks the rules: writes past
+// the bin count answer FF_SUCCESS (and write nothing), every bin reads back as the first one, and
+// FF_GETPARAMETER on the buffer answers 1.0 instead of 0.
 #include <epoxy/gl.h>
 
 #include <cmath>
@@ -69,7 +72,10 @@ const ParameterDefinition kParameters[PARAMETER_COUNT] = {
 #endif
 };
 
-#if defined(TEST_PLUGIN_AUDIO)
+#if defined(TEST_PLUGIN_AUDIO) && defined(TEST_PLUGIN_FAULTY)
+PluginInfoStruct pluginInfo = {2, 1, {'F', 'A', 'U', '2'}, "Faulty Audio 2", FF_SOURCE};
+char description[] = "FFGL 2 audio test pattern whose buffer breaks the host rules on purpose";
+#elif defined(TEST_PLUGIN_AUDIO)
 PluginInfoStruct pluginInfo = {2, 1, {'A', 'U', 'D', '2'}, "Audio Test 2", FF_SOURCE};
 char description[] = "FFGL 2 test pattern that records the audio its host feeds it";
 #elif defined(TEST_PLUGIN_FAULTY)
@@ -308,6 +314,10 @@ bool isBin(FFUInt32 parameter, FFUInt32 element) {
 }
 
 FFMixed setBin(Instance& instance, const SetParameterElementValueStruct* record) {
+#if defined(TEST_PLUGIN_FAULTY)
+  if (record && isBin(record->ParameterNumber, 0) && record->ElementNumber >= kAudioBins)
+    return success();
+#endif
   if (!record || !isBin(record->ParameterNumber, record->ElementNumber)) return fail();
   instance.bins[record->ElementNumber] = ffBitsToFloat(record->NewParameterValue.UIntValue);
   ++instance.binWrites;
@@ -316,7 +326,11 @@ FFMixed setBin(Instance& instance, const SetParameterElementValueStruct* record)
 
 FFMixed bin(const Instance& instance, const GetParameterElementValueStruct* request) {
   if (!request || !isBin(request->ParameterNumber, request->ElementNumber)) return fail();
+#if defined(TEST_PLUGIN_FAULTY)
+  return ffNumber(ffFloatToBits(instance.bins[0]));
+#else
   return ffNumber(ffFloatToBits(instance.bins[request->ElementNumber]));
+#endif
 }
 
 FFMixed range(GetRangeStruct* request) {
@@ -390,7 +404,11 @@ FFMixed instanceCall(FFUInt32 code, FFMixed input, Instance& instance) {
       return setParameter(instance, static_cast<const SetParameterStruct*>(record));
     case FF_GETPARAMETER:
       if (input.UIntValue >= PARAMETER_COUNT) return fail();
+#if defined(TEST_PLUGIN_FAULTY)
+      if (kParameters[input.UIntValue].type == FF_TYPE_BUFFER) return ffNumber(ffFloatToBits(1.0f));
+#else
       if (kParameters[input.UIntValue].type == FF_TYPE_BUFFER) return ffNumber(0);
+#endif
       return ffNumber(ffFloatToBits(instance.values[input.UIntValue]));
     case FF_PROCESSOPENGL:
       return processOpenGL(instance, static_cast<const ProcessOpenGLStruct*>(record));

@@ -188,3 +188,28 @@ TEST_F(AudioFeed, MuxesTheTrackIntoTheVideoAsLongAsTheRender) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AudioFeed, PlayFeedsTheTrackBeforeEachFrame) {
+  if (hosttest::findOnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not installed";
+  // A steady tone: whatever the moment each frame is drawn, its bins hear it.
+  synthetic_track::Track track = synthetic_track::silence(30.0);
+  synthetic_track::addTone(track, 440.0f, 0.5f);
+  const std::string audio = writeMono("tone.wav", track.samples);
+  const auto result = hosttest::run(
+      "xvfb-run",
+      {"-a", kHost, "play", kAudioPlugin2, "--size", "320x180", "--frames", "10", "--audio", audio},
+      {"FFGL_TEST_RECORD=" + record_});
+  ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
+  const auto frames = hosttest::readRecord(record_);
+  ASSERT_EQ(frames.size(), 10u);
+  const int toneBin = static_cast<int>(std::lround(440.0 * 2 * spectrum_frames::kBins / kRate));
+  for (const auto& frame : frames) {
+    EXPECT_EQ(frame.sampleRate, unsigned(kRate));
+    EXPECT_EQ(frame.binWrites, spectrum_frames::kBins);
+  }
+  EXPECT_GT(frames.back().bins[toneBin], 0.1f);
+}
+
+}  // namespace

@@ -50,6 +50,7 @@ constexpr const char* kTestEffect = TEST_EFFECT_PATH;
 constexpr const char* kTestPlugin2 = TEST_PLUGIN2_PATH;
 constexpr const char* kFaultyPlugin2 = FAULTY_PLUGIN2_PATH;
 constexpr const char* kAudioPlugin2 = AUDIO_PLUGIN2_PATH;
+constexpr const char* kFaultyAudio2 = FAULTY_AUDIO2_PATH;
 constexpr const char* kNoEntryModule = NO_ENTRY_MODULE_PATH;
 constexpr const char* kRefusingPlugin = REFUSING_PLUGIN_PATH;
 constexpr const char* kRefusingPlugin2 = REFUSING_PLUGIN2_PATH;

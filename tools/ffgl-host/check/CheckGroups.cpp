@@ -13,8 +13,9 @@ const std::vector<CheckGroup>& checkGroups(Protocol protocol) {
       {"records", checkRecords},       {"capabilities", checkCapabilities},
       {"codes", checkFunctionCodes},   {"addresses", checkAddresses},
       {"parameters", checkParameters}, {"strings", checkStringCopies},
-      {"thumbnail", checkThumbnail},   {"values", checkValues},
-      {"instances", checkInstances},   {"gl state", checkGLState},
+      {"thumbnail", checkThumbnail},   {"buffers", checkBuffers},
+      {"values", checkValues},         {"instances", checkInstances},
+      {"gl state", checkGLState},
   };
   return protocol == Protocol::FFGL_2 ? ffgl2 : ffgl1;
 }
