@@ -191,7 +191,9 @@ TEST_F(AudioFeed, MuxesTheTrackIntoTheVideoAsLongAsTheRender) {
 
 namespace {
 
-TEST_F(AudioFeed, PlayFeedsTheTrackBeforeEachFrame) {
+// With no audio server to reach, play says once that it plays silent, and feeds the plugin all
+// the same.
+TEST_F(AudioFeed, PlayFeedsTheTrackBeforeEachFrameAndRunsSilentWithoutAudioOutput) {
   if (hosttest::findOnPath("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not installed";
   // A steady tone: whatever the moment each frame is drawn, its bins hear it.
   synthetic_track::Track track = synthetic_track::silence(30.0);

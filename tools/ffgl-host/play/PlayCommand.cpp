@@ -19,6 +19,7 @@
 
 #include "Commands.h"
 #include "audio/AudioFeed.h"
+#include "audio/SoundOutput.h"
 #include "platform/egl/HeadlessGL.h"
 #include "play/ControlPanel.h"
 #include "plugin/CrashGuard.h"
@@ -179,6 +180,14 @@ int runPlay(const CommandLine& line) {
     ++status.resizes;
   };
 
+  // The sound starts with the clock of the frames: the frame at t hears the track at t.
+  std::unique_ptr<SoundOutput> sound;
+  if (!line.audio.empty()) {
+    sound = std::make_unique<SoundOutput>(track);
+    if (!sound->playing())
+      std::fprintf(stderr, "ffgl-host: no audio output (%s): playing %s silent\n",
+                   sound->problem().c_str(), line.audio.c_str());
+  }
   const Clock::time_point start = Clock::now();
   Clock::time_point previous = start;
   long frames = 0;
@@ -255,6 +264,8 @@ int runPlay(const CommandLine& line) {
     ++frames;
   }
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  const bool heard = sound && sound->playing();
+  sound.reset();
   const int shotWidth = status.width, shotHeight = status.height;
   stage.instance.reset();
   stage.inputs.reset();
@@ -265,6 +276,8 @@ int runPlay(const CommandLine& line) {
   std::snprintf(text, sizeof text, " in %.2f s (%.1f fps)", elapsed,
                 elapsed > 0 ? frames / elapsed : 0.0);
   summary += text;
+  if (!line.audio.empty())
+    summary += heard ? "; sound " + line.audio : "; silent (no audio output)";
   if (!line.screenshot.empty() && !screenshot.empty()) {
     std::string error;
     if (!pngfile::write(line.screenshot, {screenshot.data(), shotWidth, shotHeight, true},
