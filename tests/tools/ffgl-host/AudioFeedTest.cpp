@@ -52,6 +52,9 @@ class AudioFeed : public ::testing::Test {
               "--fps", std::to_string(fps), "--audio", audio},
              {"FFGL_TEST_RECORD=" + record_});
     EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.out.find("; sound " + audio + " fed to 1 FFT buffer (512 bins)"),
+              std::string::npos)
+        << result.out;
     return hosttest::readRecord(record_);
   }
 
@@ -133,6 +136,20 @@ TEST_F(AudioFeed, APluginWithoutAnFFTBufferSimplyPlays) {
         {"render", plugin, "--size", "64x36", "--seconds", "0.3", "--fps", "10", "--audio", audio});
     EXPECT_EQ(result.exitStatus, 0) << plugin << ": " << result.err;
     EXPECT_NE(result.out.find("rendered 3 frames"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("; sound " + audio + " the plugin has no FFT buffer to feed"),
+              std::string::npos)
+        << result.out;
+  }
+}
+
+TEST_F(AudioFeed, RefusesAValueForABufferParameter) {
+  for (const char* option : {"--set", "--at"}) {
+    const std::string value = std::string(option) == "--set" ? "audio=0.5" : "0.1:audio=0.5";
+    const auto result = host({"render", kAudioPlugin2, "--seconds", "0.2", option, value});
+    EXPECT_EQ(result.exitStatus, 2) << option;
+    EXPECT_EQ(result.err,
+              "ffgl-host: \"audio\" is a buffer parameter: it takes no value, its bins "
+              "are written one by one (--audio FILE feeds an FFT buffer)\n");
   }
 }
 

@@ -15,6 +15,15 @@ AudioFeed::AudioFeed(const ParameterTable& table, const AudioTrack& track) : tra
       buffers_.push_back({parameter.index, Spectrum(static_cast<int>(parameter.elements))});
 }
 
+std::string AudioFeed::description() const {
+  if (buffers_.empty()) return "the plugin has no FFT buffer to feed";
+  std::string bins;
+  for (const Buffer& buffer : buffers_)
+    bins += (bins.empty() ? "" : ", ") + std::to_string(buffer.spectrum.bins());
+  return "fed to " + std::to_string(buffers_.size()) + " FFT buffer" +
+         (buffers_.size() == 1 ? "" : "s") + " (" + bins + " bins)";
+}
+
 void AudioFeed::feed(Instance& instance, double seconds) {
   if (buffers_.empty()) return;
   if (rateSentTo_ != instance.id()) {

@@ -4,6 +4,7 @@
 // that ends at the frame's time. A plugin without such a buffer gets nothing.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "audio/AudioTrack.h"
@@ -24,6 +25,8 @@ class AudioFeed {
   AudioFeed(const ParameterTable& table, const AudioTrack& track);
 
   bool feedsAnything() const { return !buffers_.empty(); }
+  // For the summary: "fed to 1 FFT buffer (512 bins)", or that the plugin has none.
+  std::string description() const;
   // Sends the spectrum ending at `seconds` of the track to every FFT buffer of the instance.
   void feed(Instance& instance, double seconds);
 

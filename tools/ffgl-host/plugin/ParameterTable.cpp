@@ -154,6 +154,9 @@ Setting ParameterTable::parse(const std::string& assignment, bool timed) const {
   setting.parameter = &find(name);
   const ParameterInfo& parameter = *setting.parameter;
   const std::string quoted = "\"" + parameter.name + "\"";
+  if (parameter.isBuffer())
+    throw HostError(quoted + " is a buffer parameter: it takes no value, its bins are written " +
+                    "one by one (--audio FILE feeds an FFT buffer)");
 
   if (equals == std::string::npos) {
     if (parameter.type == FF_TYPE_EVENT && timed) {

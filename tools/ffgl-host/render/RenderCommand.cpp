@@ -152,8 +152,9 @@ int runRender(const CommandLine& line) {
 
   OutputSummary written;
   if (output) written = output->finish();
-  std::printf("%s\n",
-              summaryLine(frameCount, line, elapsed, paced, output ? &written : nullptr).c_str());
+  std::string summary = summaryLine(frameCount, line, elapsed, paced, output ? &written : nullptr);
+  if (!line.audio.empty()) summary += "; sound " + line.audio + " " + audio.description();
+  std::printf("%s\n", summary.c_str());
   return 0;
 }
 
