@@ -12,6 +12,7 @@
 #include <imgui_impl_opengl3.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -158,6 +159,7 @@ int runPlay(const CommandLine& line) {
   panel.showTexts(values);
   Stage stage;
   PanelStatus status;
+  status.hasAudio = !line.audio.empty();
   bool panelShown = true;
   std::vector<uint8_t> screenshot;
 
@@ -236,6 +238,8 @@ int runPlay(const CommandLine& line) {
     if (sendTime) stage.instance->setTime(showTime);
     if (tempo.given()) stage.instance->setBeat(tempo.beatsPerMinute(), tempo.barPhase(showTime));
     audio.feed(*stage.instance, showTime);
+    if (status.hasAudio)
+      status.audioDb = levelBefore(track, std::lround(showTime * track.sampleRate), 1024);
 
     stage.framebuffer->bind();
     const Clock::time_point before = Clock::now();
