@@ -5,8 +5,8 @@ CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 300
 FUZZ_CI_SECONDS ?= 45
 
-.PHONY: all build test show clean windows test-windows dist sanitize fuzz fuzz-corpus \
-	fuzz-ci format check-format deps
+.PHONY: all build test show clean windows test-windows dist sanitize tsan fuzz-deps fuzz \
+	fuzz-corpus fuzz-ci format check-format deps
 
 all: build
 
@@ -20,11 +20,12 @@ build: deps build/CMakeCache.txt
 	@cmake --build --preset build -j $(JOBS)
 
 # The source format, the suite, then the suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the plugMain fuzzer over its seed corpus and for
-# FUZZ_CI_SECONDS more.
+# UndefinedBehaviorSanitizer, the tests of instances and threads under ThreadSanitizer, then the
+# plugMain fuzzer over its seed corpus and for FUZZ_CI_SECONDS more.
 test: check-format build
 	@ctest --preset build -j $(JOBS)
 	@$(MAKE) --no-print-directory sanitize
+	@$(MAKE) --no-print-directory tsan
 	@$(MAKE) --no-print-directory fuzz-corpus
 	@$(MAKE) --no-print-directory fuzz-ci
 
@@ -32,18 +33,25 @@ test: check-format build
 sanitize: deps
 	@JOBS=$(JOBS) scripts/sanitize.sh
 
-# The plugMain fuzzer (clang, libFuzzer), in build-fuzz/: `make fuzz` fuzzes for FUZZ_SECONDS.
-fuzz: deps
-	@scripts/install-deps.sh fuzz
-	@JOBS=$(JOBS) scripts/fuzz.sh run $(FUZZ_SECONDS)
+# The tests of instances and of threads built and run with ThreadSanitizer, in build-tsan/.
+tsan: deps
+	@JOBS=$(JOBS) scripts/tsan.sh
 
-fuzz-corpus: deps
+# The plugMain fuzzer (clang, libFuzzer), in build-fuzz/: `make fuzz` fuzzes for FUZZ_SECONDS,
+# `make fuzz-corpus` runs its seed corpus once, `make fuzz-ci` fuzzes for FUZZ_CI_SECONDS.
+fuzz-deps: deps
 	@scripts/install-deps.sh fuzz
-	@JOBS=$(JOBS) scripts/fuzz.sh corpus
 
-fuzz-ci: deps
-	@scripts/install-deps.sh fuzz
-	@JOBS=$(JOBS) scripts/fuzz.sh run $(FUZZ_CI_SECONDS)
+FUZZ = JOBS=$(JOBS) scripts/fuzz.sh
+
+fuzz: fuzz-deps
+	@$(FUZZ) run $(FUZZ_SECONDS)
+
+fuzz-corpus: fuzz-deps
+	@$(FUZZ) corpus
+
+fuzz-ci: fuzz-deps
+	@$(FUZZ) run $(FUZZ_CI_SECONDS)
 
 show: build
 	@scripts/install-deps.sh show
@@ -83,4 +91,4 @@ dist: build windows
 	@scripts/make-dist.sh build
 
 clean:
-	rm -rf build build-asan build-fuzz build-win32 build-win64
+	rm -rf build build-asan build-tsan build-fuzz build-win32 build-win64

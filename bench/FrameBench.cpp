@@ -10,9 +10,11 @@
 // sparks and 150,000 trail dots). Before every timed step the slots are put back to a snapshot
 // of the scenario, outside the timed region, so each step works on the same points.
 //
-// Frame/scenario:N (FFGL 1.5) and CoreFrame/scenario:N (FFGL 2.1) each time three things,
+// Frame/path/scenario:N (FFGL 1.5) and CoreFrame/path/scenario:N (FFGL 2.1), with every slot on
+// the update path named (scalar, sse2, avx2: each one the CPU runs), each time three things,
 // interleaved in every iteration so that a busy machine slows them alike:
-//   ms_per_frame      the plugin's frame, the benchmark's own time;
+//   ms_per_frame      the plugin's frame, the benchmark's own time (for the FFGL 2.1 plugin its
+//                     update writes the vertices into the renderer's buffer);
 //   fewest_calls_ms   the same points drawn with the least GL work that can draw them. Fixed
 //                     function: sprite, blending, camera and point parameters set outside the
 //                     timed region, then a clear and one glDrawArrays per non-empty pool at the
@@ -21,7 +23,7 @@
 //                     then a clear, one upload of the frame's vertices (a mapped range written
 //                     pool by pool) and one glDrawArrays per non-empty pool at the slot's size.
 //                     Both end with glFinish;
-//   engine_update_ms  App::update alone on the same show, no GL;
+//   engine_update_ms  App::update alone on the same show, no GL, writing no vertices;
 //   x_fewest_calls, x_engine_update  the plugin's frame over each of them.
 // EmptyFrame and CoreEmptyFrame: a clear of the framebuffer and glFinish, the floor of any frame.
 //
@@ -38,6 +40,8 @@
 #include <string>
 #include <vector>
 
+#include "particles/PointVertex.h"
+#include "particles/UpdatePath.h"
 #include "platform/egl/HeadlessGL.h"
 #include "platform/ffgl/FFGLEntry.h"
 #include "platform/ffgl2/FFGL2Entry.h"
@@ -49,7 +53,6 @@
 #include "scene/SpritePixels.h"
 #include "scene/core/CameraMatrices.h"
 #include "scene/core/PointSpriteProgram.h"
-#include "scene/core/PointVertex.h"
 #include "scene/fixed/FixedRenderer.h"
 #include "support/LinkedShowAccess.h"
 #include "support/LinkedShowAccess2.h"
@@ -435,8 +438,9 @@ void warmUp(Step&& step) {
 // fewest-calls draw of the points that frame drew, then App::update alone; interleaved, so
 // that a machine busy with other work slows all three alike. The benchmark's time is the
 // plugin's frame.
-void timeFrames(benchmark::State& state, Show& show) {
+void timeFrames(benchmark::State& state, Show& show, UpdatePath path) {
   show.makeCurrent();
+  for (Firework& slot : show.app().slots) slot.setUpdatePath(path);
   // The updates below, outside any plugin call, run on the framework context and frame time the
   // show's own latest frame leaves current.
   show.pluginFrame();
@@ -494,8 +498,12 @@ void timeEmptyFrames(benchmark::State& state, Show& show) {
   state.counters["ms_per_frame"] = 1000.0 * total / static_cast<double>(state.iterations());
 }
 
-void Frame(benchmark::State& state) { timeFrames(state, Shows::get().fixed); }
-void CoreFrame(benchmark::State& state) { timeFrames(state, Shows::get().core); }
+void Frame(benchmark::State& state, UpdatePath path) {
+  timeFrames(state, Shows::get().fixed, path);
+}
+void CoreFrame(benchmark::State& state, UpdatePath path) {
+  timeFrames(state, Shows::get().core, path);
+}
 void EmptyFrame(benchmark::State& state) { timeEmptyFrames(state, Shows::get().fixed); }
 void CoreEmptyFrame(benchmark::State& state) { timeEmptyFrames(state, Shows::get().core); }
 
@@ -508,28 +516,36 @@ void printRenderers() {
               shows.core.renderer().c_str());
 }
 
-}  // namespace
-
 BENCHMARK(EmptyFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(CoreEmptyFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Frame)
-    ->ArgName("scenario")
-    ->Arg(kIdle)
-    ->Arg(kPeak)
-    ->Arg(kFull)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(CoreFrame)
-    ->ArgName("scenario")
-    ->Arg(kIdle)
-    ->Arg(kPeak)
-    ->Arg(kFull)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+
+// Frame and CoreFrame on every update path the CPU runs.
+void registerFrames() {
+  struct Named {
+    const char* name;
+    void (*run)(benchmark::State&, UpdatePath);
+  };
+  for (const Named& named : {Named{"Frame", &Frame}, Named{"CoreFrame", &CoreFrame}}) {
+    for (UpdatePath path : {UpdatePath::SCALAR, UpdatePath::SSE2, UpdatePath::AVX2}) {
+      if (!isUpdatePathAvailable(path)) continue;
+      benchmark::RegisterBenchmark((std::string(named.name) + "/" + updatePathName(path)).c_str(),
+                                   named.run, path)
+          ->ArgName("scenario")
+          ->Arg(kIdle)
+          ->Arg(kPeak)
+          ->Arg(kFull)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  registerFrames();
   printRenderers();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -10,11 +10,15 @@
 //
 // Each iteration times, from the same freshly restored state: the copy of the live records with
 // the records in cache; the copy again after evicting the records from every cache level
-// (clflush); the update with the records in cache; the update after evicting them again.
+// (clflush); the update with the records in cache; the update after evicting them again; and the
+// same two updates writing the vertices of the live records (PointVertex.h) into arrays of their
+// own, as the core-profile renderer has them write into its buffer (evicted too for the second).
 //
 // Counters: live (records per frame); ns_per_particle and ns_per_frame for the update from
 // cache, copy_ns_per_particle for the copy from cache and ratio = update / copy; the same from
-// memory: cold_ns_per_particle, cold_copy_ns_per_particle and cold_ratio.
+// memory: cold_ns_per_particle, cold_copy_ns_per_particle and cold_ratio; for the updates that
+// write vertices, vertices_ns_per_particle and x_vertices = that update / the update without,
+// from cache, and cold_vertices_ns_per_particle and cold_x_vertices from memory.
 #include <benchmark/benchmark.h>
 #include <emmintrin.h>
 
@@ -24,15 +28,17 @@
 #include <vector>
 
 #include "particles/Firework.h"
+#include "particles/PointVertex.h"
 #include "particles/UpdatePath.h"
 #include "platform/of/ofMath.h"
 #include "platform/runtime/Random.h"
+#include "scene/ShowTuning.h"
 
 namespace {
 
 constexpr double FRAME_MS = 1000.0 / 60.0;
 constexpr int SLOTS = 15;            // the scene's fireworks
-constexpr int SLOT_CAPACITY = 5000;  // the scene's sparks per firework
+constexpr int SLOT_CAPACITY = 5000;  // the scene's sparks per firework (App::kSparksPerSlot)
 constexpr size_t CACHE_LINE = 64;    // bytes
 // Timed update seconds per benchmark: enough for steady figures, while the untimed evictions
 // of every iteration keep the whole run to a few minutes.
@@ -42,10 +48,7 @@ constexpr double MIN_SECONDS = 0.1;
 class SceneListener : public ParticleListener<Particle> {
  public:
   void particleDied(Particle& particle, Emitter<Particle>& emitter) override {
-    if (!(particle.isSpark && particle.hasTrail)) return;
-    Firework& firework = static_cast<Firework&>(emitter);
-    firework.twoStage = false;
-    firework.explode(particle, Firework::kSecondStageSparks, firework.power * 0.5f);
+    show_tuning::answerDeath(particle, emitter);
   }
   void particleSpawned(Particle&, Emitter<Particle>&) override {}
   void emitterEmpty(Emitter<Particle>&) override {}
@@ -62,14 +65,22 @@ void evict(const void* first, size_t size) {
 // A firework whose pools can be saved and put back, filled to the brim, and cut.
 class SnapshotFirework : public Firework {
  public:
-  SnapshotFirework() {
-    // The scene's settings.
-    spawnRadius = 8.0f;
-    damping = 4.0f;
-    power = 36.0f;
-    randomness = 0.1f;
-    duration = 3.1f;
+  SnapshotFirework()
+      : sparkVertices(static_cast<size_t>(SLOT_CAPACITY)),
+        trailVertices(static_cast<size_t>(2 * SLOT_CAPACITY)) {
+    show_tuning::tune(*this);
     setMaxParticles(SLOT_CAPACITY);
+  }
+
+  // Names the firework's vertex arrays for its next update.
+  void nameVertices() {
+    setVertexDestination(VertexDestination{sparkVertices.data(), trailVertices.data()});
+  }
+
+  // Drops both vertex arrays from the caches.
+  void evictVertices() const {
+    evict(sparkVertices.data(), sizeof(PointVertex) * sparkVertices.size());
+    evict(trailVertices.data(), sizeof(PointVertex) * trailVertices.size());
   }
 
   void fillTrails() {
@@ -121,6 +132,8 @@ class SnapshotFirework : public Firework {
     pool.setCount(static_cast<int>(records.size()));
   }
 
+  std::vector<PointVertex> sparkVertices;  // where an update writing vertices writes them
+  std::vector<PointVertex> trailVertices;
   std::vector<Particle> savedParticles;
   std::vector<Particle> savedTrails;
   bool savedExploded = false;
@@ -177,6 +190,8 @@ struct Times {
   double coldCopy = 0.0;
   double update = 0.0;
   double coldUpdate = 0.0;
+  double vertices = 0.0;
+  double coldVertices = 0.0;
 };
 
 void updateAgainstCopy(benchmark::State& state, Scenario scenario, int liveRecords,
@@ -209,6 +224,19 @@ void updateAgainstCopy(benchmark::State& state, Scenario scenario, int liveRecor
     benchmark::ClobberMemory();
     return secondsSince(start);
   };
+  // Naming the arrays is two stores; it is timed with the update it serves.
+  const auto timeUpdateWritingVertices = [&] {
+    const auto start = std::chrono::steady_clock::now();
+    for (SnapshotFirework& firework : fireworks) {
+      firework.nameVertices();
+      firework.update(FRAME_MS);
+    }
+    benchmark::ClobberMemory();
+    return secondsSince(start);
+  };
+  const auto evictVertices = [&] {
+    for (const SnapshotFirework& firework : fireworks) firework.evictVertices();
+  };
 
   Times total;
   for (auto _ : state) {
@@ -222,6 +250,12 @@ void updateAgainstCopy(benchmark::State& state, Scenario scenario, int liveRecor
     restoreAll();
     evictAll();
     total.coldUpdate += timeUpdate();
+    restoreAll();
+    total.vertices += timeUpdateWritingVertices();
+    restoreAll();
+    evictAll();
+    evictVertices();
+    total.coldVertices += timeUpdateWritingVertices();
     state.SetIterationTime(updated);
   }
 
@@ -235,6 +269,10 @@ void updateAgainstCopy(benchmark::State& state, Scenario scenario, int liveRecor
   state.counters["cold_ns_per_particle"] = total.coldUpdate * perParticle;
   state.counters["cold_copy_ns_per_particle"] = total.coldCopy * perParticle;
   state.counters["cold_ratio"] = total.coldUpdate / total.coldCopy;
+  state.counters["vertices_ns_per_particle"] = total.vertices * perParticle;
+  state.counters["x_vertices"] = total.vertices / total.update;
+  state.counters["cold_vertices_ns_per_particle"] = total.coldVertices * perParticle;
+  state.counters["cold_x_vertices"] = total.coldVertices / total.coldUpdate;
 }
 
 void registerAll() {

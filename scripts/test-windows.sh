@@ -119,6 +119,17 @@ only_system_imports() {  # only_system_imports DLL TRIPLE
   return $ok
 }
 
+# no_emulated_thread_locals DLL TRIPLE: the module keeps its per-thread pointers in Win32 TLS
+# indices (src/platform/runtime/ThreadPointer.h), not in MinGW's emulated thread_local, whose
+# blocks a host's threads would lose when it unloads the module; the C++ runtime's own exception
+# state is the one emulated thread-local allowed.
+no_emulated_thread_locals() {
+  local names
+  names=$("$2-nm" "$1" | sed -n 's/^.*__emutls_v\.\(.*\)$/\1/p' | LC_ALL=C sort -u)
+  echo "emulated thread-locals: ${names:-none}"
+  [[ -z $(echo "$names" | grep -vx '_ZZN12_GLOBAL__N_110get_globalEvE6global' | grep .) ]]
+}
+
 stdcall_entry() {  # stdcall_entry DLL: the 32-bit plugMain pops its 12 bytes of arguments itself
   local rets
   rets=$(i686-w64-mingw32-objdump -d --no-show-raw-insn "$1" |
@@ -258,7 +269,7 @@ ensure_wine_prefix() {
 }
 
 # The 32-bit checks that only read files; every other build-win32 check runs code.
-FILE_CHECKS='PE format|exports .* only|imports only system DLLs|plugMain is __stdcall|compiled for SSE2'
+FILE_CHECKS='PE format|exports .* only|imports only system DLLs|no emulated thread-locals|plugMain is __stdcall|compiled for SSE2'
 
 # The way a machine without 32-bit support takes, tried on this one with the 32-bit launcher made
 # unavailable: a `wine` first on PATH that fails as it does on such a kernel. The run must pass with
@@ -318,6 +329,8 @@ for dir in build-win32 build-win64; do
     check "$dir" "$dir $module: exports ${EXPORTS[$module]:-plugMain} only" \
       only_entry_exported "$dll" "$triple" "$module"
     check "$dir" "$dir $module: imports only system DLLs" only_system_imports "$dll" "$triple"
+    check "$dir" "$dir $module: no emulated thread-locals of ours" \
+      no_emulated_thread_locals "$dll" "$triple"
   done
 done
 for module in ${MODULES[build-win32]}; do

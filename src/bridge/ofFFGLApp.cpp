@@ -18,6 +18,10 @@ void ofFFGLApp::parameterChanged(AppParameter&) {}
 
 void ofFFGLApp::beatChanged(float, float) {}
 
+void ofFFGLApp::beginFrame() {}
+
+void ofFFGLApp::endFrame() {}
+
 AppParameter* ofFFGLApp::getParameterAt(int index) {
   if (static_cast<unsigned>(index) >= parameters.size()) return nullptr;
   return parameters[static_cast<size_t>(index)].get();

@@ -25,6 +25,11 @@ class ofFFGLApp : public ofBaseApp {
   // Called when the host sends its tempo: beats per minute (finite, above 0) and the position
   // within the current bar of four beats, 0 up to 1.
   virtual void beatChanged(float beatsPerMinute, float barPhase);
+  // Around a frame that one host call updates and then draws: beginFrame right before the
+  // update, endFrame after the draw, or in its place when the call fails between them, so that
+  // an app can prepare its drawing for the update and let go of it before the call returns.
+  virtual void beginFrame();
+  virtual void endFrame();
 
   int getNumParameters() const { return static_cast<int>(parameters.size()); }
   // The record at an index, or null when the index (taken as unsigned) is not below the count.

@@ -75,6 +75,13 @@ FFResult ofFFGL2Plugin::processOpenGL(const ProcessOpenGLStruct* frame) {
   if (!glReady) return FF_SUCCESS;
   const FFResult result = guarded(FF_FAIL, [&] {
     makeCurrent();
+    // The app prepares the frame's drawing for its update, and lets go of it however the
+    // frame ends.
+    struct DrawnFrame {
+      ofFFGLApp& app;
+      ~DrawnFrame() { app.endFrame(); }
+    } frame{*app};
+    app->beginFrame();
     window->updateApp();
     window->drawApp();
     return FF_SUCCESS;

@@ -1,7 +1,7 @@
 // What both host adapters do with their app: each instance owns an app, the window it runs in and
 // the framework context (current app, window, clock base, random generator) that it makes current
-// at the start of every call; it starts and stops the app and reads and writes its parameters
-// through a codec for its host's generation.
+// on the calling thread at the start of every call; it starts and stops the app and reads and
+// writes its parameters through a codec for its host's generation.
 //
 // The adapters derive from it beside their plugin kit's instance base. Nothing here throws to
 // the caller except startApp, whose caller guards it.
@@ -29,7 +29,7 @@ class ofFFGLAppHost {
   ofFFGLAppHost(const ofFFGLAppHost&) = delete;
   ofFFGLAppHost& operator=(const ofFFGLAppHost&) = delete;
 
-  void makeCurrent();  // this instance's framework context becomes the current one
+  void makeCurrent();  // this instance's framework context becomes the calling thread's current one
   // Makes the window at the viewport's size, seeds the random generator, restarts the clock and
   // runs the app's setup and first update; sets glReady. Throws whatever those throw.
   void startApp(const FFGLViewportStruct& viewport);

@@ -6,6 +6,7 @@
 
 #include "particles/HueWords.h"
 #include "particles/Particle.h"
+#include "particles/PointVertex.h"
 #include "particles/UpdatePath.h"
 #include "particles/Vector3f.h"
 
@@ -34,12 +35,14 @@ struct BlockRun {
 // burst loop of Firework::update does, while a whole block lies below count, each of its
 // records has step.hue and none of them dies in this step. blinkState is the state of the
 // generator that blink draws from, taken and advanced by one draw per record in record order;
-// null without blink.
+// null without blink. vertices is the pool's vertex array (element i for records[i]): every
+// record stepped has its vertex written there; null writes none.
 using SparkBlockStep = BlockRun (*)(Particle* records, int begin, int count, const BlockStep& step,
-                                    uint32_t* blinkState);
+                                    uint32_t* blinkState, PointVertex* vertices);
 
 // The same for trail dots, as the trail loop does.
-using DotBlockStep = int (*)(Particle* records, int begin, int count, const BlockStep& step);
+using DotBlockStep = int (*)(Particle* records, int begin, int count, const BlockStep& step,
+                             PointVertex* vertices);
 
 // The kernels of one path.
 struct BlockKernels {
@@ -56,13 +59,13 @@ const BlockKernels* blockKernelsOf(UpdatePath path);
 namespace sse2_blocks {
 inline constexpr int kWidth = 4;  // records per block
 BlockRun stepSparks(Particle* records, int begin, int count, const BlockStep& step,
-                    uint32_t* blinkState);
-int stepDots(Particle* records, int begin, int count, const BlockStep& step);
+                    uint32_t* blinkState, PointVertex* vertices);
+int stepDots(Particle* records, int begin, int count, const BlockStep& step, PointVertex* vertices);
 }  // namespace sse2_blocks
 
 namespace avx2_blocks {
 inline constexpr int kWidth = 8;  // records per block
 BlockRun stepSparks(Particle* records, int begin, int count, const BlockStep& step,
-                    uint32_t* blinkState);
-int stepDots(Particle* records, int begin, int count, const BlockStep& step);
+                    uint32_t* blinkState, PointVertex* vertices);
+int stepDots(Particle* records, int begin, int count, const BlockStep& step, PointVertex* vertices);
 }  // namespace avx2_blocks

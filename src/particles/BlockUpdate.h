@@ -12,6 +12,7 @@
 
 #include "particles/BlockKernels.h"
 #include "particles/Particle.h"
+#include "particles/PointVertex.h"
 #include "platform/runtime/Random.h"
 
 // The lanes L of an instruction set give, for blocks of L::kWidth records:
@@ -20,15 +21,44 @@
 //   Doubles  kWidth / 2 doubles, with + - * / | and < (a mask); a block's doubles come in two
 //            halves, records 0 .. kWidth / 2 - 1 and the rest;
 //   Words    kWidth 32-bit words, with + & | and the shifts << >> by a count;
-// and the operations used below: broadcasts, loads and stores of records, conversions.
+// and the operations used below: broadcasts, loads and stores of records, conversions, and for
+// the renderer's vertices (PointVertex.h, 16 bytes each) the shuffles within each 4 lanes of a
+// Floats (interleaveLow, interleaveHigh, lowPairs, lowThenHighPair), the colour words in the
+// order of those lanes (colourLanes) and the store of kWidth / 4 vertices (storeVertices).
 namespace block_update {
+
+// The vertices of a block's records from the new positions, which stepMotion leaves in
+// positions[k] for records k * kWidth / 4 onwards (position in lanes 0 to 2 of each record's
+// 4), and the colour words: each record's 4 lanes become x, y, z and its colour, so that one
+// store writes the vertices of a vector's records. The four vectors' z lanes are gathered and
+// paired with the colours, then put back behind x and y.
+template <class L>
+inline void writeVertices(PointVertex* vertices, const typename L::Floats positions[4],
+                          typename L::Words colours) {
+  using Floats = typename L::Floats;
+  constexpr int kPerVector = L::kWidth / 4;  // records in each of the positions
+  // Per 4 lanes: the z of positions[0] to [3]; then each z beside its record's colour.
+  const Floats z = L::lowPairs(L::interleaveHigh(positions[0], positions[1]),
+                               L::interleaveHigh(positions[2], positions[3]));
+  const Floats colour = L::colourLanes(colours);
+  const Floats zColour01 = L::interleaveLow(z, colour);
+  const Floats zColour23 = L::interleaveHigh(z, colour);
+  L::storeVertices(vertices, L::lowPairs(positions[0], zColour01));
+  L::storeVertices(vertices + kPerVector, L::lowThenHighPair(positions[1], zColour01));
+  L::storeVertices(vertices + 2 * kPerVector, L::lowPairs(positions[2], zColour23));
+  L::storeVertices(vertices + 3 * kPerVector, L::lowThenHighPair(positions[3], zColour23));
+}
 
 // The physics step of every record of a block, the scalar step's operations in its order, on
 // x, y and z of kWidth / 4 records at once. Each vector is the 16 bytes at a field (Particle.h
 // fixes the offsets) with the fourth lane cleared; each store's fourth lane spills into the
-// next field and is rewritten by the store that follows, or, for the position, by storeTail.
-template <class L>
-inline void stepMotion(Particle* block, const BlockStep& step) {
+// next field and is rewritten by the store that follows, or, for the position, by the colour's
+// store. With kVertices, the block's vertices are written too, with the given colours. Always
+// inlined: left a call of its own, it takes its vectors through memory.
+template <class L, bool kVertices>
+__attribute__((always_inline)) inline void stepMotion(Particle* block, const BlockStep& step,
+                                                      PointVertex* vertices,
+                                                      typename L::Words colours) {
   using Floats = typename L::Floats;
   constexpr size_t kPosition = offsetof(Particle, position);
   constexpr size_t kVelocity = offsetof(Particle, velocity);
@@ -37,9 +67,10 @@ inline void stepMotion(Particle* block, const BlockStep& step) {
   const Floats pull = L::recordLanes(step.gravity.x, step.gravity.y, step.gravity.z, 0.0f);
   const Floats dt = L::broadcast(step.dtf);
   const Floats k = L::broadcast(step.k);
+  Floats positions[4];
 #pragma GCC unroll 4
-  for (int j = 0; j < L::kWidth; j += L::kWidth / 4) {
-    Particle* const first = block + j;
+  for (int j = 0; j < 4; ++j) {
+    Particle* const first = block + j * (L::kWidth / 4);
     const Floats position = L::loadRecords(first, kPosition) & xyz;
     const Floats velocity = L::loadRecords(first, kVelocity) & xyz;
     const Floats acceleration = L::loadRecords(first, kAcceleration) & xyz;
@@ -54,7 +85,9 @@ inline void stepMotion(Particle* block, const BlockStep& step) {
     // written once more, so that the gap after previousPosition is never written
     L::storeRecords(first, kAcceleration + 2 * sizeof(float), L::zThenXyz(a, position));
     L::storeRecords(first, kPosition, p);
+    positions[j] = p;
   }
+  if (kVertices) writeVertices<L>(vertices, positions, colours);
 }
 
 // Asks the caches for the records kAhead records on while this block is worked on: with the
@@ -153,13 +186,14 @@ inline bool allStay(const Tail<L>& tail, const typename L::Doubles limit[2],
          L::all(tail.hue == L::broadcast(hue));
 }
 
-// The burst loop's blocks: the records' physics step (ages stored with the colours), fade,
-// blink and colour, exactly as the scalar loop of Firework::update makes them.
-template <class L>
-BlockRun stepSparks(Particle* records, int begin, int count, const BlockStep& step,
-                    uint32_t* blinkState) {
+// The burst loop's blocks: the records' physics step, fade, blink and colour, exactly as the
+// scalar loop of Firework::update makes them, and with kVertices their vertices.
+template <class L, bool kVertices>
+BlockRun stepSparkBlocks(Particle* records, int begin, int count, const BlockStep& step,
+                         uint32_t* blinkState, PointVertex* vertices) {
   using Floats = typename L::Floats;
   using Doubles = typename L::Doubles;
+  using Words = typename L::Words;
   const Doubles dt = L::broadcast(step.dt);
   const Doubles half = L::broadcast(0.5);
   const Doubles one = L::broadcast(1.0);
@@ -187,18 +221,32 @@ BlockRun stepSparks(Particle* records, int begin, int count, const BlockStep& st
     Doubles alpha[2];
     L::toDoubles(flicker * fade, alpha);
     const Doubles saturation[2] = {one - fades[0] * half, one - fades[1] * half};
-    stepMotion<L>(block, step);
-    L::storeTail(block, age, colorWords<L>(saturation, alpha, step.words));
+    const Words colours = colorWords<L>(saturation, alpha, step.words);
+    stepMotion<L, kVertices>(block, step, kVertices ? vertices + i : nullptr, colours);
+    L::storeAges(block, age);
+    L::storeWords(block, offsetof(Particle, color), colours);
   }
   if (blinkState != nullptr) *blinkState = state;
   return {i, !L::none(trailing)};
 }
 
-// The trail loop's blocks: a dot starts white and opaque and turns to its full hue as it fades,
-// f = 1 - age / life rounded to float, saturation 1 - f, alpha f.
+// The burst loop's blocks as BlockKernels.h names them.
 template <class L>
-int stepDots(Particle* records, int begin, int count, const BlockStep& step) {
+BlockRun stepSparks(Particle* records, int begin, int count, const BlockStep& step,
+                    uint32_t* blinkState, PointVertex* vertices) {
+  return vertices != nullptr
+             ? stepSparkBlocks<L, true>(records, begin, count, step, blinkState, vertices)
+             : stepSparkBlocks<L, false>(records, begin, count, step, blinkState, nullptr);
+}
+
+// The trail loop's blocks: a dot starts white and opaque and turns to its full hue as it fades,
+// f = 1 - age / life rounded to float, saturation 1 - f, alpha f; with kVertices, their
+// vertices too.
+template <class L, bool kVertices>
+int stepDotBlocks(Particle* records, int begin, int count, const BlockStep& step,
+                  PointVertex* vertices) {
   using Doubles = typename L::Doubles;
+  using Words = typename L::Words;
   const Doubles dt = L::broadcast(step.dt);
   const Doubles one = L::broadcast(1.0);
   int i = begin;
@@ -211,10 +259,20 @@ int stepDots(Particle* records, int begin, int count, const BlockStep& step) {
     Doubles f[2];
     L::toDoubles(L::toFloats(one - age[0] / tail.life[0], one - age[1] / tail.life[1]), f);
     const Doubles saturation[2] = {one - f[0], one - f[1]};
-    stepMotion<L>(block, step);
-    L::storeTail(block, age, colorWords<L>(saturation, f, step.words));
+    const Words colours = colorWords<L>(saturation, f, step.words);
+    stepMotion<L, kVertices>(block, step, kVertices ? vertices + i : nullptr, colours);
+    L::storeAges(block, age);
+    L::storeWords(block, offsetof(Particle, color), colours);
   }
   return i;
+}
+
+// The trail loop's blocks as BlockKernels.h names them.
+template <class L>
+int stepDots(Particle* records, int begin, int count, const BlockStep& step,
+             PointVertex* vertices) {
+  return vertices != nullptr ? stepDotBlocks<L, true>(records, begin, count, step, vertices)
+                             : stepDotBlocks<L, false>(records, begin, count, step, nullptr);
 }
 
 }  // namespace block_update

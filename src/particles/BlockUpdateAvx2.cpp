@@ -5,10 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "particles/BlockKernels.h"
 #include "particles/BlockUpdate.h"
 #include "particles/Particle.h"
+#include "particles/PointVertex.h"
 
 #if !defined(__AVX2__)
 #error "the AVX2 kernels need AVX2 code generation (-mavx2)"
@@ -59,6 +61,11 @@ inline const char* at(const Particle* record, size_t offset) {
   return reinterpret_cast<const char*>(record) + offset;
 }
 
+// Writes a 32-bit word to the 4 bytes at offset within a record.
+inline void storeWord(Particle* record, size_t offset, int word) {
+  std::memcpy(at(record, offset), &word, sizeof word);
+}
+
 // One 256-bit vector from two 16-byte halves.
 inline __m256d pair(const double* low, const double* high) {
   return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(low)), _mm_loadu_pd(high), 1);
@@ -98,6 +105,24 @@ struct Avx2Lanes {
   static F8 zThenXyz(F8 a, F8 b) {
     const __m256 zzxx = _mm256_shuffle_ps(a.v, b.v, _MM_SHUFFLE(0, 0, 2, 2));
     return {_mm256_shuffle_ps(zzxx, b.v, _MM_SHUFFLE(2, 1, 2, 0))};
+  }
+
+  // Within each 4 lanes: (a0, b0, a1, b1), (a2, b2, a3, b3), (a0, a1, b0, b1), (a0, a1, b2, b3).
+  static F8 interleaveLow(F8 a, F8 b) { return {_mm256_unpacklo_ps(a.v, b.v)}; }
+  static F8 interleaveHigh(F8 a, F8 b) { return {_mm256_unpackhi_ps(a.v, b.v)}; }
+  static F8 lowPairs(F8 a, F8 b) { return {_mm256_shuffle_ps(a.v, b.v, _MM_SHUFFLE(1, 0, 1, 0))}; }
+  static F8 lowThenHighPair(F8 a, F8 b) {
+    return {_mm256_shuffle_ps(a.v, b.v, _MM_SHUFFLE(3, 2, 1, 0))};
+  }
+  // The words as the lanes of vertices take them: the low 4 lanes take the first record of each
+  // pair (words 0, 2, 4, 6), the high 4 the second (1, 3, 5, 7).
+  static F8 colourLanes(W8 words) {
+    const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    return {_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(words.v, order))};
+  }
+  // The vertices of two consecutive records.
+  static void storeVertices(PointVertex* first, F8 lanes) {
+    _mm256_storeu_ps(reinterpret_cast<float*>(first), lanes.v);
   }
 
   static W8 loadWords(const uint32_t* words) {
@@ -157,7 +182,7 @@ struct Avx2Lanes {
     return tail;
   }
 
-  static void storeTail(Particle* block, const D4 age[2], W8 colors) {
+  static void storeAges(Particle* block, const D4 age[2]) {
 #pragma GCC unroll 2
     for (int h = 0; h < 2; ++h) {
       const __m128d low = _mm256_castpd256_pd128(age[h].v);
@@ -167,26 +192,30 @@ struct Avx2Lanes {
       _mm_storel_pd(&block[4 * h + 2].age, high);
       _mm_storeh_pd(&block[4 * h + 3].age, high);
     }
-    const __m128i low = _mm256_castsi256_si128(colors.v);
-    const __m128i high = _mm256_extracti128_si256(colors.v, 1);
-    block[0].color = static_cast<uint32_t>(_mm_cvtsi128_si32(low));
-    block[1].color = static_cast<uint32_t>(_mm_extract_epi32(low, 1));
-    block[2].color = static_cast<uint32_t>(_mm_extract_epi32(low, 2));
-    block[3].color = static_cast<uint32_t>(_mm_extract_epi32(low, 3));
-    block[4].color = static_cast<uint32_t>(_mm_cvtsi128_si32(high));
-    block[5].color = static_cast<uint32_t>(_mm_extract_epi32(high, 1));
-    block[6].color = static_cast<uint32_t>(_mm_extract_epi32(high, 2));
-    block[7].color = static_cast<uint32_t>(_mm_extract_epi32(high, 3));
+  }
+  // Word k to the 4 bytes at offset of record first + k.
+  static void storeWords(Particle* first, size_t offset, W8 words) {
+    const __m128i low = _mm256_castsi256_si128(words.v);
+    const __m128i high = _mm256_extracti128_si256(words.v, 1);
+    storeWord(first, offset, _mm_cvtsi128_si32(low));
+    storeWord(first + 1, offset, _mm_extract_epi32(low, 1));
+    storeWord(first + 2, offset, _mm_extract_epi32(low, 2));
+    storeWord(first + 3, offset, _mm_extract_epi32(low, 3));
+    storeWord(first + 4, offset, _mm_cvtsi128_si32(high));
+    storeWord(first + 5, offset, _mm_extract_epi32(high, 1));
+    storeWord(first + 6, offset, _mm_extract_epi32(high, 2));
+    storeWord(first + 7, offset, _mm_extract_epi32(high, 3));
   }
 };
 
 }  // namespace
 
 BlockRun avx2_blocks::stepSparks(Particle* records, int begin, int count, const BlockStep& step,
-                                 uint32_t* blinkState) {
-  return block_update::stepSparks<Avx2Lanes>(records, begin, count, step, blinkState);
+                                 uint32_t* blinkState, PointVertex* vertices) {
+  return block_update::stepSparks<Avx2Lanes>(records, begin, count, step, blinkState, vertices);
 }
 
-int avx2_blocks::stepDots(Particle* records, int begin, int count, const BlockStep& step) {
-  return block_update::stepDots<Avx2Lanes>(records, begin, count, step);
+int avx2_blocks::stepDots(Particle* records, int begin, int count, const BlockStep& step,
+                          PointVertex* vertices) {
+  return block_update::stepDots<Avx2Lanes>(records, begin, count, step, vertices);
 }

@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "particles/BlockKernels.h"
 #include "particles/BlockUpdate.h"
 #include "particles/Particle.h"
+#include "particles/PointVertex.h"
 
 #if !defined(__SSE2__)
 #error "the SSE2 kernels need SSE2 code generation (-msse2)"
@@ -52,6 +54,11 @@ inline const char* at(const Particle* record, size_t offset) {
   return reinterpret_cast<const char*>(record) + offset;
 }
 
+// Writes a 32-bit word to the 4 bytes at offset within a record.
+inline void storeWord(Particle* record, size_t offset, int word) {
+  std::memcpy(at(record, offset), &word, sizeof word);
+}
+
 struct Sse2Lanes {
   static constexpr int kWidth = sse2_blocks::kWidth;
   using Floats = F4;
@@ -78,6 +85,20 @@ struct Sse2Lanes {
   static F4 zThenXyz(F4 a, F4 b) {
     const __m128 zzxx = _mm_shuffle_ps(a.v, b.v, _MM_SHUFFLE(0, 0, 2, 2));
     return {_mm_shuffle_ps(zzxx, b.v, _MM_SHUFFLE(2, 1, 2, 0))};
+  }
+
+  // Within the 4 lanes: (a0, b0, a1, b1), (a2, b2, a3, b3), (a0, a1, b0, b1), (a0, a1, b2, b3).
+  static F4 interleaveLow(F4 a, F4 b) { return {_mm_unpacklo_ps(a.v, b.v)}; }
+  static F4 interleaveHigh(F4 a, F4 b) { return {_mm_unpackhi_ps(a.v, b.v)}; }
+  static F4 lowPairs(F4 a, F4 b) { return {_mm_movelh_ps(a.v, b.v)}; }
+  static F4 lowThenHighPair(F4 a, F4 b) {
+    return {_mm_shuffle_ps(a.v, b.v, _MM_SHUFFLE(3, 2, 1, 0))};
+  }
+  // The words as the lanes of vertices take them: word k in lane k, for records 0 to 3.
+  static F4 colourLanes(W4 words) { return {_mm_castsi128_ps(words.v)}; }
+  // The vertex of one record.
+  static void storeVertices(PointVertex* first, F4 lanes) {
+    _mm_storeu_ps(reinterpret_cast<float*>(first), lanes.v);
   }
 
   static W4 loadWords(const uint32_t* words) {
@@ -140,26 +161,30 @@ struct Sse2Lanes {
     return tail;
   }
 
-  static void storeTail(Particle* block, const D2 age[2], W4 colors) {
+  static void storeAges(Particle* block, const D2 age[2]) {
 #pragma GCC unroll 2
     for (int h = 0; h < 2; ++h) {
       _mm_storel_pd(&block[2 * h].age, age[h].v);
       _mm_storeh_pd(&block[2 * h + 1].age, age[h].v);
     }
-    block[0].color = static_cast<uint32_t>(_mm_cvtsi128_si32(colors.v));
-    block[1].color = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(colors.v, 1)));
-    block[2].color = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(colors.v, 2)));
-    block[3].color = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(colors.v, 3)));
+  }
+  // Word k to the 4 bytes at offset of record first + k.
+  static void storeWords(Particle* first, size_t offset, W4 words) {
+    storeWord(first, offset, _mm_cvtsi128_si32(words.v));
+    storeWord(first + 1, offset, _mm_cvtsi128_si32(_mm_shuffle_epi32(words.v, 1)));
+    storeWord(first + 2, offset, _mm_cvtsi128_si32(_mm_shuffle_epi32(words.v, 2)));
+    storeWord(first + 3, offset, _mm_cvtsi128_si32(_mm_shuffle_epi32(words.v, 3)));
   }
 };
 
 }  // namespace
 
 BlockRun sse2_blocks::stepSparks(Particle* records, int begin, int count, const BlockStep& step,
-                                 uint32_t* blinkState) {
-  return block_update::stepSparks<Sse2Lanes>(records, begin, count, step, blinkState);
+                                 uint32_t* blinkState, PointVertex* vertices) {
+  return block_update::stepSparks<Sse2Lanes>(records, begin, count, step, blinkState, vertices);
 }
 
-int sse2_blocks::stepDots(Particle* records, int begin, int count, const BlockStep& step) {
-  return block_update::stepDots<Sse2Lanes>(records, begin, count, step);
+int sse2_blocks::stepDots(Particle* records, int begin, int count, const BlockStep& step,
+                          PointVertex* vertices) {
+  return block_update::stepDots<Sse2Lanes>(records, begin, count, step, vertices);
 }

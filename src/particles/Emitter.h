@@ -33,6 +33,7 @@ class Emitter {
 
   Record* getParticleData() { return particles.getData(); }      // live records, for the renderer
   int getParticleCount() const { return particles.getCount(); }  // number of live records
+  int getParticleCapacity() const { return particles.getCapacity(); }  // records the pool holds
 
  protected:
   // Each walks the listeners in subscription order, reading the length before every call, so

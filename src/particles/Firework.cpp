@@ -7,6 +7,7 @@
 #include "particles/FullValueHue.h"
 #include "particles/NumericHelpers.h"
 #include "particles/PackedColor.h"
+#include "particles/PointVertex.h"
 #include "platform/of/ofMath.h"
 #include "platform/runtime/Random.h"
 
@@ -68,18 +69,19 @@ bool prepareBlocks(BlockStep& step, const Particle* records, int begin, HueCache
 }
 
 // Steps the burst-phase records from begin on the fast way as far as whole blocks go (see
-// BlockKernels.h) and answers where the scalar loop takes over. The trailing records among them
-// stay in their slots, so their dots, made afterwards, come in the order and with the contents
-// the scalar loop gives them.
+// BlockKernels.h), writing their vertices to the pool's array when there is one, and answers
+// where the scalar loop takes over. The trailing records among them stay in their slots, so
+// their dots, made afterwards, come in the order and with the contents the scalar loop gives
+// them.
 int stepSparkBlocks(const BlockKernels* kernels, ParticlePool<Particle>& sparks, Firework& firework,
-                    int begin, BlockStep& step, HueCache& hues) {
+                    int begin, BlockStep& step, HueCache& hues, PointVertex* vertices) {
   const int count = sparks.getCount();
   if (kernels == nullptr || count - begin < kernels->width) return begin;
   Particle* const records = sparks.getData();
   if (!prepareBlocks(step, records, begin, hues)) return begin;
   // The generator in use now, read and written by the kernel within this call.
   uint32_t* const blinkState = firework.blink ? &runtime::currentRandomGenerator().state : nullptr;
-  const BlockRun run = kernels->stepSparks(records, begin, count, step, blinkState);
+  const BlockRun run = kernels->stepSparks(records, begin, count, step, blinkState, vertices);
   for (int i = begin; run.trailing && i < run.end; ++i) {
     if (records[i].hasTrail) firework.emitTrail(records[i]);
   }
@@ -88,12 +90,17 @@ int stepSparkBlocks(const BlockKernels* kernels, ParticlePool<Particle>& sparks,
 
 // The same for trail dots.
 int stepDotBlocks(const BlockKernels* kernels, ParticlePool<Particle>& dots, int begin,
-                  BlockStep& step, HueCache& hues) {
+                  BlockStep& step, HueCache& hues, PointVertex* vertices) {
   const int count = dots.getCount();
   if (kernels == nullptr || count - begin < kernels->width) return begin;
   Particle* const records = dots.getData();
   if (!prepareBlocks(step, records, begin, hues)) return begin;
-  return kernels->stepDots(records, begin, count, step);
+  return kernels->stepDots(records, begin, count, step, vertices);
+}
+
+// The vertices of every live record of a pool, when it has an array for them.
+void packLive(const ParticlePool<Particle>& pool, PointVertex* vertices) {
+  if (vertices != nullptr) packPointVertices(pool.getData(), pool.getCount(), vertices);
 }
 
 }  // namespace
@@ -105,6 +112,8 @@ bool Firework::setUpdatePath(UpdatePath path) {
 }
 
 void Firework::setMaxParticles(int n) {
+  // The arrays named for the next update were sized for the old capacities.
+  nextVertices = VertexDestination();
   particles.allocate(n);
   // A trail capacity beyond int fails like any request too large for the size type.
   trails.allocate(n > INT_MAX / 2 ? -1 : 2 * n);
@@ -199,6 +208,9 @@ void Firework::emitTrail(Particle& source) {
 }
 
 void Firework::update(double dtMs) {
+  // The vertices are written for this update alone (see setVertexDestination).
+  const VertexDestination vertices = nextVertices;
+  nextVertices = VertexDestination();
   const double dt = dtMs * 0.001;
   const float dtf = static_cast<float>(dt);
   const float k = decayFactor(damping, dt);
@@ -218,12 +230,15 @@ void Firework::update(double dtMs) {
       explode(rocket, twoStageBurst ? kTwoStageSparks : kSingleStageSparks, power);
       notifyRocketBurst(rocket, twoStageBurst);
     }
+    // The rocket, and the sparks of its burst, which are drawn this frame before their first
+    // step.
+    packLive(particles, vertices.sparks);
   } else {
     HueCache hues;
     // Burst phase. The count is read on every pass and a filled hole is visited again, so
     // sparks a listener appends from particleDied are stepped in this same update.
     for (int i = 0; i < particles.getCount(); ++i) {
-      i = stepSparkBlocks(kernels, particles, *this, i, step, hues);
+      i = stepSparkBlocks(kernels, particles, *this, i, step, hues, vertices.sparks);
       if (i == particles.getCount()) break;
       // blink draws one factor per particle per update, in pool order. Drawing it before the
       // step changes nothing (no other draw can come between) and leaves the call few values
@@ -240,11 +255,13 @@ void Firework::update(double dtMs) {
       if (limit < p.age) {
         notifyParticleDied(p);
         if (particles.remove(i)) --i;
-      } else if (p.hasTrail) {
-        // A record that stays is in its final slot (only later slots are refilled), so its
-        // dot comes in the same order and with the same contents as in a pass after the loop.
-        emitTrail(p);
+        continue;
       }
+      // A record that stays is in its final slot (only later slots are refilled), so its vertex
+      // is final too, and its dot comes in the same order and with the same contents as in a
+      // pass after the loop.
+      if (vertices.sparks != nullptr) writePointVertex(p, vertices.sparks[i]);
+      if (p.hasTrail) emitTrail(p);
     }
   }
 
@@ -253,14 +270,23 @@ void Firework::update(double dtMs) {
   // double, where it is exact.
   HueCache dotHues;
   for (int j = 0; j < trails.getCount(); ++j) {
-    j = stepDotBlocks(kernels, trails, j, step, dotHues);
+    j = stepDotBlocks(kernels, trails, j, step, dotHues, vertices.trails);
     if (j == trails.getCount()) break;
     Particle& q = *trails.getParticle(j);
     advance(q, dt, dtf, k);
     const float f = static_cast<float>(1.0 - q.age / q.life);
     q.color = dotHues.of(q.hue).color(1.0 - static_cast<double>(f), f);
-    if (q.life < q.age && trails.remove(j)) --j;
+    if (q.life < q.age) {
+      if (trails.remove(j)) --j;
+    } else if (vertices.trails != nullptr) {
+      writePointVertex(q, vertices.trails[j]);
+    }
   }
 
-  if (particles.getCount() == 0 && trails.getCount() == 0) notifyEmitterEmpty();
+  if (particles.getCount() == 0 && trails.getCount() == 0) {
+    notifyEmitterEmpty();
+    // Whatever a listener launched meanwhile is drawn this frame.
+    packLive(particles, vertices.sparks);
+    packLive(trails, vertices.trails);
+  }
 }

@@ -6,6 +6,7 @@
 #include "particles/ParticlePool.h"
 #include "particles/UpdatePath.h"
 #include "particles/Vector3f.h"
+#include "particles/VertexDestination.h"
 
 // Subtracted from every particle's acceleration in each physics step: a pull of 6.05 scene
 // units per second squared towards -y.
@@ -37,8 +38,14 @@ class Firework : public Emitter<Particle> {
 
   // Advances everything by dtMs milliseconds: the rocket climbs and bursts, sparks fade and
   // die (particleDied before each leaves its slot), trail dots age; emitterEmpty when both
-  // pools are empty afterwards.
+  // pools are empty afterwards. Writes the vertices of the records it leaves live where
+  // setVertexDestination named before it, and none without.
   void update(double dtMs) override;
+
+  // Names where the next update writes the vertex of each record it leaves live, as it steps
+  // the record (records that burst appends without a step, as it appends them): the update
+  // after it writes none unless it is named again. setMaxParticles forgets it.
+  void setVertexDestination(const VertexDestination& destination) { nextVertices = destination; }
 
   // Writes up to count sparks (cut to the free room) at source's position, inheriting half its
   // velocity and its hue truncated to whole degrees; they trail when twoStage is set.
@@ -57,6 +64,7 @@ class Firework : public Emitter<Particle> {
 
   Particle* getTrailData() { return trails.getData(); }    // live trail dots, for the renderer
   int getTrailCount() const { return trails.getCount(); }  // number of live trail dots
+  int getTrailCapacity() const { return trails.getCapacity(); }  // trail dots the pool holds
 
   // Makes update walk the records the given way (every way gives the same bits); false, with
   // the path unchanged, when it is not available. A firework starts on fastestUpdatePath().
@@ -77,4 +85,5 @@ class Firework : public Emitter<Particle> {
 
  private:
   UpdatePath updatePath = fastestUpdatePath();  // the way update walks the records
+  VertexDestination nextVertices;               // where the next update writes vertices
 };

@@ -118,17 +118,37 @@ bool App::beatStruck() {
   return ahead > 0.0 && std::floor(previous + ahead) != std::floor(previous);
 }
 
+void App::beginFrame() {
+  verticesWritten_ = false;
+  SlotCapacity capacities[kSlotCount];
+  for (int i = 0; i < kSlotCount; ++i)
+    capacities[i] = {slots[i].getTrailCapacity(), slots[i].getParticleCapacity()};
+  verticesPrepared_ =
+      renderer_ && renderer_->prepareVertices(capacities, kSlotCount, slotVertices_);
+}
+
+void App::endFrame() {
+  verticesPrepared_ = verticesWritten_ = false;
+  if (renderer_) renderer_->releaseVertices();
+}
+
 void App::updateSlots() {
   const double milliseconds = ofGetLastFrameTime() * 1000.0;
-  for (Firework& slot : slots) {
+  // The places beginFrame prepared serve this one update; any later one writes no vertices.
+  const bool writeVertices = verticesPrepared_;
+  verticesPrepared_ = false;
+  for (int i = 0; i < kSlotCount; ++i) {
+    Firework& slot = slots[i];
     slot.spawnRadius = spawnRadius;
     slot.damping = damping;
     slot.power = power;
     slot.randomness = randomness;
     slot.duration = duration;
     slot.blink = blink;
+    if (writeVertices) slot.setVertexDestination(slotVertices_[i]);
     slot.update(milliseconds);
   }
+  verticesWritten_ = writeVertices;
 }
 
 void App::draw() {
@@ -148,6 +168,7 @@ void App::draw() {
   // 3. Every slot's points, slot by slot.
   SlotPoints points[kSlotCount];
   if (renderer_) renderer_->draw(describeFrame(points, clearLevel));
+  verticesWritten_ = false;
 }
 
 SceneFrame App::describeFrame(SlotPoints (&points)[kSlotCount], float clearLevel) {
@@ -161,6 +182,7 @@ SceneFrame App::describeFrame(SlotPoints (&points)[kSlotCount], float clearLevel
     points[i].trailCount = slot.getTrailCount();
     points[i].sparks = slot.getParticleData();
     points[i].sparkCount = slot.getParticleCount();
+    points[i].vertices = slotVertices_[i];
   }
   SceneFrame frame;
   frame.clearLevel = clearLevel;
@@ -171,6 +193,7 @@ SceneFrame App::describeFrame(SlotPoints (&points)[kSlotCount], float clearLevel
   frame.orbitAngle = orbitAngle;
   frame.slots = points;
   frame.slotCount = kSlotCount;
+  frame.verticesWritten = verticesWritten_;
   return frame;
 }
 
@@ -193,12 +216,8 @@ void App::shoot() {
 }
 
 void App::particleDied(Particle& particle, Emitter<Particle>& emitter) {
-  if (!(particle.isSpark && particle.hasTrail)) return;
-  // App subscribes only to its own slots, which are all fireworks. Clearing twoStage first makes
-  // the new sparks ordinary ones that do not burst again.
-  Firework& firework = static_cast<Firework&>(emitter);
-  firework.twoStage = false;
-  firework.explode(particle, kSecondStageSparks, power * 0.5f);
+  // App subscribes only to its own slots, which are all fireworks.
+  show_tuning::answerDeath(particle, static_cast<Firework&>(emitter), power);
 }
 
 void App::particleSpawned(Particle&, Emitter<Particle>&) {}

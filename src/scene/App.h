@@ -13,6 +13,7 @@
 #include "particles/ParticleListener.h"
 #include "platform/ffgl2/BeatsPerBar.h"
 #include "scene/SceneRenderer.h"
+#include "scene/ShowTuning.h"
 #include "scene/Trigger.h"
 
 class App : public ofFFGLApp, public ParticleListener<Particle> {
@@ -38,6 +39,8 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   void draw() override;    // sky, camera and every slot's points, through the renderer
   void exit() override;    // frees the renderer's GL objects
   void beatChanged(float beatsPerMinute, float barPhase) override;  // keeps the host's tempo
+  void beginFrame() override;  // the renderer prepares the places this frame's update writes
+  void endFrame() override;    // gives up what the frame prepared and its draw did not use
 
   void shoot();        // launches one rocket in the next slot
   void updateSlots();  // hands the settings to every slot and advances it
@@ -58,12 +61,12 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   float rotation = 0.0f;       // "rotation": tilt about the x axis, degrees
   float orbitSpeed = 0.0f;     // "orbit speed": turn about the y axis, degrees per second
   float particleSize = 35.0f;  // "particle size": point size
-  float spawnRadius = 8.0f;    // "spawn radius", handed to every slot
-  float damping = 4.0f;        // acceleration decay per second, handed to every slot
-  float power = 36.0f;         // "power", handed to every slot
-  float randomness = 0.1f;     // "randomness", handed to every slot
-  float duration = 3.1f;       // "duration", handed to every slot, seconds
-  float flashLevel = 0.0f;     // brightness of the sky flash
+  float spawnRadius = show_tuning::kSpawnRadius;  // "spawn radius", handed to every slot
+  float damping = show_tuning::kDamping;  // acceleration decay per second, handed to every slot
+  float power = show_tuning::kPower;      // "power", handed to every slot
+  float randomness = show_tuning::kRandomness;  // "randomness", handed to every slot
+  float duration = show_tuning::kDuration;      // "duration", handed to every slot, seconds
+  float flashLevel = 0.0f;                      // brightness of the sky flash
 
   double shootTimer = 0.0;          // seconds of frame time since the last automatic launch
   double shootInterval = 0.0;       // seconds the timer must exceed before the next launch
@@ -81,8 +84,12 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   void advanceOrbit(double frameTime);
   SceneFrame describeFrame(SlotPoints (&points)[kSlotCount], float clearLevel);
 
-  double hostBeatPosition_ = 0.0;            // beats into the bar the host last sent
-  bool hostBeatFresh_ = false;               // the host sent it since the latest update
-  bool beatClockStarted_ = false;            // beatPosition holds a position to measure beats from
+  // Where the slots' updates write their vertices, as the renderer handed it out in beginFrame.
+  VertexDestination slotVertices_[kSlotCount];
+  bool verticesPrepared_ = false;  // slotVertices_ await the next update
+  bool verticesWritten_ = false;   // the latest update wrote them, and no draw has used them yet
+  double hostBeatPosition_ = 0.0;  // beats into the bar the host last sent
+  bool hostBeatFresh_ = false;     // the host sent it since the latest update
+  bool beatClockStarted_ = false;  // beatPosition holds a position to measure beats from
   std::unique_ptr<SceneRenderer> renderer_;  // last, so that it goes first, before the slots
 };

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bridge/ofFFGLWindow.h"
@@ -69,6 +70,31 @@ TEST_F(FrameClock, RunAppRunsOneSetupAndOneUpdateAndNeverDraws) {
   EXPECT_EQ(ofGetAppPtr(), &app);
   EXPECT_EQ(ofGetWindowPtr(), &window);
   EXPECT_EQ(window.getFrameNumber(), 0);
+}
+
+// The current app, window and clock base are the calling thread's: another thread, which made
+// none current, answers from the default context, and its restart of the clock moves none of
+// this thread's.
+TEST_F(FrameClock, TheCurrentContextIsTheCallingThreads) {
+  glStart(window, kStart);
+  const ofFrameworkContext* otherThreads = nullptr;
+  ofBaseApp* otherApp = &app;
+  ofAppBaseWindow* otherWindow = &window;
+  int otherWidth = -1;
+  std::thread([&] {
+    otherThreads = &ofGetCurrentContext();
+    otherApp = ofGetAppPtr();
+    otherWindow = ofGetWindowPtr();
+    otherWidth = ofGetWidth();
+    ofResetElapsedTimeCounter();
+  }).join();
+  EXPECT_NE(otherThreads, &context);
+  EXPECT_EQ(otherApp, nullptr);
+  EXPECT_EQ(otherWindow, nullptr);
+  EXPECT_EQ(otherWidth, 0);
+  EXPECT_EQ(&ofGetCurrentContext(), &context);
+  EXPECT_EQ(context.clockBase, kStart);
+  EXPECT_EQ(ofGetWidth(), 640);
 }
 
 TEST_F(FrameClock, OnlyTheViewportSizeReachesTheWindow) {

@@ -2,9 +2,9 @@
 // call of the global operator new.
 #include <gtest/gtest.h>
 
-#include "ShowSecondStage.h"
 #include "particles/Firework.h"
 #include "platform/runtime/Random.h"
+#include "scene/ShowTuning.h"
 #include "support/CountingAllocator.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 class SecondStage : public ParticleListener<Particle> {
  public:
   void particleDied(Particle& particle, Emitter<Particle>& emitter) override {
-    burstSecondStageAsTheShow(particle, emitter);
+    show_tuning::answerDeath(particle, emitter);
   }
   void particleSpawned(Particle&, Emitter<Particle>&) override {}
   void emitterEmpty(Emitter<Particle>&) override { ++empties; }
@@ -32,9 +32,7 @@ TEST(Allocation, ShowRunsWithoutAllocatingAfterSetup) {
   Firework fireworks[3];
   SecondStage listener;
   for (Firework& firework : fireworks) {
-    firework.damping = 4.0f;
-    firework.power = 36.0f;
-    firework.duration = 3.1f;
+    show_tuning::tune(firework);
     firework.setMaxParticles(5000);
     firework.addListener(&listener);
   }

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "RecordingListener.h"
-#include "ShowSecondStage.h"
 #include "particles/Firework.h"
 #include "platform/runtime/Random.h"
+#include "scene/ShowTuning.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ TEST(Emitter, NeverReportsASpawnedParticle) {
     Firework firework;
     firework.setMaxParticles(5000);
     RecordingListener listener;
-    listener.onDied = burstSecondStageAsTheShow;
+    listener.onDied = [](Particle& p, Emitter<Particle>& e) { show_tuning::answerDeath(p, e); };
     firework.addListener(&listener);
     firework.spawn(0, -10, 0);
     firework.twoStage = twoStage;

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "RecordingListener.h"
-#include "ShowSecondStage.h"
 #include "particles/Firework.h"
 #include "particles/NumericHelpers.h"
 #include "particles/PackedColor.h"
 #include "platform/of/ofMath.h"
 #include "platform/runtime/Random.h"
+#include "scene/ShowTuning.h"
 
 namespace {
 
@@ -21,11 +21,7 @@ uint32_t alphaOf(uint32_t color) { return color >> 24; }
 // A firework with the scene's settings and room for 5000 sparks.
 struct SceneFirework : Firework {
   SceneFirework() {
-    spawnRadius = 8.0f;
-    damping = 4.0f;
-    power = 36.0f;
-    randomness = 0.1f;
-    duration = 3.1f;
+    show_tuning::tune(*this);
     setMaxParticles(5000);
   }
   Particle& particle(int i) { return getParticleData()[i]; }
@@ -92,9 +88,9 @@ TEST(Firework, SpawnDrawsKindDirectionThrustLifeAndHueInThatOrder) {
     const float hue = ofRandom(0, 100) > 30 ? wrapAngle(ofRandom(311, 431), 360)
                                             : wrapAngle(ofRandom(200, 270), 360);
     EXPECT_EQ(firework.twoStage, twoStage) << seed;
-    EXPECT_EQ(rocket.acceleration.x, 8.0f * floatCos(theta)) << seed;
+    EXPECT_EQ(rocket.acceleration.x, show_tuning::kSpawnRadius * floatCos(theta)) << seed;
     EXPECT_EQ(rocket.acceleration.y, thrust) << seed;
-    EXPECT_EQ(rocket.acceleration.z, 8.0f * floatSin(theta)) << seed;
+    EXPECT_EQ(rocket.acceleration.z, show_tuning::kSpawnRadius * floatSin(theta)) << seed;
     EXPECT_EQ(rocket.life, static_cast<double>(life)) << seed;
     EXPECT_EQ(rocket.hue, hue) << seed;
   }
@@ -233,7 +229,7 @@ TEST(Firework, DyingSparkIsStillInItsSlotAndSecondStageJoinsTheUpdate) {
   listener.onDied = [&](Particle& p, Emitter<Particle>& emitter) {
     const Particle* first = emitter.getParticleData();
     if (&p < first || &p >= first + emitter.getParticleCount()) ++outsideLiveRange;
-    burstSecondStageAsTheShow(p, emitter);
+    show_tuning::answerDeath(p, emitter);
   };
   firework.addListener(&listener);
   launchAndBurst(firework, true);

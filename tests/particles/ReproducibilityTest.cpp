@@ -1,15 +1,18 @@
 // A seeded show must give the same bits on every target we build (Linux x86-64, Windows 32
-// and 64-bit) and on every update path the machine runs: the checksum below is the same
-// constant for all of them.
+// and 64-bit) and on every update path the machine runs, with or without vertex arrays named
+// for its updates: the checksum below is the same constant for all of them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <tuple>
 
-#include "ShowSecondStage.h"
 #include "UpdatePaths.h"
+#include "WrittenVertices.h"
 #include "particles/Firework.h"
 #include "particles/PoolChecksum.h"
 #include "platform/runtime/Random.h"
+#include "scene/ShowTuning.h"
 
 namespace {
 
@@ -19,7 +22,7 @@ class SecondStage : public ParticleListener<Particle> {
  public:
   void particleDied(Particle& particle, Emitter<Particle>& emitter) override {
     ++deaths;
-    burstSecondStageAsTheShow(particle, emitter);
+    show_tuning::answerDeath(particle, emitter);
   }
   void particleSpawned(Particle&, Emitter<Particle>&) override { ++spawned; }
   void emitterEmpty(Emitter<Particle>&) override { ++empties; }
@@ -44,44 +47,65 @@ uint64_t addFirework(uint64_t hash, Firework& firework) {
 constexpr double FRAMES_MS[] = {16.0, 17.0, 16.5, 33.0, 16.25};
 constexpr int FRAME_COUNT = sizeof(FRAMES_MS) / sizeof(FRAMES_MS[0]);
 
-// Updates until the firework reports itself empty (or a frame limit), folding the whole state
-// after every frame into hash. Answers the frames run.
-int runUntilEmpty(Firework& firework, SecondStage& listener, uint64_t& hash, int& frame) {
-  const int emptiesBefore = listener.empties;
-  int frames = 0;
-  while (listener.empties == emptiesBefore && frames < 2000) {
-    firework.update(FRAMES_MS[frame++ % FRAME_COUNT]);
-    hash = addFirework(hash, firework);
-    ++frames;
+// The show's frames, folded into one hash; with vertex arrays, each frame's written vertices
+// are checked against the records.
+class SeededRun {
+ public:
+  SeededRun(Firework& firework, bool writeVertices)
+      : firework_(firework), vertices_(firework), writeVertices_(writeVertices) {}
+
+  // One update of the next frame time, then the whole state into the hash.
+  void frame() {
+    if (writeVertices_) vertices_.nameFor(firework_);
+    firework_.update(FRAMES_MS[frame_ % FRAME_COUNT]);
+    if (writeVertices_ && vertexProblem.empty()) {
+      const std::string problem = vertices_.problem(firework_);
+      if (!problem.empty()) vertexProblem = "frame " + std::to_string(frame_) + ": " + problem;
+    }
+    ++frame_;
+    hash = addFirework(hash, firework_);
   }
-  return frames;
-}
+
+  // Updates until the firework reports itself empty (or a frame limit). Answers the frames run.
+  int untilEmpty(const SecondStage& listener) {
+    const int emptiesBefore = listener.empties;
+    int frames = 0;
+    while (listener.empties == emptiesBefore && frames < 2000) {
+      frame();
+      ++frames;
+    }
+    return frames;
+  }
+
+  uint64_t hash = checksum::FNV_OFFSET;
+  std::string vertexProblem;  // the first frame whose vertices were wrong, and how
+
+ private:
+  Firework& firework_;
+  WrittenVertices vertices_;
+  bool writeVertices_;
+  int frame_ = 0;
+};
 
 }  // namespace
 
-class Reproducibility : public testing::TestWithParam<UpdatePath> {};
+// The path, and whether the updates write vertices.
+class Reproducibility : public testing::TestWithParam<std::tuple<UpdatePath, bool>> {};
 
 TEST_P(Reproducibility, SeededShowGivesTheSameChecksumOnEveryTarget) {
   runtime::randomSeed(20261218u);
   Firework firework;
-  ASSERT_TRUE(firework.setUpdatePath(GetParam()));
-  // The scene's settings.
-  firework.spawnRadius = 8.0f;
-  firework.damping = 4.0f;
-  firework.power = 36.0f;
-  firework.randomness = 0.1f;
-  firework.duration = 3.1f;
+  ASSERT_TRUE(firework.setUpdatePath(std::get<0>(GetParam())));
+  show_tuning::tune(firework);
   firework.setMaxParticles(5000);
   SecondStage listener;
   firework.addListener(&listener);
-
-  uint64_t hash = checksum::FNV_OFFSET;
-  int frame = 0;
+  SeededRun run(firework, std::get<1>(GetParam()));
 
   // A single-stage show from launch to the last trail dot, blinking.
   firework.spawn(0.5f, -12.0f, -1.0f);
   firework.twoStage = false;
-  EXPECT_LT(runUntilEmpty(firework, listener, hash, frame), 2000);
+  EXPECT_LT(run.untilEmpty(listener), 2000);
   EXPECT_EQ(listener.singleStageBursts, 1);
   EXPECT_EQ(listener.deaths, 1 + Firework::kSingleStageSparks);
 
@@ -89,7 +113,7 @@ TEST_P(Reproducibility, SeededShowGivesTheSameChecksumOnEveryTarget) {
   firework.blink = false;
   firework.spawn(-2.0f, -8.0f, 1.5f);
   firework.twoStage = true;
-  EXPECT_LT(runUntilEmpty(firework, listener, hash, frame), 2000);
+  EXPECT_LT(run.untilEmpty(listener), 2000);
   EXPECT_EQ(listener.twoStageBursts, 1);
   EXPECT_EQ(listener.deaths, 1 + Firework::kSingleStageSparks + 1 + Firework::kTwoStageSparks +
                                  Firework::kTwoStageSparks * Firework::kSecondStageSparks);
@@ -99,20 +123,24 @@ TEST_P(Reproducibility, SeededShowGivesTheSameChecksumOnEveryTarget) {
   firework.spawn(1.0f, -5.0f, 2.5f);
   firework.twoStage = true;
   for (int i = 0; i < 120; ++i) {
-    firework.update(FRAMES_MS[frame++ % FRAME_COUNT]);
-    hash = addFirework(hash, firework);
+    run.frame();
   }
   firework.spawn(-1.0f, -15.0f, 0.0f);
   for (int i = 0; i < 40; ++i) {
-    firework.update(FRAMES_MS[frame++ % FRAME_COUNT]);
-    hash = addFirework(hash, firework);
+    run.frame();
   }
 
   EXPECT_EQ(listener.spawned, 0);
   // Every target must give this same value; a change means the physics, the colours or the
   // order of random draws changed.
-  EXPECT_EQ(hash, 0x55009C450765AB33ull) << std::hex << hash;
+  EXPECT_EQ(run.hash, 0x55009C450765AB33ull) << std::hex << run.hash;
+  EXPECT_EQ(run.vertexProblem, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPath, Reproducibility, testing::ValuesIn(availableUpdatePaths()),
-                         updatePathTestName);
+INSTANTIATE_TEST_SUITE_P(EveryPath, Reproducibility,
+                         testing::Combine(testing::ValuesIn(availableUpdatePaths()),
+                                          testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<UpdatePath, bool>>& info) {
+                           return std::string(updatePathName(std::get<0>(info.param))) +
+                                  (std::get<1>(info.param) ? "_writing_vertices" : "");
+                         });

@@ -3,6 +3,9 @@
 // within a block, records with values no show makes. Each case runs on two fireworks with the
 // same storage bytes, one on the scalar path and one on the path under test, and compares both
 // pools over their whole capacity, the generator's state and every call the listener heard.
+// Each case runs again with vertex arrays named for every update, on the path under test and on
+// the scalar one: the records stay the same bytes, and after every update the arrays hold the
+// renderer's packing of every live record and nothing past them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,13 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "ShowSecondStage.h"
 #include "UpdatePaths.h"
+#include "WrittenVertices.h"
 #include "particles/BlockKernels.h"
 #include "particles/Firework.h"
 #include "particles/FullValueHue.h"
 #include "particles/UpdatePath.h"
 #include "platform/runtime/Random.h"
+#include "scene/ShowTuning.h"
 
 namespace {
 
@@ -63,7 +67,7 @@ class LoggingListener : public ParticleListener<Particle> {
  public:
   void particleDied(Particle& particle, Emitter<Particle>& emitter) override {
     log(emitter, "died", &particle);
-    burstSecondStageAsTheShow(particle, emitter);
+    show_tuning::answerDeath(particle, emitter);
   }
   void particleSpawned(Particle& particle, Emitter<Particle>& emitter) override {
     log(emitter, "spawned", &particle);
@@ -197,9 +201,13 @@ struct Outcome {
   int dots;
   uint32_t randomState;
   std::vector<Event> events;
+  std::string vertexProblem;  // the first frame whose vertices were wrong, and how
 };
 
-Outcome run(UpdatePath path, const Case& c) {
+// Whether the updates of a run are given vertex arrays.
+enum class Vertices { NONE, WRITTEN };
+
+Outcome run(UpdatePath path, const Case& c, Vertices vertices = Vertices::NONE) {
   PoolFirework firework;
   EXPECT_TRUE(firework.setUpdatePath(path));
   firework.blink = c.blink;
@@ -207,9 +215,18 @@ Outcome run(UpdatePath path, const Case& c) {
   LoggingListener listener;
   firework.addListener(&listener);
   runtime::randomSeed(777u);
-  for (int frame = 0; frame < c.frames; ++frame) firework.update(c.frameMs);
-
+  WrittenVertices written(firework);
   Outcome outcome;
+  for (int frame = 0; frame < c.frames; ++frame) {
+    if (vertices == Vertices::WRITTEN) written.nameFor(firework);
+    firework.update(c.frameMs);
+    if (vertices == Vertices::WRITTEN && outcome.vertexProblem.empty()) {
+      const std::string problem = written.problem(firework);
+      if (!problem.empty())
+        outcome.vertexProblem = "frame " + std::to_string(frame) + ": " + problem;
+    }
+  }
+
   const auto bytes = [](ParticlePool<Particle>& pool) {
     const unsigned char* first = reinterpret_cast<const unsigned char*>(pool.getData());
     return std::vector<unsigned char>(first, first + sizeof(Particle) * pool.getCapacity());
@@ -231,10 +248,7 @@ int firstDifferentRecord(const std::vector<unsigned char>& a, const std::vector<
   return -1;
 }
 
-void expectSameAsScalar(UpdatePath path, const Case& c) {
-  SCOPED_TRACE(c.name);
-  const Outcome reference = run(UpdatePath::SCALAR, c);
-  const Outcome outcome = run(path, c);
+void expectSame(const Outcome& outcome, const Outcome& reference) {
   EXPECT_EQ(outcome.sparks, reference.sparks);
   EXPECT_EQ(outcome.dots, reference.dots);
   EXPECT_EQ(firstDifferentRecord(outcome.sparkStorage, reference.sparkStorage), -1)
@@ -244,6 +258,20 @@ void expectSameAsScalar(UpdatePath path, const Case& c) {
   EXPECT_EQ(outcome.randomState, reference.randomState);
   EXPECT_TRUE(sameEvents(outcome.events, reference.events))
       << outcome.events.size() << " calls against " << reference.events.size();
+  EXPECT_EQ(outcome.vertexProblem, "");
+}
+
+void expectSameAsScalar(UpdatePath path, const Case& c) {
+  SCOPED_TRACE(c.name);
+  const Outcome reference = run(UpdatePath::SCALAR, c);
+  {
+    SCOPED_TRACE(updatePathName(path));
+    expectSame(run(path, c), reference);
+  }
+  for (UpdatePath writing : {path, UpdatePath::SCALAR}) {
+    SCOPED_TRACE(std::string(updatePathName(writing)) + ", writing vertices");
+    expectSame(run(writing, c, Vertices::WRITTEN), reference);
+  }
 }
 
 // Sizes that cut a population at every block boundary of every width, and one beyond.
@@ -368,34 +396,35 @@ TEST_P(BlockPath, KernelsStopAtTheFirstBlockThatCannotGoTheFastWay) {
     const uint32_t before = 5u;
     uint32_t state = before;
     std::vector<Particle> copy = alive;
-    const int end = kernels->stepSparks(copy.data(), 0, count, step, &state).end;
+    const int end = kernels->stepSparks(copy.data(), 0, count, step, &state, nullptr).end;
     EXPECT_EQ(end, count / width * width) << count << " records live";
     runtime::RandomGenerator drawn;
     drawn.seed(before);
     for (int i = 0; i < end; ++i) drawn.next();
     EXPECT_EQ(state, drawn.state) << "one draw per record stepped";
     copy = alive;
-    EXPECT_EQ(kernels->stepDots(copy.data(), 0, count, step), end) << "as dots";
+    EXPECT_EQ(kernels->stepDots(copy.data(), 0, count, step, nullptr), end) << "as dots";
     for (Particle& p : copy) p.age = p.life;
-    EXPECT_EQ(kernels->stepDots(copy.data(), 0, count, step), 0) << "dots at the end of life";
+    EXPECT_EQ(kernels->stepDots(copy.data(), 0, count, step, nullptr), 0)
+        << "dots at the end of life";
   }
   for (int lane = 0; lane < n; ++lane) {
     const int blockStart = lane / width * width;
     std::vector<Particle> dying = records(lane, -1);
-    EXPECT_EQ(kernels->stepSparks(dying.data(), 0, n, step, nullptr).end, blockStart)
+    EXPECT_EQ(kernels->stepSparks(dying.data(), 0, n, step, nullptr, nullptr).end, blockStart)
         << "a trailing record at " << lane << " dies";
     std::vector<Particle> otherHue = records(-1, lane);
-    EXPECT_EQ(kernels->stepSparks(otherHue.data(), 0, n, step, nullptr).end, blockStart)
+    EXPECT_EQ(kernels->stepSparks(otherHue.data(), 0, n, step, nullptr, nullptr).end, blockStart)
         << "another hue at " << lane;
     // A trailing record young enough to stay owes a dot, which the caller makes.
     std::vector<Particle> young = records(lane, -1);
     young[lane].age = 0.1 * young[lane].life;
-    const BlockRun run = kernels->stepSparks(young.data(), 0, n, step, nullptr);
+    const BlockRun run = kernels->stepSparks(young.data(), 0, n, step, nullptr, nullptr);
     EXPECT_EQ(run.end, n / width * width);
     EXPECT_EQ(run.trailing, lane < run.end) << "a young trailing record at " << lane;
   }
   std::vector<Particle> none = records(-1, -1);
-  EXPECT_FALSE(kernels->stepSparks(none.data(), 0, n, step, nullptr).trailing);
+  EXPECT_FALSE(kernels->stepSparks(none.data(), 0, n, step, nullptr, nullptr).trailing);
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BlockPath);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <thread>
 
 #include "platform/of/ofMath.h"
 #include "platform/runtime/Clock.h"
@@ -68,6 +69,40 @@ TEST(Clock, SourcesCanBeReplacedAndRestored) {
   runtime::setTickCountSource(fixedClock);
   EXPECT_EQ(runtime::milliseconds(), 123456u);
   EXPECT_EQ(runtime::tickCount(), 123456u);
+  runtime::setMillisecondSource(nullptr);
+  runtime::setTickCountSource(nullptr);
+}
+
+// A thread's current generator and clocks are its own: what one thread makes current, another
+// thread, started before or after, never draws from or reads. On Windows this is the Win32 TLS
+// slot's work, on Linux thread_local's.
+TEST(Random, AGeneratorMadeCurrentServesOnlyItsThread) {
+  runtime::RandomGenerator mine;
+  runtime::setCurrentRandomGenerator(&mine);
+  runtime::RandomGenerator* otherThreads = nullptr;
+  std::thread([&] {
+    otherThreads = &runtime::currentRandomGenerator();
+    runtime::randomSeed(99);  // moves the other thread's generator, not this one's
+  }).join();
+  EXPECT_NE(otherThreads, &mine);
+  EXPECT_EQ(&runtime::currentRandomGenerator(), &mine);
+  EXPECT_EQ(mine.state, 1u);
+  runtime::setCurrentRandomGenerator(nullptr);
+  EXPECT_NE(&runtime::currentRandomGenerator(), &mine);
+}
+
+TEST(Clock, AReplacedSourceServesOnlyItsThread) {
+  runtime::setMillisecondSource(fixedClock);
+  runtime::setTickCountSource(fixedClock);
+  uint32_t otherMilliseconds = 0, otherTickCount = 0;
+  std::thread([&] {
+    otherMilliseconds = runtime::milliseconds();
+    otherTickCount = runtime::tickCount();
+  }).join();
+  // The system clocks would have to stand at exactly this reading.
+  EXPECT_NE(otherMilliseconds, 123456u);
+  EXPECT_NE(otherTickCount, 123456u);
+  EXPECT_EQ(runtime::milliseconds(), 123456u);
   runtime::setMillisecondSource(nullptr);
   runtime::setTickCountSource(nullptr);
 }

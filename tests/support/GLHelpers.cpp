@@ -95,6 +95,20 @@ GLObjects liveObjects() {
   return objects;
 }
 
+std::vector<unsigned> mappedBuffers() {
+  GLint bound = 0;
+  glGetIntegerv(GL_COPY_READ_BUFFER_BINDING, &bound);
+  std::vector<unsigned> mapped;
+  for (unsigned buffer : liveObjects().buffers) {
+    glBindBuffer(GL_COPY_READ_BUFFER, buffer);
+    GLint isMapped = GL_FALSE;
+    glGetBufferParameteriv(GL_COPY_READ_BUFFER, GL_BUFFER_MAPPED, &isMapped);
+    if (isMapped == GL_TRUE) mapped.push_back(buffer);
+  }
+  glBindBuffer(GL_COPY_READ_BUFFER, static_cast<GLuint>(bound));
+  return mapped;
+}
+
 GLObjects objectsAdded(const GLObjects& before, const GLObjects& now) {
   GLObjects added;
   for (const Kind& kind : kKinds) {

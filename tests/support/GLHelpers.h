@@ -38,6 +38,9 @@ struct GLObjects {
 // highest one handed out so far (or a few thousand, should the context hand out freed names
 // again). Works in both profiles and changes no state.
 GLObjects liveObjects();
+// The buffers among liveObjects() that are mapped; the copy-read binding is left as it was.
+std::vector<unsigned> mappedBuffers();
+
 // The objects in `now` that are not in `before`.
 GLObjects objectsAdded(const GLObjects& before, const GLObjects& now);
 // Those of the objects that still exist.

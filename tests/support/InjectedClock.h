@@ -3,8 +3,9 @@
 // whatever the test says. The framework's elapsed time and every frame clock read the first; each
 // instance's GL start seeds the instance's random generator from the second.
 //
-// The runtime holds plain function pointers, so the readings are process-wide and one clock at a
-// time may be injected; a second one throws std::logic_error.
+// The runtime holds a source per thread, so the clock is the injecting thread's: its readings
+// serve the calls that thread makes, and one clock at a time may be injected on a thread; a
+// second one there throws std::logic_error.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +47,7 @@ class InjectedClock {
   static uint32_t readMilliseconds() { return milliseconds_; }
   static uint32_t readTickCount() { return tickCount_; }
 
-  static inline bool installed_ = false;
-  static inline uint32_t milliseconds_ = 0;
-  static inline uint32_t tickCount_ = 1;
+  static inline thread_local bool installed_ = false;
+  static inline thread_local uint32_t milliseconds_ = 0;
+  static inline thread_local uint32_t tickCount_ = 1;
 };

@@ -3,6 +3,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,13 +16,14 @@ namespace {
 
 // Which options each command takes.
 const std::set<std::string>& optionsOf(const std::string& command) {
-  static const std::set<std::string> info = {"--out"};
+  static const std::set<std::string> info = {"--out", "--json"};
   static const std::set<std::string> render = {"--size",     "--seconds", "--fps",   "--set",
                                                "--at",       "--out",     "--alpha", "--bpm",
                                                "--realtime", "--audio"};
   static const std::set<std::string> play = {"--size",       "--set", "--at",   "--frames",
                                              "--screenshot", "--bpm", "--audio"};
-  static const std::set<std::string> check = {"--timeout"};
+  static const std::set<std::string> check = {"--timeout", "--strict", "--list",
+                                              "--only",    "--skip",   "--report"};
   if (command == "render") return render;
   if (command == "play") return play;
   if (command == "check") return check;
@@ -58,6 +60,16 @@ void parseSize(const std::string& text, int& width, int& height) {
   height = static_cast<int>(high);
 }
 
+// "a,b" and repeated options both give lists.
+void appendList(const std::string& text, std::vector<std::string>& list) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    if (comma > start) list.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+}
+
 }  // namespace
 
 const char* usageText() {
@@ -66,7 +78,7 @@ const char* usageText() {
          "ffgl-host) and speaks the version its info record names.\n"
          "commands:\n"
          "  info    identity, capabilities and parameter table\n"
-         "          --out FILE.png writes an FFGL 2 plugin's thumbnail\n"
+         "          --out FILE.png writes an FFGL 2 plugin's thumbnail; --json prints JSON\n"
          "  render  headless frames into an off-screen framebuffer: as fast as it can at\n"
          "          steps of 1/fps of host time for a plugin that takes host time, paced in\n"
          "          real time for one that keeps its own clock (and with --realtime)\n"
@@ -77,8 +89,11 @@ const char* usageText() {
          "  play    a window with the plugin live and a control panel\n"
          "          --size WxH (1280x720) --set NAME=VALUE --at SECONDS:NAME[=VALUE]\n"
          "          --frames N --screenshot FILE --bpm BPM --audio FILE\n"
-         "  check   conformance checks, one line each; exit status 0 when all pass\n"
-         "          --timeout SECONDS (10) per check\n"
+         "  check   conformance checks, one line each; exit status 0 when nothing that breaks\n"
+         "          hosts failed, 1 when something did, 2 when the plugin cannot be checked\n"
+         "          --timeout SECONDS (10) per check  --strict: robustness failures count\n"
+         "          --only ID,...  --skip ID,...: checks or groups  --list: the checks\n"
+         "          --report FILE.xml (JUnit) or FILE.json\n"
          "values: floats 0..1 for FFGL 1.5, in the parameter's range (info shows it) for FFGL 2;\n"
          "switches on/off, events press (or 1/0), texts as they are\n";
 }
@@ -122,15 +137,22 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
     if (!allowed.count(argument)) {
       static const std::set<std::string> known = {
-          "--size",   "--seconds",    "--fps",     "--set", "--at",       "--out",  "--alpha",
-          "--frames", "--screenshot", "--timeout", "--bpm", "--realtime", "--audio"};
+          "--size",   "--seconds",    "--fps",     "--set",    "--at",       "--out",   "--alpha",
+          "--frames", "--screenshot", "--timeout", "--bpm",    "--realtime", "--audio", "--strict",
+          "--list",   "--only",       "--skip",    "--report", "--json"};
       if (known.count(argument))
         throw UsageError("option " + argument + " is not used by " + line.command);
       throw UsageError("unknown option " + argument);
     }
-    if (argument == "--alpha" || argument == "--realtime") {
+    static const std::set<std::string> flags = {"--alpha", "--realtime", "--strict", "--list",
+                                                "--json"};
+    if (flags.count(argument)) {
       if (hasValue) throw UsageError(argument + " takes no value");
-      (argument == "--alpha" ? line.keepAlpha : line.realtime) = true;
+      line.keepAlpha = line.keepAlpha || argument == "--alpha";
+      line.realtime = line.realtime || argument == "--realtime";
+      line.strict = line.strict || argument == "--strict";
+      line.listChecks = line.listChecks || argument == "--list";
+      line.json = line.json || argument == "--json";
       continue;
     }
     if (!hasValue) {
@@ -169,6 +191,16 @@ CommandLine parseCommandLine(int argc, char** argv) {
     } else if (argument == "--audio") {
       if (value.empty()) throw UsageError("--audio needs a sound file");
       line.audio = value;
+    } else if (argument == "--only") {
+      appendList(value, line.only);
+    } else if (argument == "--skip") {
+      appendList(value, line.skip);
+    } else if (argument == "--report") {
+      const size_t dot = value.rfind('.');
+      const std::string extension = dot == std::string::npos ? "" : value.substr(dot);
+      if (extension != ".xml" && extension != ".json")
+        throw UsageError("--report takes FILE.xml (JUnit XML) or FILE.json, not \"" + value + "\"");
+      line.report = value;
     } else if (argument == "--timeout") {
       line.timeout = parseNumber(argument, value, 0.1, 3600);
     }

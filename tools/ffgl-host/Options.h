@@ -30,6 +30,12 @@ struct CommandLine {
   double timeout = 10.0;             // --timeout SECONDS: check's limit for one check
   bool realtime = false;             // --realtime: render paces even a plugin that takes host time
   std::string audio;                 // --audio FILE: the track fed to the plugin (and muxed)
+  bool strict = false;               // check --strict: robustness failures fail the run
+  bool listChecks = false;           // check --list: print the checks, run none
+  std::vector<std::string> only;     // check --only ID,...: ids or groups to run
+  std::vector<std::string> skip;     // check --skip ID,...: ids or groups not to run
+  std::string report;                // check --report FILE.xml|FILE.json
+  bool json = false;                 // info --json
 };
 
 // Parses argv; throws UsageError with a one-line reason for anything it cannot use.

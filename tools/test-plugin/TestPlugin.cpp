@@ -19,6 +19,12 @@
 // - FF_SETPARAMETER with a null record dereferences it (SIGSEGV);
 // - a frame while its "crash" event is 1 writes through a null pointer (SIGSEGV);
 // - with FFGL_FAULTY_HANG set in the environment, FF_GETINPUTSTATUS never returns.
+//
+// Built with TEST_PLUGIN_SDK_FAULTS it becomes "SDK Faults", with the FFGL 1.5 share of the
+// faults found in the FFGL 2 SDK's samples, which only a faulty host's calls bring out:
+// FF_INSTANTIATEGL, FF_SETPARAMETER, FF_PROCESSOPENGL, FF_SETTIME, FF_PROCESSFRAME and
+// FF_PROCESSFRAMECOPY read their record before anything else (a null record crashes), and
+// FF_GETPARAMETER past the last index answers a value of 0 instead of FF_FAIL.
 #include <epoxy/gl.h>
 
 #include <cmath>
@@ -69,6 +75,9 @@ char kDefaultLabel[] = "test";
 #if defined(TEST_PLUGIN_FAULTY)
 PluginInfoStruct pluginInfo = {1, 500, {'F', 'L', 'T', 'Y'}, "Faulty Pattern", FF_SOURCE};
 char description[] = "Test pattern that breaks the FFGL host rules on purpose";
+#elif defined(TEST_PLUGIN_SDK_FAULTS)
+PluginInfoStruct pluginInfo = {1, 500, {'S', 'D', 'K', '1'}, "SDK Faults", FF_SOURCE};
+char description[] = "Test pattern with the faults of the SDK's samples";
 #elif defined(TEST_PLUGIN_EFFECT)
 PluginInfoStruct pluginInfo = {1, 500, {'T', 'S', 'T', 'E'}, "Test Effect", FF_EFFECT};
 char description[] = "Test effect that tints its input frame";
@@ -132,6 +141,9 @@ FFMixed setParameter(Instance& instance, const SetParameterStruct* record) {
 }
 
 FFMixed getParameter(Instance& instance, FFUInt32 index) {
+#if defined(TEST_PLUGIN_SDK_FAULTS)
+  if (index >= PARAMETER_COUNT) return ffNumber(0);
+#endif
   if (index >= PARAMETER_COUNT) return fail();
   if (kParameters[index].type == FF_TYPE_TEXT) return ffPointer(instance.label);
   return ffNumber(ffFloatToBits(instance.values[index]));
@@ -364,7 +376,29 @@ FFMixed instanceCall(FFUInt32 code, FFMixed input, Instance& instance) {
   }
 }
 
+// The SDK samples read the record of these codes before anything else; a null one crashes.
+void readRecordFirst(FFUInt32 code, FFMixed input) {
+#if defined(TEST_PLUGIN_SDK_FAULTS)
+  switch (code) {
+    case FF_INSTANTIATEGL:
+    case FF_SETPARAMETER:
+    case FF_PROCESSOPENGL:
+    case FF_SETTIME:
+    case FF_PROCESSFRAME:
+    case FF_PROCESSFRAMECOPY:
+      (void)*static_cast<const volatile char*>(input.PointerValue);
+      break;
+    default:
+      break;
+  }
+#else
+  (void)code;
+  (void)input;
+#endif
+}
+
 FFMixed dispatch(FFUInt32 code, FFMixed input, FFInstanceID id) {
+  readRecordFirst(code, input);
   switch (code) {
     case FF_GETINFO:
       return ffPointer(&pluginInfo);

@@ -22,6 +22,13 @@
 // Built with both, it becomes "Faulty Audio 2", whose buffer also breaks the rules: writes past
 // the bin count answer FF_SUCCESS (and write nothing), every bin reads back as the first one, and
 // FF_GETPARAMETER on the buffer answers 1.0 instead of 0.
+// Built with TEST_PLUGIN_SDK_FAULTS it becomes "SDK Faults 2", with the faults found in the
+// samples of the FFGL 2 SDK, which only a faulty host's calls bring out: FF_RESIZE,
+// FF_SET_BEATINFO, FF_SET_HOSTINFO, FF_GET_PARAM_DISPLAY_NAME, FF_GET_RANGE and
+// FF_GET_PARAM_GROUP read their record without looking at its address (a null record crashes);
+// FF_GET_RANGE, FF_GET_PARAM_GROUP and FF_GETPARAMETER past the last index answer 0
+// (FF_SUCCESS, or a value of 0) instead of FF_FAIL; a group or display-name copy into a null
+// buffer answers FF_SUCCESS.
 #include <epoxy/gl.h>
 
 #include <cmath>
@@ -81,6 +88,9 @@ char description[] = "FFGL 2 test pattern that records the audio its host feeds 
 #elif defined(TEST_PLUGIN_FAULTY)
 PluginInfoStruct pluginInfo = {2, 1, {'F', 'L', 'T', '2'}, "Faulty Test 2", FF_SOURCE};
 char description[] = "FFGL 2 test pattern that breaks the host rules on purpose";
+#elif defined(TEST_PLUGIN_SDK_FAULTS)
+PluginInfoStruct pluginInfo = {2, 1, {'S', 'D', 'K', '2'}, "SDK Faults 2", FF_SOURCE};
+char description[] = "FFGL 2 test pattern with the faults of the SDK's samples";
 #else
 PluginInfoStruct pluginInfo = {2, 1, {'T', 'S', 'T', '2'}, "Test Pattern 2", FF_SOURCE};
 char description[] = "FFGL 2 test pattern whose colours follow its parameters";
@@ -137,6 +147,24 @@ std::set<Instance*> instances;  // live instances; any other ID is refused
 
 FFMixed fail() { return ffNumber(FF_FAIL); }
 FFMixed success() { return ffNumber(FF_SUCCESS); }
+
+// What an index past the last parameter gets: FF_FAIL, or the SDK samples' 0.
+FFMixed pastTheLast() {
+#if defined(TEST_PLUGIN_SDK_FAULTS)
+  return ffNumber(0);
+#else
+  return fail();
+#endif
+}
+
+// The SDK samples read a record before anything else; a null one crashes there.
+void readFirst(const void* record) {
+#if defined(TEST_PLUGIN_SDK_FAULTS)
+  (void)*static_cast<const volatile char*>(record);
+#else
+  (void)record;
+#endif
+}
 
 Instance* lookUp(FFInstanceID id) {
   auto found = instances.find(static_cast<Instance*>(id));
@@ -298,6 +326,9 @@ FFMixed parameterDisplay(Instance& instance, FFUInt32 index) {
 
 // Copies a text into the host's buffer, at most maxToWrite bytes and no terminator beyond them.
 FFMixed copyString(const char* text, const GetStringStruct* request) {
+#if defined(TEST_PLUGIN_SDK_FAULTS)
+  if (!request->stringBuffer.address) return success();
+#endif
   if (!request || !request->stringBuffer.address || request->stringBuffer.maxToWrite == 0)
     return fail();
 #if defined(TEST_PLUGIN_FAULTY)
@@ -334,7 +365,9 @@ FFMixed bin(const Instance& instance, const GetParameterElementValueStruct* requ
 }
 
 FFMixed range(GetRangeStruct* request) {
-  if (!request || request->parameterNumber >= PARAMETER_COUNT) return fail();
+  readFirst(request);
+  if (!request) return fail();
+  if (request->parameterNumber >= PARAMETER_COUNT) return pastTheLast();
   request->range = kParameters[request->parameterNumber].range;
   return success();
 }
@@ -381,6 +414,7 @@ FFMixed deinstantiate(Instance* instance) {
 }
 
 FFMixed resize(Instance& instance, const FFGLViewportStruct* viewport) {
+  readFirst(viewport);
   if (!viewport || viewport->width == 0 || viewport->height == 0) return fail();
   instance.width = static_cast<int>(viewport->width);
   instance.height = static_cast<int>(viewport->height);
@@ -388,6 +422,7 @@ FFMixed resize(Instance& instance, const FFGLViewportStruct* viewport) {
 }
 
 FFMixed setBeat(Instance& instance, const SetBeatinfoStruct* beat) {
+  readFirst(beat);
   if (!beat || !(beat->barPhase >= 0.0f && beat->barPhase <= 1.0f)) return fail();
   instance.hasBeat = true;
   instance.barPhase = beat->barPhase;
@@ -403,7 +438,7 @@ FFMixed instanceCall(FFUInt32 code, FFMixed input, Instance& instance) {
     case FF_SETPARAMETER:
       return setParameter(instance, static_cast<const SetParameterStruct*>(record));
     case FF_GETPARAMETER:
-      if (input.UIntValue >= PARAMETER_COUNT) return fail();
+      if (input.UIntValue >= PARAMETER_COUNT) return pastTheLast();
 #if defined(TEST_PLUGIN_FAULTY)
       if (kParameters[input.UIntValue].type == FF_TYPE_BUFFER) return ffNumber(ffFloatToBits(1.0f));
 #else
@@ -426,6 +461,7 @@ FFMixed instanceCall(FFUInt32 code, FFMixed input, Instance& instance) {
     case FF_SET_BEATINFO:
       return setBeat(instance, static_cast<const SetBeatinfoStruct*>(record));
     case FF_SET_HOSTINFO:
+      readFirst(record);
       return record ? success() : fail();
     case FF_SET_SAMPLERATE:
       instance.sampleRate = input.UIntValue;
@@ -442,6 +478,7 @@ FFMixed instanceCall(FFUInt32 code, FFMixed input, Instance& instance) {
     }
     case FF_GET_PARAM_DISPLAY_NAME: {
       const auto* request = static_cast<const GetStringStruct*>(record);
+      readFirst(request);
       if (!request || request->parameterNumber >= PARAMETER_COUNT) return fail();
       return copyString(kParameters[request->parameterNumber].displayName, request);
     }
@@ -486,7 +523,9 @@ FFMixed parameterQuery(FFUInt32 code, FFMixed input) {
   if (code == FF_GET_RANGE) return range(static_cast<GetRangeStruct*>(input.PointerValue));
   if (code == FF_GET_PARAM_GROUP) {
     const auto* request = static_cast<const GetStringStruct*>(input.PointerValue);
-    if (!request || request->parameterNumber >= PARAMETER_COUNT) return fail();
+    readFirst(request);
+    if (!request) return fail();
+    if (request->parameterNumber >= PARAMETER_COUNT) return pastTheLast();
     return copyString(kParameters[request->parameterNumber].group, request);
   }
   if (index >= PARAMETER_COUNT) return code == FF_GETPARAMETERNAME ? ffPointer(nullptr) : fail();

@@ -9,10 +9,6 @@
 namespace headless {
 namespace {
 
-// Contexts on the one surfaceless display. Terminating the display destroys every context on it,
-// so only the last context to go terminates it.
-int displayUsers = 0;
-
 [[noreturn]] void fail(const std::string& what) {
   char code[32];
   std::snprintf(code, sizeof code, " (EGL error 0x%04X)", static_cast<unsigned>(eglGetError()));
@@ -34,9 +30,9 @@ EGLDisplay surfacelessDisplay() {
 GLContext::GLContext(Profile profile) : profile_(profile) {
   EGLDisplay display = surfacelessDisplay();
   EGLint major = 0, minor = 0;
+  // Initialising a display that is initialised already only answers its version, on any thread.
   if (!eglInitialize(display, &major, &minor)) fail("eglInitialize failed");
   display_ = display;
-  ++displayUsers;
   if (!eglBindAPI(EGL_OPENGL_API)) fail("desktop OpenGL is not offered by EGL");
 
   const EGLint compatibility[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
@@ -61,7 +57,11 @@ GLContext::~GLContext() {
   EGLDisplay display = static_cast<EGLDisplay>(display_);
   eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (context_) eglDestroyContext(display, static_cast<EGLContext>(context_));
-  if (--displayUsers == 0) eglTerminate(display);
+  // The display stays initialised until the process ends. Terminating it with the last context
+  // would unload Mesa's driver in mid-program, and the blocks that only the driver's static data
+  // pointed at would then look leaked to the leak check that runs after the tests, with no
+  // module left to name them by (Mesa 22.3.6-1+deb12u2 leaves one such block from every display
+  // it terminates).
 }
 
 void GLContext::makeCurrent() {

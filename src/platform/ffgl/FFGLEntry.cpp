@@ -1,54 +1,79 @@
 #include "platform/ffgl/FFGLEntry.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/ffgl/FFGLPluginInfo.h"
 #include "platform/ffgl/FreeFrameGLPlugin.h"
+#include "platform/ffglcommon/FunctionCodes.h"
+#include "platform/ffglcommon/InstanceRegistry.h"
 
 namespace {
 
-CFreeFrameGLPlugin* prototype = nullptr;
+// What the FFGL 1.5 standard gives the shared registry.
+struct Kit {
+  using Instance = CFreeFrameGLPlugin;
 
-// Instances handed to the host and not yet destroyed.
-std::vector<CFreeFrameGLPlugin*>& liveInstances() {
-  static std::vector<CFreeFrameGLPlugin*> instances;
+  static FFGLPluginFactory factory() {
+    const CFFGLPluginInfo* info = ffglPluginInfo();
+    return info ? info->GetFactoryMethod() : nullptr;
+  }
+  static bool defaultRecord(const Instance& prototype, FFUInt32 index, SetParameterStruct& record) {
+    record = SetParameterStruct{index, prototype.GetParamDefault(index)};
+    return true;
+  }
+  static FFResult start(Instance& instance, const FFGLViewportStruct& viewport) {
+    return instance.startGL(&viewport);
+  }
+  static void stop(Instance& instance) { instance.stopGL(); }
+};
+
+ffglcommon::InstanceRegistry<Kit>& registry() {
+  static ffglcommon::InstanceRegistry<Kit> instances;
   return instances;
 }
 
 FFMixed fail() { return ffNumber(FF_FAIL); }
 
-CFreeFrameGLPlugin* makeInstance() {
-  const CFFGLPluginInfo* info = ffglPluginInfo();
-  if (!info || !info->GetFactoryMethod()) return nullptr;
-  CFreeFrameGLPlugin* instance = nullptr;
-  if (info->GetFactoryMethod()(&instance) == FF_FAIL) return nullptr;
-  return instance;
+// ---- module-wide answers ---------------------------------------------------------------------
+
+FFMixed info(FFMixed, FFInstanceID) {
+  const CFFGLPluginInfo* plugin = ffglPluginInfo();
+  return plugin ? ffPointer(plugin->GetPluginInfo()) : fail();
 }
 
-FFResult initialise() {
-  if (!ffglPluginInfo()) return FF_FAIL;
-  if (prototype) return FF_SUCCESS;
-  prototype = makeInstance();
-  return prototype ? FF_SUCCESS : FF_FAIL;
+FFMixed extendedInfo(FFMixed, FFInstanceID) {
+  const CFFGLPluginInfo* plugin = ffglPluginInfo();
+  return plugin ? ffPointer(plugin->GetPluginExtendedInfo()) : fail();
 }
 
-FFResult deinitialise() {
-  delete prototype;
-  prototype = nullptr;
-  return FF_SUCCESS;
+FFMixed initialise(FFMixed, FFInstanceID) { return ffNumber(registry().initialise()); }
+
+FFMixed deinitialise(FFMixed, FFInstanceID) { return ffNumber(registry().deinitialise()); }
+
+FFMixed numParameters(FFMixed, FFInstanceID) {
+  const CFreeFrameGLPlugin* prototype = registry().prototype();
+  return prototype ? ffNumber(prototype->GetNumParams()) : fail();
 }
 
-CFreeFrameGLPlugin* findInstance(FFInstanceID id) {
-  if (!id) return nullptr;
-  auto& instances = liveInstances();
-  auto found = std::find(instances.begin(), instances.end(), static_cast<CFreeFrameGLPlugin*>(id));
-  return found == instances.end() ? nullptr : *found;
+FFMixed parameterName(FFMixed index, FFInstanceID) {
+  const CFreeFrameGLPlugin* prototype = registry().prototype();
+  return ffPointer(prototype ? prototype->GetParamName(index.UIntValue) : nullptr);
 }
 
-FFMixed pluginCaps(FFUInt32 capability) {
-  if (initialise() == FF_FAIL) return fail();
-  switch (capability) {
+FFMixed parameterDefault(FFMixed index, FFInstanceID) {
+  const CFreeFrameGLPlugin* prototype = registry().prototype();
+  return prototype ? prototype->GetParamDefault(index.UIntValue) : fail();
+}
+
+FFMixed parameterType(FFMixed index, FFInstanceID) {
+  const CFreeFrameGLPlugin* prototype = registry().prototype();
+  return prototype ? ffNumber(prototype->GetParamType(index.UIntValue)) : fail();
+}
+
+FFMixed pluginCaps(FFMixed capability, FFInstanceID) {
+  const CFreeFrameGLPlugin* prototype = registry().prototype();
+  if (!prototype) return fail();
+  switch (capability.UIntValue) {
     case FF_CAP_PROCESSOPENGL:
       return ffNumber(FF_TRUE);
     case FF_CAP_SETTIME:
@@ -62,117 +87,73 @@ FFMixed pluginCaps(FFUInt32 capability) {
   }
 }
 
-// Every default travels to the new instance through the same conversion as a host value.
-bool applyDefaults(CFreeFrameGLPlugin& instance) {
-  for (FFUInt32 index = 0; index < prototype->GetNumParams(); ++index) {
-    SetParameterStruct value{index, prototype->GetParamDefault(index)};
-    if (instance.setParameter(&value) == FF_FAIL) return false;
-  }
-  return true;
+FFMixed instantiateGL(FFMixed viewport, FFInstanceID) {
+  const auto* record = static_cast<const FFGLViewportStruct*>(viewport.PointerValue);
+  if (!record) return fail();
+  const char* failure = nullptr;
+  CFreeFrameGLPlugin* instance = registry().instantiate(*record, failure);
+  return instance ? ffPointer(instance) : fail();
 }
 
-FFMixed instantiateGL(const FFGLViewportStruct* viewport) {
-  if (!ffglPluginInfo() || !viewport) return fail();
-  if (initialise() == FF_FAIL) return fail();
-  CFreeFrameGLPlugin* instance = makeInstance();
-  if (!instance) return fail();
-  try {
-    liveInstances().reserve(liveInstances().size() + 1);
-    if (!applyDefaults(*instance)) {
-      delete instance;
-      return fail();
-    }
-    if (instance->startGL(viewport) != FF_SUCCESS) {
-      instance->stopGL();
-      delete instance;
-      return fail();
-    }
-  } catch (...) {
-    delete instance;
-    return fail();
-  }
-  liveInstances().push_back(instance);  // cannot throw: room was reserved
-  return ffPointer(instance);
+// Frame processing without GL, FF_INSTANTIATE and every code of the later standards are missing
+// from these tables: they get FF_FAIL.
+const ffglcommon::ModuleCode kModuleCodes[] = {
+    {FF_GETINFO, info},
+    {FF_GETEXTENDEDINFO, extendedInfo},
+    {FF_INITIALISE, initialise},
+    {FF_DEINITIALISE, deinitialise},
+    {FF_GETNUMPARAMETERS, numParameters},
+    {FF_GETPARAMETERNAME, parameterName},
+    {FF_GETPARAMETERDEFAULT, parameterDefault},
+    {FF_GETPARAMETERTYPE, parameterType},
+    {FF_GETPLUGINCAPS, pluginCaps},
+    {FF_INSTANTIATEGL, instantiateGL},
+};
+
+// ---- per-instance answers --------------------------------------------------------------------
+
+FFMixed parameterDisplay(CFreeFrameGLPlugin& instance, FFMixed index) {
+  return ffPointer(instance.getParameterDisplay(index.UIntValue));
 }
 
-FFMixed deinstantiateGL(CFreeFrameGLPlugin* instance) {
-  auto& instances = liveInstances();
-  instances.erase(std::remove(instances.begin(), instances.end(), instance), instances.end());
-  instance->stopGL();
-  delete instance;
-  return ffNumber(FF_SUCCESS);
+FFMixed setParameter(CFreeFrameGLPlugin& instance, FFMixed value) {
+  return ffNumber(
+      instance.setParameter(static_cast<const SetParameterStruct*>(value.PointerValue)));
 }
 
-FFMixed setTime(CFreeFrameGLPlugin& instance, const double* time) {
-  if (!time) return fail();
-  return ffNumber(instance.setTime(*time));
+FFMixed getParameter(CFreeFrameGLPlugin& instance, FFMixed index) {
+  return instance.getParameter(index.UIntValue);
 }
 
-FFMixed perInstance(FFUInt32 functionCode, FFMixed inputValue, CFreeFrameGLPlugin* instance) {
-  if (!instance) return fail();
-  switch (functionCode) {
-    case FF_GETPARAMETERDISPLAY:
-      return ffPointer(instance->getParameterDisplay(inputValue.UIntValue));
-    case FF_SETPARAMETER:
-      return ffNumber(
-          instance->setParameter(static_cast<const SetParameterStruct*>(inputValue.PointerValue)));
-    case FF_GETPARAMETER:
-      return instance->getParameter(inputValue.UIntValue);
-    case FF_GETINPUTSTATUS:
-      return ffNumber(instance->getInputStatus(inputValue.UIntValue));
-    case FF_PROCESSOPENGL:
-      if (!inputValue.PointerValue) return fail();
-      return ffNumber(
-          instance->processOpenGL(static_cast<ProcessOpenGLStruct*>(inputValue.PointerValue)));
-    case FF_DEINSTANTIATEGL:
-      return deinstantiateGL(instance);
-    case FF_SETTIME:
-      return setTime(*instance, static_cast<const double*>(inputValue.PointerValue));
-    default:
-      return fail();
-  }
+FFMixed inputStatus(CFreeFrameGLPlugin& instance, FFMixed index) {
+  return ffNumber(instance.getInputStatus(index.UIntValue));
 }
 
-FFMixed dispatch(FFUInt32 functionCode, FFMixed inputValue, FFInstanceID instanceID) {
-  const CFFGLPluginInfo* info = ffglPluginInfo();
-  const FFUInt32 index = inputValue.UIntValue;
-  switch (functionCode) {
-    case FF_GETINFO:
-      return info ? ffPointer(info->GetPluginInfo()) : fail();
-    case FF_GETEXTENDEDINFO:
-      return info ? ffPointer(info->GetPluginExtendedInfo()) : fail();
-    case FF_INITIALISE:
-      return ffNumber(initialise());
-    case FF_DEINITIALISE:
-      return ffNumber(deinitialise());
-    case FF_GETNUMPARAMETERS:
-      if (initialise() == FF_FAIL) return fail();
-      return ffNumber(prototype->GetNumParams());
-    case FF_GETPARAMETERNAME:
-      if (initialise() == FF_FAIL) return ffPointer(nullptr);
-      return ffPointer(prototype->GetParamName(index));
-    case FF_GETPARAMETERDEFAULT:
-      if (initialise() == FF_FAIL) return fail();
-      return prototype->GetParamDefault(index);
-    case FF_GETPARAMETERTYPE:
-      if (initialise() == FF_FAIL) return fail();
-      return ffNumber(prototype->GetParamType(index));
-    case FF_GETPLUGINCAPS:
-      return pluginCaps(index);
-    case FF_INSTANTIATEGL:
-      return instantiateGL(static_cast<const FFGLViewportStruct*>(inputValue.PointerValue));
-    case FF_GETPARAMETERDISPLAY:
-    case FF_SETPARAMETER:
-    case FF_GETPARAMETER:
-    case FF_GETINPUTSTATUS:
-    case FF_PROCESSOPENGL:
-    case FF_DEINSTANTIATEGL:
-    case FF_SETTIME:
-      return perInstance(functionCode, inputValue, findInstance(instanceID));
-    default:
-      return fail();  // frame processing without GL, FF_INSTANTIATE and unknown codes
-  }
+FFMixed processOpenGL(CFreeFrameGLPlugin& instance, FFMixed frame) {
+  if (!frame.PointerValue) return fail();
+  return ffNumber(instance.processOpenGL(static_cast<ProcessOpenGLStruct*>(frame.PointerValue)));
 }
+
+FFMixed deinstantiateGL(CFreeFrameGLPlugin& instance, FFMixed) {
+  return ffNumber(registry().deinstantiate(instance));
+}
+
+FFMixed setTime(CFreeFrameGLPlugin& instance, FFMixed time) {
+  if (!time.PointerValue) return fail();
+  return ffNumber(instance.setTime(*static_cast<const double*>(time.PointerValue)));
+}
+
+const ffglcommon::InstanceCode<CFreeFrameGLPlugin> kInstanceCodes[] = {
+    {FF_GETPARAMETERDISPLAY, parameterDisplay},
+    {FF_SETPARAMETER, setParameter},
+    {FF_GETPARAMETER, getParameter},
+    {FF_GETINPUTSTATUS, inputStatus},
+    {FF_PROCESSOPENGL, processOpenGL},
+    {FF_DEINSTANTIATEGL, deinstantiateGL},
+    {FF_SETTIME, setTime},
+};
+
+CFreeFrameGLPlugin* findInstance(FFInstanceID id) { return registry().find(id); }
 
 }  // namespace
 
@@ -180,7 +161,8 @@ namespace ffgl {
 
 FFMixed plugMain(FFUInt32 functionCode, FFMixed inputValue, FFInstanceID instanceID) {
   try {
-    return dispatch(functionCode, inputValue, instanceID);
+    return ffglcommon::answerCode(functionCode, inputValue, instanceID, kModuleCodes,
+                                  kInstanceCodes, findInstance);
   } catch (...) {
     return fail();
   }

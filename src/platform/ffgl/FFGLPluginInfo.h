@@ -4,9 +4,8 @@
 // hands the records and the factory to the kit, whose entry point answers from them.
 #pragma once
 
-#include <string>
-
 #include "platform/ffgl/FFGL.h"
+#include "platform/ffglcommon/PluginRecords.h"
 
 class CFreeFrameGLPlugin;
 
@@ -24,16 +23,13 @@ class CFFGLPluginInfo {
   CFFGLPluginInfo(const CFFGLPluginInfo&) = delete;
   CFFGLPluginInfo& operator=(const CFFGLPluginInfo&) = delete;
 
-  const PluginInfoStruct* GetPluginInfo() const { return &info_; }
-  const PluginExtendedInfoStruct* GetPluginExtendedInfo() const { return &extendedInfo_; }
+  const PluginInfoStruct* GetPluginInfo() const { return records_.info(); }
+  const PluginExtendedInfoStruct* GetPluginExtendedInfo() const { return records_.extendedInfo(); }
   FFGLPluginFactory GetFactoryMethod() const { return factory_; }
 
  private:
-  PluginInfoStruct info_{};
-  PluginExtendedInfoStruct extendedInfo_{};
   FFGLPluginFactory factory_;
-  std::string description_;  // private copies the extended record points at
-  std::string about_;
+  ffglcommon::PluginRecords records_;
 };
 
 // The module's registered plugin; null when the module registered none.

@@ -4,22 +4,15 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/ffgl2/FFGL2Log.h"
 #include "platform/ffgl2/FFGL2Plugin.h"
 #include "platform/ffgl2/FFGL2PluginInfo.h"
+#include "platform/ffglcommon/FunctionCodes.h"
+#include "platform/ffglcommon/InstanceRegistry.h"
 
 namespace ffgl2 {
 namespace {
-
-CFFGLPlugin* prototype = nullptr;
-
-// Instances handed to the host and not yet destroyed.
-std::vector<CFFGLPlugin*>& liveInstances() {
-  static std::vector<CFFGLPlugin*> instances;
-  return instances;
-}
 
 FFMixed fail() { return ffNumber(FF_FAIL); }
 FFMixed success() { return ffNumber(FF_SUCCESS); }
@@ -29,56 +22,46 @@ bool isText(FFUInt32 type) { return type == FF_TYPE_TEXT || type == FF_TYPE_FILE
 
 // ---- instances -------------------------------------------------------------------------------
 
-CFFGLPlugin* makeInstance() {
-  const CFFGLPluginInfo* info = pluginInfo();
-  if (!info || !info->GetFactoryMethod()) return nullptr;
-  CFFGLPlugin* instance = nullptr;
-  if (info->GetFactoryMethod()(&instance) == FF_FAIL) return nullptr;
-  return instance;
+// What the FFGL 2 standard gives the shared registry.
+struct Kit {
+  using Instance = CFFGLPlugin;
+
+  static FFGLPluginFactory factory() {
+    const CFFGLPluginInfo* info = pluginInfo();
+    return info ? info->GetFactoryMethod() : nullptr;
+  }
+  // A text travels as its address, a number as its float's bits.
+  static bool defaultRecord(const Instance& prototype, FFUInt32 index, SetParameterStruct& record) {
+    const ParamDefinition* param = prototype.GetParam(index);
+    if (!param) return false;
+    const FFMixed value = isText(param->type) ? ffPointer(param->defaultText.c_str())
+                                              : ffNumber(ffFloatToBits(param->defaultValue));
+    record = SetParameterStruct{index, value};
+    return true;
+  }
+  static FFResult start(Instance& instance, const FFGLViewportStruct& viewport) {
+    return instance.initGL(&viewport);
+  }
+  static void stop(Instance& instance) { instance.deInitGL(); }
+};
+
+ffglcommon::InstanceRegistry<Kit>& registry() {
+  static ffglcommon::InstanceRegistry<Kit> instances;
+  return instances;
 }
 
-FFResult initialise() {
-  if (!pluginInfo()) return FF_FAIL;
-  if (prototype) return FF_SUCCESS;
-  prototype = makeInstance();
-  return prototype ? FF_SUCCESS : FF_FAIL;
-}
-
-FFResult deinitialise() {
-  delete prototype;
-  prototype = nullptr;
-  return FF_SUCCESS;
-}
-
-CFFGLPlugin* findInstance(FFInstanceID id) {
-  if (!id) return nullptr;
-  auto& instances = liveInstances();
-  auto found = std::find(instances.begin(), instances.end(), static_cast<CFFGLPlugin*>(id));
-  return found == instances.end() ? nullptr : *found;
-}
+CFFGLPlugin* findInstance(FFInstanceID id) { return registry().find(id); }
 
 // Definitions for a query that may name an instance: a live instance answers from its own, no
 // instance from the prototype's; any other handle gets none.
 const CFFGLPluginManager* definitionsFor(FFInstanceID id) {
   if (id) return findInstance(id);
-  return initialise() == FF_SUCCESS ? prototype : nullptr;
+  return registry().prototype();
 }
 
 const ParamDefinition* prototypeParam(FFUInt32 index) {
-  return initialise() == FF_SUCCESS ? prototype->GetParam(index) : nullptr;
-}
-
-// Every default travels to the new instance through the same conversion as a host value.
-bool applyDefaults(CFFGLPlugin& instance) {
-  for (FFUInt32 index = 0; index < prototype->GetNumParams(); ++index) {
-    const ParamDefinition* param = prototype->GetParam(index);
-    if (!param) continue;
-    const FFMixed value = isText(param->type) ? ffPointer(param->defaultText.c_str())
-                                              : ffNumber(ffFloatToBits(param->defaultValue));
-    SetParameterStruct record{index, value};
-    if (instance.setParameter(&record) == FF_FAIL) return false;
-  }
-  return true;
+  const CFFGLPlugin* prototype = registry().prototype();
+  return prototype ? prototype->GetParam(index) : nullptr;
 }
 
 // Logs the reason without allocating: it may be that memory ran out.
@@ -89,46 +72,38 @@ FFMixed instantiationFailed(const char* reason) {
   return fail();
 }
 
-FFMixed instantiateGL(const FFGLViewportStruct* viewport) {
-  if (!viewport) return instantiationFailed("no viewport record");
-  if (initialise() == FF_FAIL) return instantiationFailed("the plugin could not be made");
-  CFFGLPlugin* instance = makeInstance();
-  if (!instance) return instantiationFailed("the plugin could not be made");
+FFMixed instantiateGL(FFMixed viewport, FFInstanceID) {
+  const auto* record = static_cast<const FFGLViewportStruct*>(viewport.PointerValue);
+  if (!record) return instantiationFailed("no viewport record");
   const char* failure = nullptr;
-  bool started = false;  // initGL was called: deInitGL frees what it made
-  try {
-    liveInstances().reserve(liveInstances().size() + 1);
-    if (!applyDefaults(*instance)) {
-      failure = "a default value was refused";
-    } else {
-      started = true;
-      if (instance->initGL(viewport) != FF_SUCCESS) failure = "its OpenGL set-up failed";
-    }
-  } catch (...) {
-    failure = "out of memory";
-  }
-  if (failure) {
-    if (started) instance->deInitGL();
-    delete instance;
-    return instantiationFailed(failure);
-  }
-  liveInstances().push_back(instance);  // cannot throw: room was reserved
-  return ffPointer(instance);
+  CFFGLPlugin* instance = registry().instantiate(*record, failure);
+  return instance ? ffPointer(instance) : instantiationFailed(failure);
 }
 
-FFMixed deinstantiateGL(CFFGLPlugin* instance) {
-  auto& instances = liveInstances();
-  instances.erase(std::remove(instances.begin(), instances.end(), instance), instances.end());
-  instance->deInitGL();
-  delete instance;
-  return success();
+FFMixed deinstantiateGL(CFFGLPlugin& instance, FFMixed) {
+  return result(registry().deinstantiate(instance));
 }
 
 // ---- module-wide answers ---------------------------------------------------------------------
 
-FFMixed pluginCaps(FFUInt32 capability) {
-  if (initialise() == FF_FAIL) return fail();
-  switch (capability) {
+FFMixed info(FFMixed, FFInstanceID) {
+  const CFFGLPluginInfo* plugin = pluginInfo();
+  return plugin ? ffPointer(plugin->GetPluginInfo()) : fail();
+}
+
+FFMixed extendedInfo(FFMixed, FFInstanceID) {
+  const CFFGLPluginInfo* plugin = pluginInfo();
+  return plugin ? ffPointer(plugin->GetPluginExtendedInfo()) : fail();
+}
+
+FFMixed initialise(FFMixed, FFInstanceID) { return result(registry().initialise()); }
+
+FFMixed deinitialise(FFMixed, FFInstanceID) { return result(registry().deinitialise()); }
+
+FFMixed pluginCaps(FFMixed capability, FFInstanceID) {
+  const CFFGLPlugin* prototype = registry().prototype();
+  if (!prototype) return fail();
+  switch (capability.UIntValue) {
     case FF_CAP_SETTIME:
       return ffNumber(prototype->GetTimeSupported() ? FF_TRUE : FF_FALSE);
     case FF_CAP_MINIMUMINPUTFRAMES:
@@ -140,7 +115,13 @@ FFMixed pluginCaps(FFUInt32 capability) {
   }
 }
 
-FFMixed thumbnail(GetThumbnailStruct* request) {
+FFMixed shortName(FFMixed, FFInstanceID) {
+  const CFFGLPluginInfo* plugin = pluginInfo();
+  return ffPointer(plugin ? plugin->GetShortName() : nullptr);
+}
+
+FFMixed thumbnail(FFMixed record, FFInstanceID) {
+  auto* request = static_cast<GetThumbnailStruct*>(record.PointerValue);
   const CFFGLPluginInfo* info = pluginInfo();
   if (!request || !info) return fail();
   const Thumbnail& picture = info->GetThumbnail();
@@ -166,14 +147,30 @@ FFMixed thumbnail(GetThumbnailStruct* request) {
 
 // ---- parameter queries -----------------------------------------------------------------------
 
-FFMixed parameterDefault(FFUInt32 index) {
-  const ParamDefinition* param = prototypeParam(index);
+FFMixed numParameters(FFMixed, FFInstanceID) {
+  const CFFGLPlugin* prototype = registry().prototype();
+  return prototype ? ffNumber(prototype->GetNumParams()) : fail();
+}
+
+FFMixed parameterName(FFMixed index, FFInstanceID) {
+  const ParamDefinition* param = prototypeParam(index.UIntValue);
+  return ffPointer(param ? param->name.c_str() : nullptr);
+}
+
+FFMixed parameterDefault(FFMixed index, FFInstanceID) {
+  const ParamDefinition* param = prototypeParam(index.UIntValue);
   if (!param) return fail();
   if (isText(param->type)) return ffPointer(param->defaultText.c_str());
   return ffNumber(ffFloatToBits(param->defaultValue));
 }
 
-FFMixed range(GetRangeStruct* request) {
+FFMixed parameterType(FFMixed index, FFInstanceID) {
+  const ParamDefinition* param = prototypeParam(index.UIntValue);
+  return param ? ffNumber(param->type) : fail();
+}
+
+FFMixed range(FFMixed record, FFInstanceID) {
+  auto* request = static_cast<GetRangeStruct*>(record.PointerValue);
   if (!request) return fail();
   const ParamDefinition* param = prototypeParam(request->parameterNumber);
   if (!param) return fail();
@@ -192,35 +189,30 @@ FFMixed copyString(const std::string& text, const GetStringStruct& request) {
   return success();
 }
 
-FFMixed group(const GetStringStruct* request) {
+FFMixed group(FFMixed record, FFInstanceID) {
+  const auto* request = static_cast<const GetStringStruct*>(record.PointerValue);
   if (!request) return fail();
   const ParamDefinition* param = prototypeParam(request->parameterNumber);
   return param ? copyString(param->group, *request) : fail();
 }
 
-FFMixed displayName(const CFFGLPlugin& instance, const GetStringStruct* request) {
-  if (!request) return fail();
-  const ParamDefinition* param = instance.GetParam(request->parameterNumber);
-  if (!param) return fail();
-  return copyString(param->displayName.empty() ? param->name : param->displayName, *request);
-}
-
-FFMixed visibility(FFUInt32 index, FFInstanceID id) {
+FFMixed visibility(FFMixed index, FFInstanceID id) {
   const CFFGLPluginManager* definitions = definitionsFor(id);
-  if (!definitions || !definitions->GetParam(index)) return fail();
+  if (!definitions || !definitions->GetParam(index.UIntValue)) return fail();
   return ffNumber(FF_TRUE);
 }
 
-FFMixed numElements(FFUInt32 index, FFInstanceID id) {
+FFMixed numElements(FFMixed index, FFInstanceID id) {
   const CFFGLPluginManager* definitions = definitionsFor(id);
-  const ParamDefinition* param = definitions ? definitions->GetParam(index) : nullptr;
+  const ParamDefinition* param = definitions ? definitions->GetParam(index.UIntValue) : nullptr;
   return param ? ffNumber(elementCount(param->type)) : fail();
 }
 
 // A parameter's element name. A float's one element is the parameter itself, and no parameter
 // of ours has more; anything else answers null, never FF_FAIL: a host reads the answer as the
 // address of a text.
-FFMixed elementName(const GetParameterElementNameStruct* request, FFInstanceID id) {
+FFMixed elementName(FFMixed record, FFInstanceID id) {
+  const auto* request = static_cast<const GetParameterElementNameStruct*>(record.PointerValue);
   if (!request) return ffPointer(nullptr);
   const CFFGLPluginManager* definitions = definitionsFor(id);
   const ParamDefinition* param =
@@ -231,191 +223,141 @@ FFMixed elementName(const GetParameterElementNameStruct* request, FFInstanceID i
 
 // An answer for every parameter that exists: no usage but the standard one, no file extensions
 // and no separators.
-FFMixed zeroForParameter(FFUInt32 index) { return prototypeParam(index) ? ffNumber(0) : fail(); }
-
-FFMixed parameterQuery(FFUInt32 functionCode, FFMixed inputValue, FFInstanceID instanceID) {
-  const FFUInt32 index = inputValue.UIntValue;
-  switch (functionCode) {
-    case FF_GETNUMPARAMETERS:
-      if (initialise() == FF_FAIL) return fail();
-      return ffNumber(prototype->GetNumParams());
-    case FF_GETPARAMETERNAME: {
-      const ParamDefinition* param = prototypeParam(index);
-      return ffPointer(param ? param->name.c_str() : nullptr);
-    }
-    case FF_GETPARAMETERDEFAULT:
-      return parameterDefault(index);
-    case FF_GETPARAMETERTYPE: {
-      const ParamDefinition* param = prototypeParam(index);
-      return param ? ffNumber(param->type) : fail();
-    }
-    case FF_GET_RANGE:
-      return range(static_cast<GetRangeStruct*>(inputValue.PointerValue));
-    case FF_GET_PARAMETER_USAGE:
-    case FF_GET_NUM_FILE_PARAMETER_EXTENSIONS:
-    case FF_GET_NUM_ELEMENT_SEPARATORS:
-      return zeroForParameter(index);
-    case FF_GET_PRAMETER_VISIBILITY:
-      return visibility(index, instanceID);
-    case FF_GET_NUM_PARAMETER_ELEMENTS:
-      return numElements(index, instanceID);
-    case FF_GET_PARAM_GROUP:
-      return group(static_cast<const GetStringStruct*>(inputValue.PointerValue));
-    case FF_GET_FILE_PARAMETER_EXTENSION:
-      return ffPointer(nullptr);  // no file parameters
-    case FF_GET_PARAMETER_ELEMENT_NAME:
-      return elementName(static_cast<const GetParameterElementNameStruct*>(inputValue.PointerValue),
-                         instanceID);
-    default:
-      return fail();  // option element values and separator indices: no option parameters
-  }
+FFMixed zeroForParameter(FFMixed index, FFInstanceID) {
+  return prototypeParam(index.UIntValue) ? ffNumber(0) : fail();
 }
 
-bool isParameterQuery(FFUInt32 functionCode) {
-  switch (functionCode) {
-    case FF_GETNUMPARAMETERS:
-    case FF_GETPARAMETERNAME:
-    case FF_GETPARAMETERDEFAULT:
-    case FF_GETPARAMETERTYPE:
-    case FF_GET_RANGE:
-    case FF_GET_PARAMETER_USAGE:
-    case FF_GET_NUM_FILE_PARAMETER_EXTENSIONS:
-    case FF_GET_NUM_ELEMENT_SEPARATORS:
-    case FF_GET_PRAMETER_VISIBILITY:
-    case FF_GET_NUM_PARAMETER_ELEMENTS:
-    case FF_GET_PARAM_GROUP:
-    case FF_GET_FILE_PARAMETER_EXTENSION:
-    case FF_GET_PARAMETER_ELEMENT_NAME:
-    case FF_GET_PARAMETER_ELEMENT_VALUE:
-    case FF_GET_SEPARATOR_ELEMENT_INDEX:
-      return true;
-    default:
-      return false;
-  }
+FFMixed noFileExtension(FFMixed, FFInstanceID) { return ffPointer(nullptr); }  // no file parameters
+
+// Option element values and separator indices: there are no option parameters.
+FFMixed noOption(FFMixed, FFInstanceID) { return fail(); }
+
+// The 1.x handshake and CPU codes are missing from these tables, as is every unknown code: they
+// get FF_FAIL.
+const ffglcommon::ModuleCode kModuleCodes[] = {
+    {FF_GETINFO, info},
+    {FF_GETEXTENDEDINFO, extendedInfo},
+    {FF_INITIALISE_V2, initialise},
+    {FF_DEINITIALISE, deinitialise},
+    {FF_GETPLUGINCAPS, pluginCaps},
+    {FF_GET_PLUGIN_SHORT_NAME, shortName},
+    {FF_GET_THUMBNAIL, thumbnail},
+    {FF_INSTANTIATEGL, instantiateGL},
+    {FF_GETNUMPARAMETERS, numParameters},
+    {FF_GETPARAMETERNAME, parameterName},
+    {FF_GETPARAMETERDEFAULT, parameterDefault},
+    {FF_GETPARAMETERTYPE, parameterType},
+    {FF_GET_RANGE, range},
+    {FF_GET_PARAMETER_USAGE, zeroForParameter},
+    {FF_GET_NUM_FILE_PARAMETER_EXTENSIONS, zeroForParameter},
+    {FF_GET_NUM_ELEMENT_SEPARATORS, zeroForParameter},
+    {FF_GET_PRAMETER_VISIBILITY, visibility},
+    {FF_GET_NUM_PARAMETER_ELEMENTS, numElements},
+    {FF_GET_PARAM_GROUP, group},
+    {FF_GET_FILE_PARAMETER_EXTENSION, noFileExtension},
+    {FF_GET_PARAMETER_ELEMENT_NAME, elementName},
+    {FF_GET_PARAMETER_ELEMENT_VALUE, noOption},
+    {FF_GET_SEPARATOR_ELEMENT_INDEX, noOption},
+};
+
+// ---- per-instance answers --------------------------------------------------------------------
+
+FFMixed parameterDisplay(CFFGLPlugin& instance, FFMixed index) {
+  return ffPointer(instance.getParameterDisplay(index.UIntValue));
 }
 
-// ---- per-instance calls ----------------------------------------------------------------------
+FFMixed setParameter(CFFGLPlugin& instance, FFMixed record) {
+  if (!record.PointerValue) return fail();
+  return result(instance.setParameter(static_cast<const SetParameterStruct*>(record.PointerValue)));
+}
 
-FFMixed setTime(CFFGLPlugin& instance, const double* seconds) {
+FFMixed getParameter(CFFGLPlugin& instance, FFMixed index) {
+  return instance.getParameter(index.UIntValue);
+}
+
+FFMixed inputStatus(CFFGLPlugin& instance, FFMixed index) {
+  return result(instance.getInputStatus(index.UIntValue));
+}
+
+FFMixed processOpenGL(CFFGLPlugin& instance, FFMixed record) {
+  if (!record.PointerValue) return fail();
+  return result(
+      instance.processOpenGL(static_cast<const ProcessOpenGLStruct*>(record.PointerValue)));
+}
+
+FFMixed setTime(CFFGLPlugin& instance, FFMixed record) {
+  const auto* seconds = static_cast<const double*>(record.PointerValue);
   return seconds ? result(instance.setTime(*seconds)) : fail();
 }
 
-FFMixed setBeatInfo(CFFGLPlugin& instance, const SetBeatinfoStruct* beat) {
+FFMixed connect(CFFGLPlugin& instance, FFMixed) { return result(instance.connect()); }
+
+FFMixed disconnect(CFFGLPlugin& instance, FFMixed) { return result(instance.disconnect()); }
+
+FFMixed resize(CFFGLPlugin& instance, FFMixed record) {
+  if (!record.PointerValue) return fail();
+  return result(instance.resize(static_cast<const FFGLViewportStruct*>(record.PointerValue)));
+}
+
+FFMixed setBeatInfo(CFFGLPlugin& instance, FFMixed record) {
+  const auto* beat = static_cast<const SetBeatinfoStruct*>(record.PointerValue);
   return beat ? result(instance.setBeatInfo(beat->bpm, beat->barPhase)) : fail();
 }
 
-FFMixed setHostInfo(CFFGLPlugin& instance, const SetHostinfoStruct* host) {
+FFMixed setHostInfo(CFFGLPlugin& instance, FFMixed record) {
+  const auto* host = static_cast<const SetHostinfoStruct*>(record.PointerValue);
   return host ? result(instance.setHostInfo(host->name, host->version)) : fail();
 }
 
+FFMixed setSampleRate(CFFGLPlugin& instance, FFMixed samplesPerSecond) {
+  return result(instance.setSampleRate(samplesPerSecond.UIntValue));
+}
+
 // The plugin raises no parameter events: nothing is pending and nothing is written.
-FFMixed parameterEvents(GetParamEventsStruct* request) {
+FFMixed parameterEvents(CFFGLPlugin&, FFMixed record) {
+  auto* request = static_cast<GetParamEventsStruct*>(record.PointerValue);
   if (!request) return fail();
   request->numEvents = 0;
   return success();
 }
 
-FFMixed perInstance(FFUInt32 functionCode, FFMixed inputValue, CFFGLPlugin* instance) {
-  if (!instance) return fail();
-  void* record = inputValue.PointerValue;
-  switch (functionCode) {
-    case FF_GETPARAMETERDISPLAY:
-      return ffPointer(instance->getParameterDisplay(inputValue.UIntValue));
-    case FF_SETPARAMETER:
-      if (!record) return fail();
-      return result(instance->setParameter(static_cast<const SetParameterStruct*>(record)));
-    case FF_GETPARAMETER:
-      return instance->getParameter(inputValue.UIntValue);
-    case FF_GETINPUTSTATUS:
-      return result(instance->getInputStatus(inputValue.UIntValue));
-    case FF_PROCESSOPENGL:
-      if (!record) return fail();
-      return result(instance->processOpenGL(static_cast<const ProcessOpenGLStruct*>(record)));
-    case FF_DEINSTANTIATEGL:
-      return deinstantiateGL(instance);
-    case FF_SETTIME:
-      return setTime(*instance, static_cast<const double*>(record));
-    case FF_CONNECT:
-      return result(instance->connect());
-    case FF_DISCONNECT:
-      return result(instance->disconnect());
-    case FF_RESIZE:
-      if (!record) return fail();
-      return result(instance->resize(static_cast<const FFGLViewportStruct*>(record)));
-    case FF_SET_BEATINFO:
-      return setBeatInfo(*instance, static_cast<const SetBeatinfoStruct*>(record));
-    case FF_SET_HOSTINFO:
-      return setHostInfo(*instance, static_cast<const SetHostinfoStruct*>(record));
-    case FF_SET_SAMPLERATE:
-      return result(instance->setSampleRate(inputValue.UIntValue));
-    case FF_GET_PARAMETER_EVENTS:
-      return parameterEvents(static_cast<GetParamEventsStruct*>(record));
-    case FF_GET_PARAM_DISPLAY_NAME:
-      return displayName(*instance, static_cast<const GetStringStruct*>(record));
-    default:
-      return fail();  // buffer elements and enabled caps: none offered
-  }
+FFMixed displayName(CFFGLPlugin& instance, FFMixed record) {
+  const auto* request = static_cast<const GetStringStruct*>(record.PointerValue);
+  if (!request) return fail();
+  const ParamDefinition* param = instance.GetParam(request->parameterNumber);
+  if (!param) return fail();
+  return copyString(param->displayName.empty() ? param->name : param->displayName, *request);
 }
 
-bool isPerInstance(FFUInt32 functionCode) {
-  switch (functionCode) {
-    case FF_GETPARAMETERDISPLAY:
-    case FF_SETPARAMETER:
-    case FF_GETPARAMETER:
-    case FF_GETINPUTSTATUS:
-    case FF_PROCESSOPENGL:
-    case FF_DEINSTANTIATEGL:
-    case FF_SETTIME:
-    case FF_CONNECT:
-    case FF_DISCONNECT:
-    case FF_RESIZE:
-    case FF_SET_PARAMETER_ELEMENT_VALUE:
-    case FF_SET_BEATINFO:
-    case FF_SET_HOSTINFO:
-    case FF_SET_SAMPLERATE:
-    case FF_GET_PARAMETER_EVENTS:
-    case FF_ENABLE_PLUGIN_CAP:
-    case FF_GET_PARAM_DISPLAY_NAME:
-      return true;
-    default:
-      return false;
-  }
-}
+// Buffer elements and enabled caps: none offered.
+FFMixed notOffered(CFFGLPlugin&, FFMixed) { return fail(); }
 
-// ---- the dispatch ----------------------------------------------------------------------------
-
-FFMixed dispatch(FFUInt32 functionCode, FFMixed inputValue, FFInstanceID instanceID) {
-  const CFFGLPluginInfo* info = pluginInfo();
-  if (isParameterQuery(functionCode)) return parameterQuery(functionCode, inputValue, instanceID);
-  if (isPerInstance(functionCode))
-    return perInstance(functionCode, inputValue, findInstance(instanceID));
-  switch (functionCode) {
-    case FF_GETINFO:
-      return info ? ffPointer(info->GetPluginInfo()) : fail();
-    case FF_GETEXTENDEDINFO:
-      return info ? ffPointer(info->GetPluginExtendedInfo()) : fail();
-    case FF_INITIALISE_V2:
-      return result(initialise());
-    case FF_DEINITIALISE:
-      return result(deinitialise());
-    case FF_GETPLUGINCAPS:
-      return pluginCaps(inputValue.UIntValue);
-    case FF_GET_PLUGIN_SHORT_NAME:
-      return ffPointer(info ? info->GetShortName() : nullptr);
-    case FF_GET_THUMBNAIL:
-      return thumbnail(static_cast<GetThumbnailStruct*>(inputValue.PointerValue));
-    case FF_INSTANTIATEGL:
-      return instantiateGL(static_cast<const FFGLViewportStruct*>(inputValue.PointerValue));
-    default:
-      return fail();  // the 1.x handshake and CPU codes, and every unknown code
-  }
-}
+const ffglcommon::InstanceCode<CFFGLPlugin> kInstanceCodes[] = {
+    {FF_GETPARAMETERDISPLAY, parameterDisplay},
+    {FF_SETPARAMETER, setParameter},
+    {FF_GETPARAMETER, getParameter},
+    {FF_GETINPUTSTATUS, inputStatus},
+    {FF_PROCESSOPENGL, processOpenGL},
+    {FF_DEINSTANTIATEGL, deinstantiateGL},
+    {FF_SETTIME, setTime},
+    {FF_CONNECT, connect},
+    {FF_DISCONNECT, disconnect},
+    {FF_RESIZE, resize},
+    {FF_SET_PARAMETER_ELEMENT_VALUE, notOffered},
+    {FF_SET_BEATINFO, setBeatInfo},
+    {FF_SET_HOSTINFO, setHostInfo},
+    {FF_SET_SAMPLERATE, setSampleRate},
+    {FF_GET_PARAMETER_EVENTS, parameterEvents},
+    {FF_ENABLE_PLUGIN_CAP, notOffered},
+    {FF_GET_PARAM_DISPLAY_NAME, displayName},
+};
 
 }  // namespace
 
 FFMixed plugMain(FFUInt32 functionCode, FFMixed inputValue, FFInstanceID instanceID) {
   try {
-    return dispatch(functionCode, inputValue, instanceID);
+    return ffglcommon::answerCode(functionCode, inputValue, instanceID, kModuleCodes,
+                                  kInstanceCodes, findInstance);
   } catch (...) {
     return fail();
   }

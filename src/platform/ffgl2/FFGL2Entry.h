@@ -4,6 +4,8 @@
 // never started. Per-instance codes are answered only for instances this module handed out and
 // has not yet destroyed; a stale or made-up handle gets FF_FAIL. Records from the host are
 // checked for null; strings are copied within the host's buffer. No C++ exception leaves it.
+// The instance registry and the dispatch by code table are shared with the FFGL 1.5 kit's
+// (platform/ffglcommon), and a host may call it from any thread as the registry says.
 #pragma once
 
 #include "platform/ffgl2/FFGL2.h"

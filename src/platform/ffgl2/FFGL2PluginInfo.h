@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/ffgl2/FFGL2.h"
+#include "platform/ffglcommon/PluginRecords.h"
 
 namespace ffgl2 {
 
@@ -37,20 +38,17 @@ class CFFGLPluginInfo {
   CFFGLPluginInfo(const CFFGLPluginInfo&) = delete;
   CFFGLPluginInfo& operator=(const CFFGLPluginInfo&) = delete;
 
-  const PluginInfoStruct* GetPluginInfo() const { return &info_; }
-  const PluginExtendedInfoStruct* GetPluginExtendedInfo() const { return &extendedInfo_; }
+  const PluginInfoStruct* GetPluginInfo() const { return records_.info(); }
+  const PluginExtendedInfoStruct* GetPluginExtendedInfo() const { return records_.extendedInfo(); }
   FFGLPluginFactory GetFactoryMethod() const { return factory_; }
   const char* GetShortName() const { return hasShortName_ ? shortName_.c_str() : nullptr; }
   const std::string& GetName() const { return name_; }  // the name, whole and terminated
   const Thumbnail& GetThumbnail() const { return thumbnail_; }
 
  private:
-  PluginInfoStruct info_{};
-  PluginExtendedInfoStruct extendedInfo_{};
   FFGLPluginFactory factory_;
+  ffglcommon::PluginRecords records_;
   std::string name_;
-  std::string description_;  // private copies the extended record points at
-  std::string about_;
   std::string shortName_;
   bool hasShortName_;
   Thumbnail thumbnail_;

@@ -6,6 +6,7 @@
 #include "platform/of/ofBaseApp.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Random.h"
+#include "platform/runtime/ThreadPointer.h"
 
 namespace {
 
@@ -18,19 +19,21 @@ ofFrameworkContext& defaultContext() {
   return context;
 }
 
-ofFrameworkContext* currentContext = nullptr;
+// The calling thread's current context; null for the default one.
+using CurrentContext = runtime::ThreadPointer<ofFrameworkContext, struct CurrentContextTag>;
 
 }  // namespace
 
 void ofSetCurrentContext(ofFrameworkContext* context) {
-  currentContext = context;
+  CurrentContext::set(context);
   // The default context draws from the runtime's process-wide generator, like code that never
   // sets a context.
   runtime::setCurrentRandomGenerator(context ? &context->random : nullptr);
 }
 
 ofFrameworkContext& ofGetCurrentContext() {
-  return currentContext ? *currentContext : defaultContext();
+  ofFrameworkContext* current = CurrentContext::get();
+  return current ? *current : defaultContext();
 }
 
 void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int mode) {

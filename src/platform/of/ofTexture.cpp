@@ -4,10 +4,9 @@
 #include <cstring>
 
 #include "platform/gl/GLExtensions.h"
+#include "platform/of/ofAppRunner.h"
 
 namespace {
-
-bool usingArbTex = true;
 
 int nextPowerOfTwo(int value) {
   int power = 1;
@@ -74,9 +73,9 @@ class TightClientUnpacking {
 
 }  // namespace
 
-void ofEnableArbTex() { usingArbTex = true; }
-void ofDisableArbTex() { usingArbTex = false; }
-bool ofGetUsingArbTex() { return usingArbTex; }
+void ofEnableArbTex() { ofGetCurrentContext().usingArbTex = true; }
+void ofDisableArbTex() { ofGetCurrentContext().usingArbTex = false; }
+bool ofGetUsingArbTex() { return ofGetCurrentContext().usingArbTex; }
 
 ofTexture::~ofTexture() { clear(); }
 

@@ -3,8 +3,9 @@
 
 #include "platform/gl/GL.h"
 
-// The rectangle-texture switch: on at load; while on (and the driver offers rectangle textures)
-// new textures are rectangle textures, otherwise 2D textures with power-of-two storage.
+// The rectangle-texture switch of the current framework context (ofAppRunner.h), on in a new
+// context: while on (and the driver offers rectangle textures) new textures are rectangle
+// textures, otherwise 2D textures with power-of-two storage.
 void ofEnableArbTex();
 void ofDisableArbTex();
 bool ofGetUsingArbTex();

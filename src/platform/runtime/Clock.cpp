@@ -1,5 +1,7 @@
 #include "platform/runtime/Clock.h"
 
+#include "platform/runtime/ThreadPointer.h"
+
 #if defined(_WIN32)
 // mmsystem.h needs the types that windows.h declares, so it comes second.
 // clang-format off
@@ -35,17 +37,24 @@ uint32_t systemTickCount() {
 #endif
 }
 
-MillisecondSource millisecondSource = nullptr;
-MillisecondSource tickCountSource = nullptr;
+// Each thread's replacement, if it made one.
+using MillisecondSourceOfThread = ThreadPointer<uint32_t(), struct MillisecondSourceTag>;
+using TickCountSourceOfThread = ThreadPointer<uint32_t(), struct TickCountSourceTag>;
 
 }  // namespace
 
-uint32_t milliseconds() { return millisecondSource ? millisecondSource() : systemMilliseconds(); }
+uint32_t milliseconds() {
+  const MillisecondSource source = MillisecondSourceOfThread::get();
+  return source ? source() : systemMilliseconds();
+}
 
-uint32_t tickCount() { return tickCountSource ? tickCountSource() : systemTickCount(); }
+uint32_t tickCount() {
+  const MillisecondSource source = TickCountSourceOfThread::get();
+  return source ? source() : systemTickCount();
+}
 
-void setMillisecondSource(MillisecondSource source) { millisecondSource = source; }
+void setMillisecondSource(MillisecondSource source) { MillisecondSourceOfThread::set(source); }
 
-void setTickCountSource(MillisecondSource source) { tickCountSource = source; }
+void setTickCountSource(MillisecondSource source) { TickCountSourceOfThread::set(source); }
 
 }  // namespace runtime

@@ -2,13 +2,16 @@
 //
 // They follow the Windows C runtime's linear congruential law, so a seeded show draws the same
 // numbers on every platform we build. The state is never the C library's, whose state belongs to
-// the host. Each plugin instance owns a generator and makes it the current one for the length of
-// its calls (ofSetCurrentContext), so one instance's draws never move another's sequence; code
-// that never sets one draws from a process-wide default. Inline, because the particle engine
-// draws once per spark per frame.
+// the host. Each plugin instance owns a generator and makes it the current one of the thread that
+// calls it, for the length of the call (ofSetCurrentContext), so one instance's draws never move
+// another's sequence, whichever threads the host calls them from; a thread that never sets one
+// draws from a process-wide default. Inline, because the particle engine draws once per spark per
+// frame.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/runtime/ThreadPointer.h"
 
 namespace runtime {
 
@@ -33,18 +36,22 @@ struct RandomGenerator {
 };
 
 namespace detail {
-inline RandomGenerator processGenerator;                       // for code that sets none
-inline RandomGenerator* currentGenerator = &processGenerator;  // never null
+inline RandomGenerator processGenerator;  // for threads that set none
+// The calling thread's current generator; null for the process-wide default.
+using CurrentGenerator = ThreadPointer<RandomGenerator, struct CurrentGeneratorTag>;
 }  // namespace detail
 
-// Makes a generator the one randomSeed and randomNext use; null makes the process-wide default
-// current again. The generator must outlive its being current.
+// Makes a generator the one randomSeed and randomNext use on the calling thread; null makes the
+// process-wide default current again. The generator must outlive its being current.
 inline void setCurrentRandomGenerator(RandomGenerator* generator) {
-  detail::currentGenerator = generator ? generator : &detail::processGenerator;
+  detail::CurrentGenerator::set(generator);
 }
 
-// The generator randomSeed and randomNext use now.
-inline RandomGenerator& currentRandomGenerator() { return *detail::currentGenerator; }
+// The generator randomSeed and randomNext use now on the calling thread.
+inline RandomGenerator& currentRandomGenerator() {
+  RandomGenerator* current = detail::CurrentGenerator::get();
+  return current ? *current : detail::processGenerator;
+}
 
 // Restarts the current generator's sequence, as srand does.
 inline void randomSeed(uint32_t seed) { currentRandomGenerator().seed(seed); }

@@ -1,14 +1,15 @@
 #include "scene/core/CoreRenderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
 #include "particles/Particle.h"
+#include "particles/PointVertex.h"
 #include "scene/SpritePixels.h"
 #include "scene/core/CameraMatrices.h"
 #include "scene/core/DefaultGLState.h"
-#include "scene/core/PointVertex.h"
 
 namespace {
 
@@ -32,6 +33,34 @@ int forEachPool(const SceneFrame& frame, int capacity, Visit&& visit) {
     }
   }
   return first;
+}
+
+// Walks the pools whose vertices the update wrote, in drawing order, each with the index of its
+// first vertex in a mapping of mappedVertices at base. False, having stopped, at a pool whose
+// live records do not all lie in the mapping.
+template <typename Visit>
+bool forEachWrittenPool(const SceneFrame& frame, uintptr_t base, int mappedVertices,
+                        Visit&& visit) {
+  for (int i = 0; i < frame.slotCount; ++i) {
+    const SlotPoints& slot = frame.slots[i];
+    const PointVertex* vertices[2] = {slot.vertices.trails, slot.vertices.sparks};
+    const int counts[2] = {slot.trailCount, slot.sparkCount};
+    for (int pool = 0; pool < 2; ++pool) {
+      const int count = std::max(counts[pool], 0);
+      if (count == 0) {
+        visit(slot, 0, 0);
+        continue;
+      }
+      // Compared as numbers: the pointers are the engine's, the mapping the renderer's.
+      const uintptr_t at = reinterpret_cast<uintptr_t>(vertices[pool]);
+      if (vertices[pool] == nullptr || at < base || (at - base) % kStride != 0) return false;
+      const uintptr_t first = (at - base) / kStride;
+      if (count > mappedVertices || first > static_cast<uintptr_t>(mappedVertices - count))
+        return false;
+      visit(slot, static_cast<int>(first), count);
+    }
+  }
+  return true;
 }
 
 // The pixel-store settings that decide how an upload reads its pixels, with GL's initial values.
@@ -137,6 +166,8 @@ void CoreRenderer::tearDown() {
   if (vertexBuffer_) gl_.deleteBuffers(1, &vertexBuffer_);
   if (sprite_) glDeleteTextures(1, &sprite_);
   vertexArray_ = vertexBuffer_ = sprite_ = 0;
+  prepared_ = nullptr;  // deleting the buffer unmapped it
+  preparedVertices_ = 0;
   pointCapacity_ = 0;
   giveBackDefaultState(gl_, textureUnits_);
   loaded_ = false;
@@ -154,13 +185,84 @@ void CoreRenderer::draw(const SceneFrame& frame) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glClearColor(hostClearColour[0], hostClearColour[1], hostClearColour[2], hostClearColour[3]);
 
-  // 2. Every live record, uploaded once, drawn as additively blended point sprites.
+  // 2. Every live record, in the buffer once, drawn as additively blended point sprites: where
+  // the update wrote the vertices, or else packed from the records now.
   const bool visible = frame.width > 0 && frame.height > 0;
-  const int records = visible ? upload(frame) : 0;
-  if (records > 0) drawSlots(frame, records);
+  const uintptr_t base = reinterpret_cast<uintptr_t>(prepared_);
+  const int mappedVertices = preparedVertices_;
+  if (visible && keepWrittenVertices(frame)) {
+    useProgram(frame);
+    forEachWrittenPool(
+        frame, base, mappedVertices,
+        [&](const SlotPoints& slot, int first, int count) { drawPool(slot, first, count); });
+  } else {
+    releaseVertices();
+    const int records = visible ? upload(frame) : 0;
+    if (records > 0) {
+      useProgram(frame);
+      forEachPool(frame, records,
+                  [&](const SlotPoints& slot, const Particle*, int first, int count) {
+                    drawPool(slot, first, count);
+                  });
+    }
+  }
 
   // 3. The host's default state back.
   giveBackDefaultState(gl_, textureUnits_);
+}
+
+// The whole buffer, mapped once for the update to write in: each pool gets a region of its
+// capacity, in drawing order. Its old contents are given up, so the driver need not wait for the
+// last frame's draws to read them.
+bool CoreRenderer::prepareVertices(const SlotCapacity* capacities, int slotCount,
+                                   VertexDestination* destinations) {
+  releaseVertices();
+  if (!loaded_ || capacities == nullptr || destinations == nullptr) return false;
+  long long total = 0;
+  for (int i = 0; i < slotCount; ++i)
+    total += std::max(capacities[i].trails, 0) + std::max(capacities[i].sparks, 0);
+  if (total == 0 || total > pointCapacity_) return false;
+  gl_.bindBuffer(glcore::ARRAY_BUFFER, vertexBuffer_);
+  void* mapped =
+      gl_.mapBufferRange(glcore::ARRAY_BUFFER, 0, static_cast<glcore::GLsizeiptr>(total) * kStride,
+                         glcore::MAP_WRITE_BIT | glcore::MAP_INVALIDATE_BUFFER_BIT);
+  gl_.bindBuffer(glcore::ARRAY_BUFFER, 0);
+  if (!mapped) return false;
+  prepared_ = static_cast<PointVertex*>(mapped);
+  preparedVertices_ = static_cast<int>(total);
+  PointVertex* next = prepared_;
+  for (int i = 0; i < slotCount; ++i) {
+    destinations[i].trails = next;
+    next += std::max(capacities[i].trails, 0);
+    destinations[i].sparks = next;
+    next += std::max(capacities[i].sparks, 0);
+  }
+  return true;
+}
+
+void CoreRenderer::releaseVertices() {
+  if (prepared_ == nullptr) return;
+  gl_.bindBuffer(glcore::ARRAY_BUFFER, vertexBuffer_);
+  gl_.unmapBuffer(glcore::ARRAY_BUFFER);
+  gl_.bindBuffer(glcore::ARRAY_BUFFER, 0);
+  prepared_ = nullptr;
+  preparedVertices_ = 0;
+}
+
+// The prepared mapping, unmapped for drawing, when the frame says its update wrote every live
+// record's vertex there. False, with nothing held, when it did not or the vertices are gone.
+bool CoreRenderer::keepWrittenVertices(const SceneFrame& frame) {
+  if (prepared_ == nullptr || !frame.verticesWritten) return false;
+  if (!forEachWrittenPool(frame, reinterpret_cast<uintptr_t>(prepared_), preparedVertices_,
+                          [](const SlotPoints&, int, int) {}))
+    return false;
+  gl_.bindBuffer(glcore::ARRAY_BUFFER, vertexBuffer_);
+  // The contents can be lost while mapped (a display mode change, say): then they are packed
+  // again from the records.
+  const bool kept = gl_.unmapBuffer(glcore::ARRAY_BUFFER) == GL_TRUE;
+  prepared_ = nullptr;
+  preparedVertices_ = 0;
+  return kept;
 }
 
 // One write of each pool's vertices into the buffer, packed in drawing order. The whole buffer's
@@ -183,7 +285,7 @@ int CoreRenderer::upload(const SceneFrame& frame) {
   return gl_.unmapBuffer(glcore::ARRAY_BUFFER) == GL_TRUE ? total : 0;
 }
 
-void CoreRenderer::drawSlots(const SceneFrame& frame, int recordsUploaded) {
+void CoreRenderer::useProgram(const SceneFrame& frame) {
   const double aspect = static_cast<double>(frame.width) / static_cast<double>(frame.height);
   program_.use(gl_, camera::projection(aspect),
                camera::modelview(frame.cameraZ, frame.rotation, frame.orbitAngle), pointSizeRange_);
@@ -193,13 +295,14 @@ void CoreRenderer::drawSlots(const SceneFrame& frame, int recordsUploaded) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   glEnable(glcore::PROGRAM_POINT_SIZE);
-  const SlotPoints* sizedSlot = nullptr;
-  forEachPool(frame, recordsUploaded,
-              [&](const SlotPoints& slot, const Particle*, int first, int count) {
-                if (sizedSlot != &slot) {
-                  program_.setPointSize(gl_, slot.pointSize);
-                  sizedSlot = &slot;
-                }
-                if (count > 0) glDrawArrays(GL_POINTS, first, count);
-              });
+  sizedSlot_ = nullptr;
+}
+
+// The point size is set once per slot, before its first pool, drawn or empty.
+void CoreRenderer::drawPool(const SlotPoints& slot, int first, int count) {
+  if (sizedSlot_ != &slot) {
+    program_.setPointSize(gl_, slot.pointSize);
+    sizedSlot_ = &slot;
+  }
+  if (count > 0) glDrawArrays(GL_POINTS, first, count);
 }

@@ -3,7 +3,10 @@
 // build's buffer is found by the check that looks for it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "HostProcess.h"
 
@@ -25,6 +28,28 @@ TEST(HostBuffers, InfoShowsABuffersBinsAndUsage) {
   bool found = false;
   for (const std::string& line : hosttest::lines(result.out)) found |= std::regex_search(line, row);
   EXPECT_TRUE(found) << result.out;
+}
+
+// Prints each buffer parameter of info --json: its index, name, bins and usage.
+const char* const kReadBuffers = R"(
+import sys, json
+info = json.load(open(sys.argv[1], encoding='utf-8'))
+for p in info['parameters']:
+    if p['buffer'] is not None:
+        print(p['index'], p['name'], p['type'], p['buffer']['bins'], p['buffer']['usage'])
+)";
+
+TEST(HostBuffers, InfoJsonShowsABuffersBinsAndUsage) {
+  SKIP_WITHOUT_PYTHON();
+  const auto info = host({"info", kAudioPlugin2, "--json"});
+  ASSERT_EQ(info.exitStatus, 0) << info.err;
+  const std::string path = hosttest::makeTempFolder() + "/info.json";
+  FILE* file = std::fopen(path.c_str(), "wb");
+  std::fwrite(info.out.data(), 1, info.out.size(), file);
+  std::fclose(file);
+  const auto read = hosttest::python(kReadBuffers, {path});
+  ASSERT_EQ(read.exitStatus, 0) << "not JSON: " << read.err << info.out;
+  EXPECT_EQ(read.out, "6 audio buffer 512 fft\n") << info.out;
 }
 
 struct Finding {
@@ -69,6 +94,32 @@ TEST(HostBuffers, CheckPassesAGoodBufferAndFindsEachFaultOfABadOne) {
       EXPECT_NE(line.find(c.findings[i].reason), std::string::npos) << line;
     }
   }
+}
+
+// The faulty buffer's failures by severity: bins read back wrong break some hosts (exit 1);
+// writes past the count answered FF_SUCCESS and a value of 1 are robustness, which fails the run
+// only with --strict.
+TEST(HostBuffers, FaultyBufferExitsByTheSeverityOfItsFailures) {
+  struct Case {
+    std::vector<std::string> options;
+    int exitStatus;
+  };
+  const std::string robustness = "ffgl2.buffers.writes-past-count,ffgl2.buffers.value-zero";
+  const Case cases[] = {
+      {{"--only", "buffers"}, 1},
+      {{"--only", "ffgl2.buffers.read-back"}, 1},
+      {{"--only", robustness}, 0},
+      {{"--only", robustness, "--strict"}, 1},
+      {{"--only", "buffers", "--skip", "ffgl2.buffers.read-back"}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"check", kFaultyAudio2};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const auto result = host(arguments);
+    EXPECT_EQ(result.exitStatus, c.exitStatus) << result.out << result.err;
+  }
+  const auto strict = host({"check", kAudioPlugin2, "--only", "buffers", "--strict"});
+  EXPECT_EQ(strict.exitStatus, 0) << strict.out << strict.err;
 }
 
 TEST(HostBuffers, CheckSaysSoWhenAPluginHasNoBuffer) {

@@ -67,6 +67,35 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{
             "CheckMissingModule", {"check", "/nonexistent/x.so"}, "no plugin module at", false},
         ErrorCase{"CheckNoPlugMain", {"check", kNoEntryModule}, "exports no plugMain", false},
+        ErrorCase{"CheckNoInfoRecord",
+                  {"check", kNoInfoModule},
+                  "is not an FFGL plugin: FF_GETINFO answers no info record",
+                  false},
+        ErrorCase{"CheckOnlyAnUnknownCheck",
+                  {"check", kTestPlugin, "--only", "strings.nosuch"},
+                  "--only: no check or group is named \"strings.nosuch\" (check --list shows them)",
+                  true},
+        ErrorCase{"CheckSkipAnUnknownGroup",
+                  {"check", kTestPlugin, "--skip", "ffgl3"},
+                  "--skip: no check or group is named \"ffgl3\"",
+                  true},
+        ErrorCase{"CheckReportOfAnUnknownFormat",
+                  {"check", kTestPlugin, "--report", "report.txt"},
+                  "--report takes FILE.xml (JUnit XML) or FILE.json, not \"report.txt\"",
+                  true},
+        ErrorCase{
+            "CheckReportIntoAMissingFolder",
+            {"check", kTestPlugin, "--only", "records.name", "--report", "/nonexistent/report.xml"},
+            "--report: cannot write /nonexistent/report.xml",
+            false},
+        ErrorCase{"StrictIsForCheck",
+                  {"info", kTestPlugin, "--strict"},
+                  "option --strict is not used by info",
+                  true},
+        ErrorCase{"FlagWithAValue",
+                  {"check", kTestPlugin, "--strict=yes"},
+                  "--strict takes no value",
+                  true},
         ErrorCase{"RenderRefusingPlugin", {"render", kRefusingPlugin}, "the plugin failed", false},
         ErrorCase{"UnknownParameter",
                   {"render", kTestPlugin, "--set", "nosuch=1"},
@@ -146,7 +175,8 @@ TEST(HostHelp, ListsTheCommandsAndExitsWithZero) {
   const auto result = hosttest::host({"help"});
   EXPECT_EQ(result.exitStatus, 0);
   for (const char* command :
-       {"info", "render", "play", "check", "--screenshot", "--timeout", "--bpm", "FFGL 2.1"})
+       {"info", "render", "play", "check", "--screenshot", "--timeout", "--bpm", "FFGL 2.1",
+        "--strict", "--only", "--skip", "--list", "--report", "--json"})
     EXPECT_NE(result.out.find(command), std::string::npos) << command;
 }
 

@@ -106,6 +106,12 @@ std::vector<std::string> lines(const std::string& text) {
   return result;
 }
 
+ProcessResult python(const std::string& script, const std::vector<std::string>& arguments) {
+  std::vector<std::string> all = {"-c", script};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  return run("python3", all, {"PYTHONIOENCODING=utf-8"});
+}
+
 Image readPng(const std::string& path) {
   Image image;
   pngfile::Image file;

@@ -29,6 +29,10 @@ std::string findOnPath(const std::string& program);  // "" when missing
 std::string makeTempFolder();                        // a new empty folder under TMPDIR or /tmp
 std::vector<std::string> lines(const std::string& text);
 
+// Runs a Python 3 script (python3 -c) with arguments, its output in UTF-8: the tests read the
+// reports with Python's own strict JSON and XML parsers. exitStatus 127 when there is no python3.
+ProcessResult python(const std::string& script, const std::vector<std::string>& arguments);
+
 // An RGBA image read from a PNG, top row first.
 struct Image {
   int width = 0;
@@ -51,6 +55,10 @@ constexpr const char* kTestPlugin2 = TEST_PLUGIN2_PATH;
 constexpr const char* kFaultyPlugin2 = FAULTY_PLUGIN2_PATH;
 constexpr const char* kAudioPlugin2 = AUDIO_PLUGIN2_PATH;
 constexpr const char* kFaultyAudio2 = FAULTY_AUDIO2_PATH;
+constexpr const char* kSdkFaultsPlugin = SDK_FAULTS_PLUGIN_PATH;
+constexpr const char* kSdkFaultsPlugin2 = SDK_FAULTS_PLUGIN2_PATH;
+constexpr const char* kNoInfoModule = NO_INFO_MODULE_PATH;
+constexpr const char* kOddTextsPlugin = ODD_TEXTS_PLUGIN_PATH;
 constexpr const char* kNoEntryModule = NO_ENTRY_MODULE_PATH;
 constexpr const char* kRefusingPlugin = REFUSING_PLUGIN_PATH;
 constexpr const char* kRefusingPlugin2 = REFUSING_PLUGIN2_PATH;
@@ -63,3 +71,6 @@ constexpr const char* kSparkfallPlugin2 = SPARKFALL_PLUGIN2_PATH;
   GTEST_SKIP() << path << " is not built yet; this test runs once it exists"
 #define SKIP_WITHOUT_SPARKFALL() SKIP_WITHOUT_MODULE(kSparkfallPlugin)
 #define SKIP_WITHOUT_SPARKFALL2() SKIP_WITHOUT_MODULE(kSparkfallPlugin2)
+#define SKIP_WITHOUT_PYTHON()                  \
+  if (hosttest::findOnPath("python3").empty()) \
+  GTEST_SKIP() << "python3 is not on PATH; it reads the reports"

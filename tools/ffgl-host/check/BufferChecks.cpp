@@ -94,41 +94,45 @@ void checkBuffers(Checker& c, const std::string& path, Protocol protocol) {
   if (!session.load() || !session.initialise() || !session.readParameters()) return;
   const std::vector<const ParameterInfo*> buffers = buffersOf(session.table());
   if (buffers.empty()) {
-    c.check("buffer parameters", [] { return pass("none: the plugin takes no audio"); });
+    c.check("none", "buffer parameters", [] { return pass("none: the plugin takes no audio"); });
     session.deinitialise();
     return;
   }
   for (const ParameterInfo* buffer : buffers) {
-    c.check(parameterLabel(*buffer) + ": a bin count", [=] { return binCount(*buffer); });
-    c.check(parameterLabel(*buffer) + ": a usage", [=] { return usage(*buffer); });
+    const std::string index = "[" + std::to_string(buffer->index) + "]";
+    c.check("bin-count" + index, parameterLabel(*buffer) + ": a bin count",
+            [=] { return binCount(*buffer); });
+    c.check("usage" + index, parameterLabel(*buffer) + ": a usage", [=] { return usage(*buffer); });
   }
   if (!session.openGL(320, 180)) return;
   const Module& module = session.module();
   FFInstanceID instance = nullptr;
-  if (!c.setup("FF_INSTANTIATEGL answers an instance", [&] {
+  if (!c.setup("setup-instantiate", "FF_INSTANTIATEGL answers an instance", [&] {
         const FFMixed answer = session.instantiate(320, 180);
         instance = instanceIn(answer);
         return instance ? pass() : failure("answered " + describeAnswer(answer));
       }))
     return;
-  c.check("FF_SET_PARAMETER_ELEMENT_VALUE with a null record answers FF_FAIL", [&] {
-    return expectFail(module.call(FF_SET_PARAMETER_ELEMENT_VALUE, nullptr, instance));
-  });
-  c.check("FF_SET_SAMPLERATE of 44100 Hz answers FF_SUCCESS",
+  c.check(
+      "element-null-record", "FF_SET_PARAMETER_ELEMENT_VALUE with a null record answers FF_FAIL",
+      [&] { return expectFail(module.call(FF_SET_PARAMETER_ELEMENT_VALUE, nullptr, instance)); });
+  c.check("samplerate", "FF_SET_SAMPLERATE of 44100 Hz answers FF_SUCCESS",
           [&] { return expectSuccess(module.call(FF_SET_SAMPLERATE, 44100u, instance)); });
   for (const ParameterInfo* buffer : buffers) {
     if (buffer->elements == 0 || buffer->elements > kMostFedBins) continue;
     const std::string label = parameterLabel(*buffer);
-    c.check(label + ": bins written are read back",
+    const std::string index = "[" + std::to_string(buffer->index) + "]";
+    c.check("read-back" + index, label + ": bins written are read back",
             [&, buffer] { return binsReadBack(module, instance, *buffer); });
-    c.check(label + ": bin writes past the count answer FF_FAIL",
+    c.check("writes-past-count" + index, label + ": bin writes past the count answer FF_FAIL",
             [&, buffer] { return writesPastTheCountFail(module, instance, *buffer); });
-    c.check(label + ": NaN, infinite, negative and huge bins are taken without harm",
+    c.check("odd-bins" + index,
+            label + ": NaN, infinite, negative and huge bins are taken without harm",
             [&, buffer] { return oddBinsTaken(session, instance, *buffer); });
-    c.check(label + ": FF_GETPARAMETER answers 0",
+    c.check("value-zero" + index, label + ": FF_GETPARAMETER answers 0",
             [&, buffer] { return valueIsZero(module, instance, *buffer); });
   }
-  c.check("FF_DEINSTANTIATEGL answers FF_SUCCESS",
+  c.check("deinstantiate", "FF_DEINSTANTIATEGL answers FF_SUCCESS",
           [&] { return expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instance)); });
   session.deinitialise();
 }

@@ -1,5 +1,6 @@
-// `ffgl-host check`: every check group of the plugin's protocol in turn, each in child processes
-// of its own, and the summary line, which names the protocol whose checks ran.
+// `ffgl-host check`: every selected check group of the plugin's protocol in turn, each in child
+// processes of its own; the summary line, which names the protocol whose checks ran and counts
+// the failures by severity; the report file; the exit status.
 #include <string.h>
 #include <sys/stat.h>
 
@@ -8,26 +9,72 @@
 
 #include "Commands.h"
 #include "check/CheckGroups.h"
+#include "check/CheckList.h"
 #include "check/GroupRunner.h"
 #include "check/ProtocolProbe.h"
+#include "check/Reports.h"
 #include "shared/Errors.h"
 
 namespace ffglhost {
+namespace {
 
-int runCheck(const CommandLine& line) {
+void printSummary(const RunResults& results) {
+  const int passed = results.count(Status::Passed), failed = results.count(Status::Failed),
+            notRun = results.count(Status::NotRun);
+  std::printf(
+      "%s: %d %s checks, %d passed, %d failed (%d breaks hosts, %d breaks some hosts, %d "
+      "robustness)",
+      results.module.c_str(), passed + failed + notRun, results.protocol.c_str(), passed, failed,
+      results.failures(Severity::BreaksHosts), results.failures(Severity::BreaksSomeHosts),
+      results.failures(Severity::Robustness));
+  if (notRun) std::printf(", %d not run", notRun);
+  std::printf("\n");
+  const int robustness = results.failures(Severity::Robustness);
+  if (robustness == 1 && !results.strict)
+    std::printf("The robustness failure (a call only a faulty host makes) counts with --strict.\n");
+  if (robustness > 1 && !results.strict)
+    std::printf(
+        "The %d robustness failures (calls only a faulty host makes) count with --strict.\n",
+        robustness);
+}
+
+// Runs the checks into `results`; throws HostError when the plugin cannot be checked at all.
+void runChecks(const CommandLine& line, const Selection& selection, RunResults& results) {
   struct stat info {};
   if (stat(line.module.c_str(), &info) != 0)
     throw HostError("no plugin module at " + line.module + " (" + strerror(errno) + ")");
   const Protocol protocol = probeProtocol(line.module, line.timeout);
-  Tally tally;
-  for (const CheckGroup& group : checkGroups(protocol))
-    runGroup(group, line.module, protocol, line.timeout, tally);
-  const int total = tally.passed + tally.failed + tally.skipped;
-  std::printf("%s: %d %s checks, %d passed, %d failed", line.module.c_str(), total, protocol.name(),
-              tally.passed, tally.failed);
-  if (tally.skipped) std::printf(", %d skipped", tally.skipped);
-  std::printf("\n");
-  return tally.failed == 0 && tally.skipped == 0 ? 0 : 1;
+  results.protocol = protocol.name();
+  for (const CheckGroup& group : checkGroups(protocol)) {
+    if (!selection.selectsGroup(groupId(group, protocol))) continue;
+    results.groups.emplace_back();
+    runGroup(group, line.module, protocol, line.timeout, selection, results.groups.back());
+  }
+}
+
+}  // namespace
+
+int runCheck(const CommandLine& line) {
+  if (line.listChecks) {
+    printCheckList(stdout);
+    return 0;
+  }
+  const Selection selection(line.only, line.skip);
+  RunResults results;
+  results.module = line.module;
+  results.strict = line.strict;
+  try {
+    runChecks(line, selection, results);
+  } catch (const HostError& error) {
+    if (!line.report.empty()) {
+      results.error = error.what();
+      writeReport(results, line.report);
+    }
+    throw;
+  }
+  printSummary(results);
+  if (!line.report.empty()) writeReport(results, line.report);
+  return results.exitStatus();
 }
 
 }  // namespace ffglhost

@@ -4,18 +4,27 @@ namespace ffglhost {
 
 const std::vector<CheckGroup>& checkGroups(Protocol protocol) {
   static const std::vector<CheckGroup> ffgl1 = {
-      {"records", checkRecords},       {"capabilities", checkCapabilities},
-      {"codes", checkFunctionCodes},   {"addresses", checkAddresses},
-      {"parameters", checkParameters}, {"values", checkValues},
-      {"instances", checkInstances},   {"gl state", checkGLState},
+      {"records", "records", checkRecords},
+      {"capabilities", "capabilities", checkCapabilities},
+      {"codes", "codes", checkFunctionCodes},
+      {"addresses", "addresses", checkAddresses},
+      {"parameters", "parameters", checkParameters},
+      {"values", "values", checkValues},
+      {"instances", "instances", checkInstances},
+      {"gl state", "gl-state", checkGLState},
   };
   static const std::vector<CheckGroup> ffgl2 = {
-      {"records", checkRecords},       {"capabilities", checkCapabilities},
-      {"codes", checkFunctionCodes},   {"addresses", checkAddresses},
-      {"parameters", checkParameters}, {"strings", checkStringCopies},
-      {"thumbnail", checkThumbnail},   {"buffers", checkBuffers},
-      {"values", checkValues},         {"instances", checkInstances},
-      {"gl state", checkGLState},
+      {"records", "records", checkRecords},
+      {"capabilities", "capabilities", checkCapabilities},
+      {"codes", "codes", checkFunctionCodes},
+      {"addresses", "addresses", checkAddresses},
+      {"parameters", "parameters", checkParameters},
+      {"strings", "strings", checkStringCopies},
+      {"thumbnail", "thumbnail", checkThumbnail},
+      {"buffers", "buffers", checkBuffers},
+      {"values", "values", checkValues},
+      {"instances", "instances", checkInstances},
+      {"gl state", "gl-state", checkGLState},
   };
   return protocol == Protocol::FFGL_2 ? ffgl2 : ffgl1;
 }

@@ -13,6 +13,7 @@ namespace ffglhost {
 
 struct CheckGroup {
   const char* name;  // shown in brackets before each check
+  const char* slug;  // its part of its checks' ids: "gl-state"
   void (*run)(Checker& checker, const std::string& modulePath, Protocol protocol);
 };
 

@@ -13,7 +13,7 @@ std::string CheckSession::initialiseName() const {
 }
 
 bool CheckSession::load() {
-  return checker_.setup("the module loads and exports plugMain", [&] {
+  return checker_.setup("setup-load", "the module loads and exports plugMain", [&] {
     try {
       module_ = std::make_unique<Module>(path_);
     } catch (const HostError& error) {
@@ -24,12 +24,12 @@ bool CheckSession::load() {
 }
 
 bool CheckSession::initialise() {
-  return checker_.setup(initialiseName() + " answers FF_SUCCESS",
+  return checker_.setup("setup-initialise", initialiseName() + " answers FF_SUCCESS",
                         [&] { return expectSuccess(module_->call(initialiseCode(), 0u)); });
 }
 
 bool CheckSession::readParameters() {
-  return checker_.setup("the parameter table can be read", [&] {
+  return checker_.setup("setup-parameters", "the parameter table can be read", [&] {
     try {
       table_ = ParameterTable::read(*module_, protocol_);
     } catch (const HostError& error) {
@@ -40,7 +40,7 @@ bool CheckSession::readParameters() {
 }
 
 bool CheckSession::openGL(int width, int height) {
-  return checker_.setup("an OpenGL context for the plugin", [&] {
+  return checker_.setup("setup-gl", "an OpenGL context for the plugin", [&] {
     try {
       context_ = std::make_unique<headless::GLContext>(contextProfile(protocol_));
       framebuffer_ = std::make_unique<headless::Framebuffer>(width, height);
@@ -54,7 +54,7 @@ bool CheckSession::openGL(int width, int height) {
 }
 
 void CheckSession::deinitialise() {
-  checker_.setup("FF_DEINITIALISE answers FF_SUCCESS",
+  checker_.setup("setup-deinitialise", "FF_DEINITIALISE answers FF_SUCCESS",
                  [&] { return expectSuccess(module_->call(FF_DEINITIALISE, 0u)); });
 }
 

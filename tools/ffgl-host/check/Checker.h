@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "check/Selection.h"
+
 namespace ffglhost {
 
 // The result of one check: a pass, or a failure with the reason.
@@ -23,15 +25,25 @@ class Checker {
   // `resumeAfter`: the steps up to that number (1-based) were reported by an earlier run and are
   // not reported again; when `blockAtResume`, that step was a setup that crashed, so it is not
   // run again and the rest of the group is skipped.
-  Checker(int reportFd, int resumeAfter, bool blockAtResume);
+  // `groupId` ("ffgl2.strings") comes before each step's own part of its id; checks that
+  // `selection` leaves out are not run.
+  Checker(int reportFd, int resumeAfter, bool blockAtResume, std::string groupId,
+          const Selection& selection);
 
+  // Each step has its id's last part (`slug`, "group-null-buffer", or "round-trip[3]" for one
+  // of a check made for each parameter; "setup-load" for a setup step every group shares, whose
+  // id is "ffgl2.setup.load") and the name shown in its line.
   // One check, reported as PASS or FAIL. An exception out of `body` is a failure.
-  void check(const std::string& name, const std::function<Outcome()>& body);
-  // A step the rest of the group needs, run on every resume. Reported like a check; once one
-  // fails, the remaining checks of the group are reported as skipped.
-  bool require(const std::string& name, const std::function<Outcome()>& body);
+  void check(const std::string& slug, const std::string& name,
+             const std::function<Outcome()>& body);
+  // A step the rest of the group needs, run on every resume, even when not selected. Reported
+  // like a check (when selected or failed); once one fails, the remaining checks of the group
+  // are reported as skipped.
+  bool require(const std::string& slug, const std::string& name,
+               const std::function<Outcome()>& body);
   // Like require, but reported only when it fails (loading, initialising, a GL context).
-  bool setup(const std::string& name, const std::function<Outcome()>& body);
+  bool setup(const std::string& slug, const std::string& name,
+             const std::function<Outcome()>& body);
   // Ends the whole run with exit status 2 and this message: the module cannot be used at all.
   [[noreturn]] void abortRun(const std::string& message);
 
@@ -39,14 +51,18 @@ class Checker {
 
  private:
   enum class Kind { Check, Require, Setup };
-  bool step(Kind kind, const std::string& name, const std::function<Outcome()>& body);
+  bool step(Kind kind, const std::string& slug, const std::string& name,
+            const std::function<Outcome()>& body);
   void send(const std::string& line);
+  std::string idOf(const std::string& slug) const;  // the full id of a step
 
   int fd_;
   int resumeAfter_;
   bool blockAtResume_;
   int index_ = 0;
   std::string blockedBy_;
+  std::string groupId_;
+  const Selection& selection_;
 };
 
 }  // namespace ffglhost

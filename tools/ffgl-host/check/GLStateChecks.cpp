@@ -106,6 +106,33 @@ std::vector<const ParameterInfo*> changeEveryParameter(CheckSession& session,
   return events;
 }
 
+// Each state group's part of its check's id.
+const char* groupSlug(glstate::Group group) {
+  switch (group) {
+    case glstate::Group::Framebuffer:
+      return "framebuffer";
+    case glstate::Group::Viewport:
+      return "viewport";
+    case glstate::Group::Matrices:
+      return "matrices";
+    case glstate::Group::Blending:
+      return "blending";
+    case glstate::Group::Enables:
+      return "enables";
+    case glstate::Group::Textures:
+      return "textures";
+    case glstate::Group::ClientArrays:
+      return "client-arrays";
+    case glstate::Group::Buffers:
+      return "buffers";
+    case glstate::Group::Other:
+      return "other";
+    case glstate::Group::ErrorFlag:
+      return "error-flag";
+  }
+  return "other";
+}
+
 }  // namespace
 
 void checkGLState(Checker& c, const std::string& path, Protocol protocol) {
@@ -127,7 +154,7 @@ void checkGLState(Checker& c, const std::string& path, Protocol protocol) {
   glstate::Snapshot before = glstate::capture(fields);
   FFInstanceID instance = nullptr;
   std::vector<std::string> instantiationChanges;
-  if (!c.setup("FF_INSTANTIATEGL answers an instance", [&] {
+  if (!c.setup("setup-instantiate", "FF_INSTANTIATEGL answers an instance", [&] {
         prepareHostState(session, kWidth, kHeight);
         const FFMixed answer = session.instantiate(kWidth, kHeight);
         instantiationChanges = changesSince(before);
@@ -136,13 +163,13 @@ void checkGLState(Checker& c, const std::string& path, Protocol protocol) {
       }))
     return;
   if (everyCall)
-    c.check("FF_INSTANTIATEGL leaves the GL state as it found it", [&] {
+    c.check("instantiate", "FF_INSTANTIATEGL leaves the GL state as it found it", [&] {
       return instantiationChanges.empty() ? pass() : failure(joined(instantiationChanges));
     });
 
   // Three frames with the default values, each compared with the state the host handed over.
   std::vector<std::vector<std::string>> changes(groups.size());
-  c.setup("frames with the default values answer FF_SUCCESS", [&] {
+  c.setup("default-frames", "frames with the default values answer FF_SUCCESS", [&] {
     if (!everyCall) {
       // What the instantiation left counts as the host's.
       prepareHostState(session, kWidth, kHeight);
@@ -167,11 +194,12 @@ void checkGLState(Checker& c, const std::string& path, Protocol protocol) {
                                  ? "a frame raises no GL error"
                                  : std::string("a frame leaves ") +
                                        glstate::groupName(groups[group]) + " as it found it";
-    c.check(name, [&, group] {
+    c.check(groupSlug(groups[group]), name, [&, group] {
       return changes[group].empty() ? pass() : failure(joined(changes[group]));
     });
   }
-  c.check(tempo ? "frames after parameter changes and with a tempo leave the GL state as they "
+  c.check("after-changes",
+          tempo ? "frames after parameter changes and with a tempo leave the GL state as they "
                   "found it"
                 : "frames after parameter changes leave the GL state as they found it",
           [&] {
@@ -193,16 +221,17 @@ void checkGLState(Checker& c, const std::string& path, Protocol protocol) {
             return found.empty() ? pass() : failure(joined(found));
           });
   if (!everyCall) {
-    c.setup("FF_DEINSTANTIATEGL answers FF_SUCCESS",
+    c.setup("setup-deinstantiate", "FF_DEINSTANTIATEGL answers FF_SUCCESS",
             [&] { return expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instance)); });
   } else {
-    c.check("FF_DEINSTANTIATEGL answers FF_SUCCESS and leaves the GL state as it found it", [&] {
-      prepareHostState(session, kWidth, kHeight);
-      const Outcome gone = expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instance));
-      if (!gone.passed) return gone;
-      const std::vector<std::string> found = changesSince(before);
-      return found.empty() ? pass() : failure(joined(found));
-    });
+    c.check("deinstantiate",
+            "FF_DEINSTANTIATEGL answers FF_SUCCESS and leaves the GL state as it found it", [&] {
+              prepareHostState(session, kWidth, kHeight);
+              const Outcome gone = expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instance));
+              if (!gone.passed) return gone;
+              const std::vector<std::string> found = changesSince(before);
+              return found.empty() ? pass() : failure(joined(found));
+            });
   }
   session.deinitialise();
 }

@@ -21,8 +21,10 @@ namespace {
 // The step a child has begun and not yet ended.
 struct OpenStep {
   int index = 0;  // 0: none
+  std::string id;
   std::string name;
   bool isSetup = false;  // a setup or require: the group cannot go on without it
+  std::chrono::steady_clock::time_point began;
 };
 
 std::vector<std::string> splitTabs(const std::string& line) {
@@ -33,13 +35,29 @@ std::vector<std::string> splitTabs(const std::string& line) {
   return fields;
 }
 
-void printResult(const char* word, const char* group, const std::string& name,
-                 const std::string& reason) {
-  if (reason.empty())
-    std::printf("%s  [%s] %s\n", word, group, name.c_str());
-  else
-    std::printf("%s  [%s] %s: %s\n", word, group, name.c_str(), reason.c_str());
+// A failure's line ends with its severity and id, so that it can be looked up and skipped.
+void printResult(const char* group, const CheckResult& result) {
+  const std::string& name = result.title;
+  const char* text = result.text.c_str();
+  if (result.status == Status::Passed) {
+    if (result.text.empty())
+      std::printf("PASS  [%s] %s\n", group, name.c_str());
+    else
+      std::printf("PASS  [%s] %s (%s)\n", group, name.c_str(), text);
+  } else {
+    std::printf("%s  [%s] %s: %s  (%s, %s)\n", result.status == Status::Failed ? "FAIL" : "SKIP",
+                group, name.c_str(), text, severityName(result.severity), result.id.c_str());
+  }
   std::fflush(stdout);
+}
+
+Severity severityOf(const std::string& id) {
+  const CheckEntry* entry = findCheck(id);
+  return entry ? entry->severity : Severity::BreaksHosts;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point began) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 
 std::string signalText(int signal) {
@@ -50,8 +68,13 @@ std::string signalText(int signal) {
 class GroupRunner {
  public:
   GroupRunner(const CheckGroup& group, const std::string& path, Protocol protocol, double timeout,
-              Tally& tally)
-      : group_(group), path_(path), protocol_(protocol), timeout_(timeout), tally_(tally) {}
+              const Selection& selection, GroupResults& results)
+      : group_(group),
+        path_(path),
+        protocol_(protocol),
+        timeout_(timeout),
+        selection_(selection),
+        results_(results) {}
 
   // Runs the group to its end, again after each crash or hang. Throws HostError when a child
   // says the module cannot be used at all.
@@ -62,12 +85,12 @@ class GroupRunner {
       const Ending ending = runOnce(resumeAfter, blockAtResume);
       if (ending.finished) return;
       if (ending.open.index == 0) {
-        printResult("FAIL", group_.name, "the group", ending.reason + " between checks");
-        ++tally_.failed;
+        record(Status::Failed, std::string(idPrefix(protocol_)) + ".setup.between-checks",
+               "the group", ending.reason + " between checks", 0.0);
         return;
       }
-      printResult("FAIL", group_.name, ending.open.name, ending.reason);
-      ++tally_.failed;
+      record(Status::Failed, ending.open.id, ending.open.name, ending.reason,
+             secondsSince(ending.open.began));
       if (ending.open.index <= resumeAfter) return;  // a setup that passed before: give up
       resumeAfter = ending.open.index;
       blockAtResume = ending.open.isSetup;
@@ -93,7 +116,7 @@ class GroupRunner {
     if (child == 0) {
       close(fds[0]);
       dup2(pluginOutput ? fileno(pluginOutput) : STDERR_FILENO, STDOUT_FILENO);
-      Checker checker(fds[1], resumeAfter, blockAtResume);
+      Checker checker(fds[1], resumeAfter, blockAtResume, results_.id, selection_);
       group_.run(checker, path_, protocol_);
       _exit(0);
     }
@@ -115,9 +138,11 @@ class GroupRunner {
     std::string shown(text, got);
     for (char& c : shown)
       if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    std::printf("NOTE  [%s] the plugin wrote to standard output: \"%s\"%s\n", group_.name,
-                shown.c_str(), std::fgetc(file) == EOF ? "" : "...");
+    const std::string note = "the plugin wrote to standard output: \"" + shown + "\"" +
+                             (std::fgetc(file) == EOF ? "" : "...");
+    std::printf("NOTE  [%s] %s\n", group_.name, note.c_str());
     std::fflush(stdout);
+    results_.notes.push_back(note);
   }
 
   Ending readReports(int fd, pid_t child) {
@@ -182,37 +207,49 @@ class GroupRunner {
       aborted_ = field(1);
     } else if (kind == "B") {
       ending.open.index = std::atoi(field(1).c_str());
-      ending.open.name = field(2);
-      ending.open.isSetup = field(3) == "R";
+      ending.open.id = field(2);
+      ending.open.name = field(3);
+      ending.open.isSetup = field(4) == "R";
+      ending.open.began = std::chrono::steady_clock::now();
     } else if (kind == "D") {
       ending.open = OpenStep();
     } else if (kind == "P" || kind == "F" || kind == "S") {
+      const double seconds = ending.open.index ? secondsSince(ending.open.began) : 0.0;
       ending.open = OpenStep();
-      const char* word = kind == "P" ? "PASS" : kind == "F" ? "FAIL" : "SKIP";
-      if (kind == "P")
-        printResult(word, group_.name,
-                    field(3).empty() ? field(2) : field(2) + " (" + field(3) + ")", "");
-      else
-        printResult(word, group_.name, field(2), field(3));
-      if (kind == "P") ++tally_.passed;
-      if (kind == "F") ++tally_.failed;
-      if (kind == "S") ++tally_.skipped;
+      const Status status = kind == "P"   ? Status::Passed
+                            : kind == "F" ? Status::Failed
+                                          : Status::NotRun;
+      record(status, field(2), field(3), field(4), seconds);
     }
+  }
+
+  void record(Status status, const std::string& id, const std::string& name,
+              const std::string& text, double seconds) {
+    CheckResult result{id, name, severityOf(id), status, text, seconds};
+    printResult(group_.name, result);
+    results_.checks.push_back(std::move(result));
   }
 
   const CheckGroup& group_;
   const std::string& path_;
   Protocol protocol_;
   double timeout_;
-  Tally& tally_;
+  const Selection& selection_;
+  GroupResults& results_;
   std::string aborted_;
 };
 
 }  // namespace
 
+std::string groupId(const CheckGroup& group, Protocol protocol) {
+  return std::string(idPrefix(protocol)) + "." + group.slug;
+}
+
 void runGroup(const CheckGroup& group, const std::string& modulePath, Protocol protocol,
-              double timeout, Tally& tally) {
-  GroupRunner(group, modulePath, protocol, timeout, tally).run();
+              double timeout, const Selection& selection, GroupResults& results) {
+  results.id = groupId(group, protocol);
+  results.name = group.name;
+  GroupRunner(group, modulePath, protocol, timeout, selection, results).run();
 }
 
 }  // namespace ffglhost

@@ -6,20 +6,18 @@
 #include <string>
 
 #include "check/CheckGroups.h"
+#include "check/Results.h"
+#include "check/Selection.h"
 
 namespace ffglhost {
 
-// Checks reported so far, over all groups.
-struct Tally {
-  int passed = 0;
-  int failed = 0;
-  int skipped = 0;
-};
-
-// Runs the group to its end for a plugin of that protocol, printing a line for each check and
-// counting it in `tally`; gives a check `timeout` seconds before it counts as hanging. Throws
-// HostError when a child says the module cannot be used at all.
+// Runs the group's selected checks to their end for a plugin of that protocol, printing a line
+// for each check and keeping its result in `results`; gives a check `timeout` seconds before it
+// counts as hanging. Throws HostError when a child says the module cannot be used at all.
 void runGroup(const CheckGroup& group, const std::string& modulePath, Protocol protocol,
-              double timeout, Tally& tally);
+              double timeout, const Selection& selection, GroupResults& results);
+
+// The group's id: "ffgl2.strings".
+std::string groupId(const CheckGroup& group, Protocol protocol);
 
 }  // namespace ffglhost

@@ -6,6 +6,7 @@
 
 #include "check/Answers.h"
 #include "check/CheckGroups.h"
+#include "check/CheckList.h"
 #include "check/CheckSession.h"
 #include "plugin/FunctionNames.h"
 
@@ -25,7 +26,8 @@ void checkNullRecords(Checker& c, const Module& module, Protocol protocol, FFIns
         FF_GET_PARAM_DISPLAY_NAME, FF_GET_RANGE, FF_GET_THUMBNAIL, FF_GET_PARAM_GROUP}) {
     if (!protocol.has(code)) continue;
     FFInstanceID on = hostffgl::findCode(code)->needsInstance ? instance : nullptr;
-    c.check(std::string(functionName(code, protocol)) + " with a null record answers FF_FAIL",
+    c.check(codeSlug(code) + "-null-record",
+            std::string(functionName(code, protocol)) + " with a null record answers FF_FAIL",
             [&, code, on] { return expectFail(module.call(code, nullptr, on)); });
   }
 }
@@ -44,23 +46,23 @@ void checkAddresses(Checker& c, const std::string& path, Protocol protocol) {
   if (!session.load() || !session.initialise() || !session.openGL(320, 180)) return;
   const Module& module = session.module();
 
-  c.check("FF_INSTANTIATEGL with a null viewport answers FF_FAIL",
+  c.check("instantiategl-null-record", "FF_INSTANTIATEGL with a null viewport answers FF_FAIL",
           [&] { return expectFail(module.call(FF_INSTANTIATEGL, nullptr)); });
   FFInstanceID instance = nullptr;
-  if (!c.setup("FF_INSTANTIATEGL answers an instance", [&] {
+  if (!c.setup("setup-instantiate", "FF_INSTANTIATEGL answers an instance", [&] {
         const FFMixed answer = session.instantiate(320, 180);
         instance = instanceIn(answer);
         return instance ? pass() : failure("answered " + describeAnswer(answer));
       }))
     return;
-  c.check("FF_SETPARAMETER with a null record answers FF_FAIL",
+  c.check("setparameter-null-record", "FF_SETPARAMETER with a null record answers FF_FAIL",
           [&] { return expectFail(module.call(FF_SETPARAMETER, nullptr, instance)); });
-  c.check("FF_PROCESSOPENGL with a null record answers FF_FAIL",
+  c.check("processopengl-null-record", "FF_PROCESSOPENGL with a null record answers FF_FAIL",
           [&] { return expectFail(module.call(FF_PROCESSOPENGL, nullptr, instance)); });
-  c.check("FF_SETTIME with a null time answers FF_FAIL",
+  c.check("settime-null-record", "FF_SETTIME with a null time answers FF_FAIL",
           [&] { return expectFail(module.call(FF_SETTIME, nullptr, instance)); });
   checkNullRecords(c, module, protocol, instance);
-  c.check("FF_GETINPUTSTATUS beyond the input count answers FF_FAIL", [&] {
+  c.check("input-status-beyond", "FF_GETINPUTSTATUS beyond the input count answers FF_FAIL", [&] {
     const FFUInt32 maximum = module.call(FF_GETPLUGINCAPS, FF_CAP_MAXIMUMINPUTFRAMES).UIntValue;
     for (FFUInt32 index : {maximum, 0xFFFFFFFFu}) {
       const Outcome outcome = expectFail(module.call(FF_GETINPUTSTATUS, index, instance));
@@ -68,9 +70,9 @@ void checkAddresses(Checker& c, const std::string& path, Protocol protocol) {
     }
     return pass();
   });
-  c.check("FF_PROCESSFRAME on an OpenGL instance answers FF_FAIL",
+  c.check("processframe-on-gl-instance", "FF_PROCESSFRAME on an OpenGL instance answers FF_FAIL",
           [&] { return expectFail(module.call(FF_PROCESSFRAME, nullptr, instance)); });
-  c.check("unknown function codes on an instance answer FF_FAIL", [&] {
+  c.check("unknown-on-instance", "unknown function codes on an instance answer FF_FAIL", [&] {
     // The other generation's handshake: 34 is unknown to FFGL 1.5, and FFGL 2 dropped 1.
     const FFUInt32 otherHandshake = protocol.other().initialiseCode();
     for (FFUInt32 code : {otherHandshake, 99u, 0xFFFFFFFFu}) {
@@ -79,16 +81,17 @@ void checkAddresses(Checker& c, const std::string& path, Protocol protocol) {
     }
     return pass();
   });
-  c.check("FF_SETTIME with a time is answered (FF_SUCCESS when the plugin takes the time)", [&] {
-    double time = 12.5;
-    const FFMixed answer = module.call(FF_SETTIME, &time, instance);
-    if (module.call(FF_GETPLUGINCAPS, FF_CAP_SETTIME).UIntValue == FF_TRUE)
-      return expectSuccess(answer);
-    return pass("FF_CAP_SETTIME is off; answered " + describeAnswer(answer));
-  });
-  c.check("the instance still draws a frame after all that",
+  c.check("settime",
+          "FF_SETTIME with a time is answered (FF_SUCCESS when the plugin takes the time)", [&] {
+            double time = 12.5;
+            const FFMixed answer = module.call(FF_SETTIME, &time, instance);
+            if (module.call(FF_GETPLUGINCAPS, FF_CAP_SETTIME).UIntValue == FF_TRUE)
+              return expectSuccess(answer);
+            return pass("FF_CAP_SETTIME is off; answered " + describeAnswer(answer));
+          });
+  c.check("draws-after", "the instance still draws a frame after all that",
           [&] { return expectSuccess(session.frame(instance, 320, 180)); });
-  c.check("FF_DEINSTANTIATEGL answers FF_SUCCESS",
+  c.check("deinstantiate", "FF_DEINSTANTIATEGL answers FF_SUCCESS",
           [&] { return expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instance)); });
   session.deinitialise();
 }
@@ -113,7 +116,7 @@ void checkInstances(Checker& c, const std::string& path, Protocol protocol) {
     return pass();
   };
 
-  if (!c.require("three instances at 640x360, 320x180 and 333x197 get distinct IDs", [&] {
+  if (!c.require("three", "three instances at 640x360, 320x180 and 333x197 get distinct IDs", [&] {
         std::set<FFInstanceID> distinct;
         for (int i = 0; i < 3; ++i) {
           const FFMixed answer = session.instantiate(sizes[i].width, sizes[i].height);
@@ -126,14 +129,14 @@ void checkInstances(Checker& c, const std::string& path, Protocol protocol) {
         return distinct.size() == 3 ? pass() : failure("two instances share an ID");
       }))
     return;
-  c.check("the instances draw frames in turn", [&] {
+  c.check("draw-in-turn", "the instances draw frames in turn", [&] {
     for (int round = 0; round < 2; ++round) {
       const Outcome outcome = drawAll({0, 1, 2});
       if (!outcome.passed) return outcome;
     }
     return pass();
   });
-  c.check("instances keep their own parameter values", [&] {
+  c.check("own-values", "instances keep their own parameter values", [&] {
     const ParameterInfo* first = firstFloat(session.table());
     if (!first) return pass("no float parameter to try");
     const float sentA = pointInRange(*first, 0.25f), sentB = pointInRange(*first, 0.75f);
@@ -154,20 +157,23 @@ void checkInstances(Checker& c, const std::string& path, Protocol protocol) {
     }
     return pass();
   });
-  c.check("de-instantiating the middle instance leaves the others drawing", [&] {
-    const Outcome gone = expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instances[1]));
-    instances[1] = nullptr;
-    if (!gone.passed) return failure("FF_DEINSTANTIATEGL " + gone.reason);
-    return drawAll({0, 2});
-  });
-  c.check("a new instance after a de-instantiation draws", [&] {
+  c.check("deinstantiate-middle", "de-instantiating the middle instance leaves the others drawing",
+          [&] {
+            const Outcome gone = expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instances[1]));
+            instances[1] = nullptr;
+            if (!gone.passed) return failure("FF_DEINSTANTIATEGL " + gone.reason);
+            return drawAll({0, 2});
+          });
+  c.check("new-after-deinstantiate", "a new instance after a de-instantiation draws", [&] {
+    if (instances[1])
+      module.call(FF_DEINSTANTIATEGL, 0u, instances[1]);  // the check before left out
     const FFMixed answer = session.instantiate(sizes[1].width, sizes[1].height);
     instances[1] = instanceIn(answer);
     if (!instances[1]) return failure("FF_INSTANTIATEGL answered " + describeAnswer(answer));
     return drawAll({1, 0, 2});
   });
   if (protocol.has(FF_RESIZE))
-    c.check("FF_RESIZE to 333x197 and back, each followed by a frame at that size", [&] {
+    c.check("resize", "FF_RESIZE to 333x197 and back, each followed by a frame at that size", [&] {
       for (const Size& size : {sizes[2], sizes[0]}) {
         FFGLViewportStruct viewport = {0, 0, static_cast<FFUInt32>(size.width),
                                        static_cast<FFUInt32>(size.height)};
@@ -179,7 +185,7 @@ void checkInstances(Checker& c, const std::string& path, Protocol protocol) {
       }
       return pass();
     });
-  c.check("a 1x1 viewport works", [&] {
+  c.check("1x1", "a 1x1 viewport works", [&] {
     const FFMixed answer = session.instantiate(1, 1);
     FFInstanceID tiny = instanceIn(answer);
     if (!tiny) return failure("FF_INSTANTIATEGL answered " + describeAnswer(answer));
@@ -187,7 +193,7 @@ void checkInstances(Checker& c, const std::string& path, Protocol protocol) {
     module.call(FF_DEINSTANTIATEGL, 0u, tiny);
     return drawn;
   });
-  c.check("a 0x0 viewport is refused with FF_FAIL or works", [&] {
+  c.check("0x0", "a 0x0 viewport is refused with FF_FAIL or works", [&] {
     const FFMixed answer = session.instantiate(0, 0);
     FFInstanceID empty = instanceIn(answer);
     if (!empty) return expectFail(answer);
@@ -195,15 +201,16 @@ void checkInstances(Checker& c, const std::string& path, Protocol protocol) {
     module.call(FF_DEINSTANTIATEGL, 0u, empty);
     return drawn.passed ? pass("accepted and drawn") : drawn;
   });
-  c.check("every instance de-instantiates with FF_SUCCESS", [&] {
+  c.check("deinstantiate-all", "every instance de-instantiates with FF_SUCCESS", [&] {
     for (FFInstanceID& instance : instances) {
+      if (!instance) continue;  // de-instantiated by a check whose follow-up was left out
       const Outcome outcome = expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instance));
       instance = nullptr;
       if (!outcome.passed) return outcome;
     }
     return pass();
   });
-  c.check("the plugin can be de-initialised, initialised and used again", [&] {
+  c.check("reinitialise", "the plugin can be de-initialised, initialised and used again", [&] {
     Outcome step = expectSuccess(module.call(FF_DEINITIALISE, 0u));
     if (!step.passed) return failure("FF_DEINITIALISE " + step.reason);
     step = expectSuccess(module.call(session.initialiseCode(), 0u));

@@ -2,9 +2,11 @@
 // and the answers to codes that cannot succeed, each in the terms of the plugin's protocol.
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "check/Answers.h"
 #include "check/CheckGroups.h"
+#include "check/CheckList.h"
 #include "check/CheckSession.h"
 #include "plugin/FunctionNames.h"
 #include "plugin/Plugin.h"
@@ -93,16 +95,18 @@ void checkCapabilities1(Checker& c, const Module& module) {
   auto ask = [&](FFUInt32 code) { return module.call(FF_GETPLUGINCAPS, code); };
   for (FFUInt32 code : {FF_CAP_16BITVIDEO, FF_CAP_24BITVIDEO, FF_CAP_32BITVIDEO,
                         FF_CAP_PROCESSFRAMECOPY, FF_CAP_SETTIME}) {
-    c.check(std::string(capabilityName(code)) + " answers FF_TRUE or FF_FALSE",
+    c.check(capabilitySlug(code),
+            std::string(capabilityName(code)) + " answers FF_TRUE or FF_FALSE",
             [&, code] { return yesOrNo(ask(code)); });
   }
-  c.check("FF_CAP_PROCESSOPENGL answers FF_TRUE (the plugin draws with OpenGL)", [&] {
-    FFUInt32 value = 0;
-    std::string reason;
-    if (!readNumber(ask(FF_CAP_PROCESSOPENGL), value, reason)) return failure(reason);
-    return value == FF_TRUE ? pass() : failure("answered " + hex(value));
-  });
-  c.check("FF_CAP_COPYORINPLACE answers a preference from 0 to 3", [&] {
+  c.check("processopengl", "FF_CAP_PROCESSOPENGL answers FF_TRUE (the plugin draws with OpenGL)",
+          [&] {
+            FFUInt32 value = 0;
+            std::string reason;
+            if (!readNumber(ask(FF_CAP_PROCESSOPENGL), value, reason)) return failure(reason);
+            return value == FF_TRUE ? pass() : failure("answered " + hex(value));
+          });
+  c.check("copyorinplace", "FF_CAP_COPYORINPLACE answers a preference from 0 to 3", [&] {
     FFUInt32 value = 0;
     std::string reason;
     if (!readNumber(ask(FF_CAP_COPYORINPLACE), value, reason)) return failure(reason);
@@ -113,10 +117,11 @@ void checkCapabilities1(Checker& c, const Module& module) {
 void checkCapabilities2(Checker& c, const Module& module) {
   auto ask = [&](FFUInt32 code) { return module.call(FF_GETPLUGINCAPS, code); };
   for (FFUInt32 code : {FF_CAP_SETTIME, FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION}) {
-    c.check(std::string(capabilityName(code)) + " answers FF_TRUE or FF_FALSE",
+    c.check(capabilitySlug(code),
+            std::string(capabilityName(code)) + " answers FF_TRUE or FF_FALSE",
             [&, code] { return yesOrNo(ask(code)); });
   }
-  c.check("the capabilities FFGL 2 removed (0-4, 15) answer 0", [&] {
+  c.check("removed", "the capabilities FFGL 2 removed (0-4, 15) answer 0", [&] {
     for (FFUInt32 code : {0u, 1u, 2u, 3u, 4u, 15u}) {
       const uint64_t answer = wholeBits(ask(code));
       if (answer != FF_FALSE)
@@ -181,7 +186,8 @@ void checkLaterCodesWithoutInstance(Checker& c, const Module& module, Protocol p
       continue;
     const FFUInt32 code = entry.code;
     const FFMixed input = inputFor(code);
-    c.check(std::string(functionName(code, protocol)) + " without an instance answers FF_FAIL",
+    c.check(codeSlug(code) + "-without-instance",
+            std::string(functionName(code, protocol)) + " without an instance answers FF_FAIL",
             [&, code, input] { return expectFail(module.call(code, input)); });
   }
 }
@@ -196,52 +202,60 @@ void checkRecords(Checker& c, const std::string& path, Protocol protocol) {
   const std::string initialise = session.initialiseName();
   const FFUInt32 initialiseCode = session.initialiseCode();
 
-  c.require("FF_GETINFO answers a PluginInfoStruct, before " + initialise, [&] {
+  c.require("info-record", "FF_GETINFO answers a PluginInfoStruct, before " + initialise, [&] {
     const FFMixed answer = module.call(FF_GETINFO, 0u);
     info = static_cast<const PluginInfoStruct*>(addressIn(answer));
     return info ? pass() : failure("answered " + describeAnswer(answer));
   });
-  c.check(protocol == Protocol::FFGL_2 ? "PluginInfoStruct: API version 2.1 or a later 2.x"
+  c.check("api-version",
+          protocol == Protocol::FFGL_2 ? "PluginInfoStruct: API version 2.1 or a later 2.x"
                                        : "PluginInfoStruct: API version 1.5 or a later 1.x",
           [&] { return apiVersion(*info, protocol); });
-  c.check("PluginInfoStruct: unique ID of printable characters", [&] {
+  c.check("unique-id", "PluginInfoStruct: unique ID of printable characters", [&] {
     return zeroFilledField(info->PluginUniqueID, sizeof info->PluginUniqueID, "the ID");
   });
-  c.check("PluginInfoStruct: name of printable characters, zero-filled",
+  c.check("name", "PluginInfoStruct: name of printable characters, zero-filled",
           [&] { return zeroFilledField(info->PluginName, sizeof info->PluginName, "the name"); });
-  c.check(protocol.hasMixers() ? "PluginInfoStruct: type FF_EFFECT, FF_SOURCE or FF_MIXER"
+  c.check("type",
+          protocol.hasMixers() ? "PluginInfoStruct: type FF_EFFECT, FF_SOURCE or FF_MIXER"
                                : "PluginInfoStruct: type FF_EFFECT or FF_SOURCE",
           [&] { return pluginType(*info, protocol); });
-  c.check("FF_GETEXTENDEDINFO answers a record with readable texts",
+  c.check("extended-info", "FF_GETEXTENDEDINFO answers a record with readable texts",
           [&] { return extendedInfoReadable(module); });
   if (!protocol.has(FF_INITIALISE))
     c.check(
+        "ffgl1-handshake-refused",
         "FF_INITIALISE (the FFGL 1.x handshake) answers FF_FAIL, so 1.x hosts refuse the plugin",
         [&] { return expectFail(module.call(FF_INITIALISE, 0u)); });
-  FFUInt32 count = 0;
-  c.check(initialise + " answers FF_SUCCESS",
-          [&] { return expectSuccess(module.call(initialiseCode, 0u)); });
-  c.check("a second " + initialise + " answers FF_SUCCESS", [&] {
+  // The parameter count once initialised, for the handshake after FF_DEINITIALISE; unknown when
+  // --skip left out both checks that read it.
+  std::optional<FFUInt32> count;
+  c.check("initialise", initialise + " answers FF_SUCCESS", [&] {
+    const Outcome outcome = expectSuccess(module.call(initialiseCode, 0u));
+    count = module.call(FF_GETNUMPARAMETERS, 0u).UIntValue;
+    return outcome;
+  });
+  c.check("initialise-again", "a second " + initialise + " answers FF_SUCCESS", [&] {
     count = module.call(FF_GETNUMPARAMETERS, 0u).UIntValue;
     return expectSuccess(module.call(initialiseCode, 0u));
   });
   if (protocol.has(FF_GET_PLUGIN_SHORT_NAME))
-    c.check("FF_GET_PLUGIN_SHORT_NAME answers null or a readable text",
+    c.check("short-name", "FF_GET_PLUGIN_SHORT_NAME answers null or a readable text",
             [&] { return shortName(module); });
-  c.check("FF_DEINITIALISE answers FF_SUCCESS",
+  c.check("deinitialise", "FF_DEINITIALISE answers FF_SUCCESS",
           [&] { return expectSuccess(module.call(FF_DEINITIALISE, 0u)); });
-  c.check(initialise + " after FF_DEINITIALISE works again", [&] {
+  c.check("reinitialise", initialise + " after FF_DEINITIALISE works again", [&] {
     const Outcome outcome = expectSuccess(module.call(initialiseCode, 0u));
     if (!outcome.passed) return outcome;
     const FFUInt32 again = module.call(FF_GETNUMPARAMETERS, 0u).UIntValue;
-    if (again != count)
-      return failure("FF_GETNUMPARAMETERS changed from " + std::to_string(count) + " to " +
+    if (count && again != *count)
+      return failure("FF_GETNUMPARAMETERS changed from " + std::to_string(*count) + " to " +
                      std::to_string(again));
     return pass();
   });
-  c.check("a last FF_DEINITIALISE answers FF_SUCCESS",
+  c.check("last-deinitialise", "a last FF_DEINITIALISE answers FF_SUCCESS",
           [&] { return expectSuccess(module.call(FF_DEINITIALISE, 0u)); });
-  c.check("the module unloads with dlclose", [&] {
+  c.check("unload", "the module unloads with dlclose", [&] {
     const std::string complaint = session.unload();
     return complaint.empty() ? pass() : failure(complaint);
   });
@@ -255,11 +269,12 @@ void checkCapabilities(Checker& c, const std::string& path, Protocol protocol) {
     checkCapabilities2(c, module);
   else
     checkCapabilities1(c, module);
-  c.check(protocol.hasMixers()
+  c.check("input-counts",
+          protocol.hasMixers()
               ? "input frame counts: minimum no more than maximum, as the plugin's type needs"
               : "input frame counts: minimum no more than maximum, a source needs none",
           [&] { return inputCounts(module, protocol); });
-  c.check("unknown capabilities answer FF_FALSE or FF_FAIL", [&] {
+  c.check("unknown", "unknown capabilities answer FF_FALSE or FF_FAIL", [&] {
     for (FFUInt32 code : {6u, 99u, 0xFFFFFFFFu}) {
       const FFMixed answer = module.call(FF_GETPLUGINCAPS, code);
       if (wholeBits(answer) != FF_FALSE && wholeBits(answer) != FF_FAIL)
@@ -277,10 +292,11 @@ void checkFunctionCodes(Checker& c, const std::string& path, Protocol protocol) 
   const Module& module = session.module();
 
   for (FFUInt32 code : {FF_PROCESSFRAME, FF_INSTANTIATE, FF_DEINSTANTIATE, FF_PROCESSFRAMECOPY}) {
-    c.check(std::string(functionName(code)) + " (CPU frames) with no record answers FF_FAIL",
+    c.check("cpu-" + codeSlug(code),
+            std::string(functionName(code)) + " (CPU frames) with no record answers FF_FAIL",
             [&, code] { return expectFail(module.call(code, nullptr)); });
   }
-  c.check("unknown function codes answer FF_FAIL", [&] {
+  c.check("unknown", "unknown function codes answer FF_FAIL", [&] {
     const auto* info = static_cast<const PluginInfoStruct*>(addressIn(module.call(FF_GETINFO, 0u)));
     return allFail(module, unknownCodes(info, protocol));
   });
@@ -291,20 +307,23 @@ void checkFunctionCodes(Checker& c, const std::string& path, Protocol protocol) 
   record.NewParameterValue = ffNumber(0);
   ProcessOpenGLStruct frame = {0, nullptr, 0};
   double time = 1.0;
-  c.check("FF_GETPARAMETERDISPLAY without an instance answers null or FF_FAIL",
+  c.check("getparameterdisplay-without-instance",
+          "FF_GETPARAMETERDISPLAY without an instance answers null or FF_FAIL",
           [&] { return expectNoAddress(module.call(FF_GETPARAMETERDISPLAY, 0u)); });
-  c.check("FF_SETPARAMETER without an instance answers FF_FAIL",
+  c.check("setparameter-without-instance", "FF_SETPARAMETER without an instance answers FF_FAIL",
           [&] { return expectFail(module.call(FF_SETPARAMETER, &record)); });
-  c.check("FF_GETPARAMETER without an instance answers FF_FAIL",
+  c.check("getparameter-without-instance", "FF_GETPARAMETER without an instance answers FF_FAIL",
           [&] { return expectFail(module.call(FF_GETPARAMETER, 0u)); });
-  c.check("FF_GETINPUTSTATUS without an instance answers FF_FAIL",
+  c.check("getinputstatus-without-instance",
+          "FF_GETINPUTSTATUS without an instance answers FF_FAIL",
           [&] { return expectFail(module.call(FF_GETINPUTSTATUS, 0u)); });
-  c.check("FF_PROCESSOPENGL without an instance answers FF_FAIL",
+  c.check("processopengl-without-instance", "FF_PROCESSOPENGL without an instance answers FF_FAIL",
           [&] { return expectFail(module.call(FF_PROCESSOPENGL, &frame)); });
-  c.check("FF_SETTIME without an instance answers FF_FAIL",
+  c.check("settime-without-instance", "FF_SETTIME without an instance answers FF_FAIL",
           [&] { return expectFail(module.call(FF_SETTIME, &time)); });
   checkLaterCodesWithoutInstance(c, module, protocol);
-  c.check("FF_DEINSTANTIATEGL without an instance answers FF_FAIL",
+  c.check("deinstantiategl-without-instance",
+          "FF_DEINSTANTIATEGL without an instance answers FF_FAIL",
           [&] { return expectFail(module.call(FF_DEINSTANTIATEGL, 0u)); });
   session.deinitialise();
 }

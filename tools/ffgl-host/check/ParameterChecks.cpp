@@ -159,7 +159,7 @@ void checkParameters(Checker& c, const std::string& path, Protocol protocol) {
   if (!session.load() || !session.initialise()) return;
   const Module& module = session.module();
   FFUInt32 count = 0;
-  if (!c.require("FF_GETNUMPARAMETERS answers a count", [&] {
+  if (!c.require("count", "FF_GETNUMPARAMETERS answers a count", [&] {
         std::string reason;
         if (!readNumber(module.call(FF_GETNUMPARAMETERS, 0u), count, reason))
           return failure(reason);
@@ -176,12 +176,13 @@ void checkParameters(Checker& c, const std::string& path, Protocol protocol) {
         readText(addressIn(module.call(FF_GETPARAMETERNAME, index)), nameLimit);
     const std::string label = "parameter " + std::to_string(index) + " \"" + name + "\": ";
     if (protocol.actualValues())
-      c.check(label + "name, type, range and default",
+      c.check("definition[" + std::to_string(index) + "]", label + "name, type, range and default",
               [&, index] { return definitionWithRange(module, index); });
     else
-      c.check(label + "name, type and default", [&, index] { return definition(module, index); });
+      c.check("definition[" + std::to_string(index) + "]", label + "name, type and default",
+              [&, index] { return definition(module, index); });
   }
-  c.check("parameter names are distinct", [&] {
+  c.check("distinct-names", "parameter names are distinct", [&] {
     std::set<std::string> seen;
     for (FFUInt32 index = 0; index < count; ++index) {
       const std::string name =
@@ -191,7 +192,7 @@ void checkParameters(Checker& c, const std::string& path, Protocol protocol) {
     }
     return pass();
   });
-  c.check("FF_GETPARAMETERNAME beyond the last index answers null or FF_FAIL", [&] {
+  c.check("name-beyond", "FF_GETPARAMETERNAME beyond the last index answers null or FF_FAIL", [&] {
     for (FFUInt32 index : indicesBeyond(count)) {
       const Outcome outcome = expectNoAddress(module.call(FF_GETPARAMETERNAME, index));
       if (!outcome.passed) return failure("index " + std::to_string(index) + " " + outcome.reason);
@@ -199,27 +200,30 @@ void checkParameters(Checker& c, const std::string& path, Protocol protocol) {
     return pass();
   });
   for (FFUInt32 code : {FF_GETPARAMETERDEFAULT, FF_GETPARAMETERTYPE}) {
-    c.check(std::string(functionName(code)) + " beyond the last index answers FF_FAIL", [&, code] {
-      for (FFUInt32 index : indicesBeyond(count)) {
-        const Outcome outcome = expectFail(module.call(code, index));
-        if (!outcome.passed)
-          return failure("index " + std::to_string(index) + " " + outcome.reason);
-      }
-      return pass();
-    });
+    const char* slug = code == FF_GETPARAMETERDEFAULT ? "default-beyond" : "type-beyond";
+    c.check(slug, std::string(functionName(code)) + " beyond the last index answers FF_FAIL",
+            [&, code] {
+              for (FFUInt32 index : indicesBeyond(count)) {
+                const Outcome outcome = expectFail(module.call(code, index));
+                if (!outcome.passed)
+                  return failure("index " + std::to_string(index) + " " + outcome.reason);
+              }
+              return pass();
+            });
   }
   if (protocol.has(FF_GET_RANGE))
-    c.check("FF_GET_RANGE beyond the last index answers FF_FAIL",
+    c.check("range-beyond", "FF_GET_RANGE beyond the last index answers FF_FAIL",
             [&] { return rangeBeyondTheLast(module, count); });
   if (protocol.has(FF_GET_PARAM_GROUP)) {
-    c.check("FF_GET_PARAM_GROUP beyond the last index answers FF_FAIL",
+    c.check("group-beyond", "FF_GET_PARAM_GROUP beyond the last index answers FF_FAIL",
             [&] { return groupBeyondTheLast(module, count); });
-    c.check("groups are readable, each a run of consecutive parameters",
+    c.check("groups-are-runs", "groups are readable, each a run of consecutive parameters",
             [&] { return groupsAreRuns(module, count); });
   }
   for (FFUInt32 code : {FF_GET_PARAMETER_USAGE, FF_GET_PRAMETER_VISIBILITY})
     if (protocol.has(code))
-      c.check(std::string(functionName(code, protocol)) + " answers 0 or 1 for every parameter",
+      c.check(code == FF_GET_PARAMETER_USAGE ? "usage" : "visibility",
+              std::string(functionName(code, protocol)) + " answers 0 or 1 for every parameter",
               [&, code] { return zeroOrOneForEach(module, code, count); });
   session.deinitialise();
 }
@@ -231,7 +235,7 @@ void checkValues(Checker& c, const std::string& path, Protocol protocol) {
     return;
   const Module& module = session.module();
   FFInstanceID instance = nullptr;
-  c.setup("FF_INSTANTIATEGL answers an instance", [&] {
+  c.setup("setup-instantiate", "FF_INSTANTIATEGL answers an instance", [&] {
     const FFMixed answer = session.instantiate(320, 180);
     instance = instanceIn(answer);
     return instance ? pass() : failure("answered " + describeAnswer(answer));
@@ -239,32 +243,36 @@ void checkValues(Checker& c, const std::string& path, Protocol protocol) {
 
   for (const ParameterInfo& parameter : session.table().all()) {
     if (parameter.isBuffer()) continue;  // no value of its own: the buffers group checks it
-    c.check(parameterLabel(parameter) + ": value after instantiation, display, round trips",
+    c.check("round-trip[" + std::to_string(parameter.index) + "]",
+            parameterLabel(parameter) + ": value after instantiation, display, round trips",
             [&] { return valuesOf(session, instance, parameter); });
   }
   const FFUInt32 count = static_cast<FFUInt32>(session.table().all().size());
-  c.check("FF_SETPARAMETER beyond the last index answers FF_FAIL", [&] {
+  c.check("set-beyond", "FF_SETPARAMETER beyond the last index answers FF_FAIL", [&] {
     for (FFUInt32 index : indicesBeyond(count)) {
       const Outcome outcome = expectFail(session.setFloat(instance, index, 0.5f));
       if (!outcome.passed) return failure("index " + std::to_string(index) + " " + outcome.reason);
     }
     return pass();
   });
-  c.check("FF_GETPARAMETER beyond the last index answers FF_FAIL", [&] {
+  c.check("get-beyond", "FF_GETPARAMETER beyond the last index answers FF_FAIL", [&] {
     for (FFUInt32 index : indicesBeyond(count)) {
       const Outcome outcome = expectFail(module.call(FF_GETPARAMETER, index, instance));
       if (!outcome.passed) return failure("index " + std::to_string(index) + " " + outcome.reason);
     }
     return pass();
   });
-  c.check("FF_GETPARAMETERDISPLAY beyond the last index answers null or FF_FAIL", [&] {
-    for (FFUInt32 index : indicesBeyond(count)) {
-      const Outcome outcome = expectNoAddress(module.call(FF_GETPARAMETERDISPLAY, index, instance));
-      if (!outcome.passed) return failure("index " + std::to_string(index) + " " + outcome.reason);
-    }
-    return pass();
-  });
-  c.check("NaN, infinite and out-of-range floats are taken without harm", [&] {
+  c.check("display-beyond", "FF_GETPARAMETERDISPLAY beyond the last index answers null or FF_FAIL",
+          [&] {
+            for (FFUInt32 index : indicesBeyond(count)) {
+              const Outcome outcome =
+                  expectNoAddress(module.call(FF_GETPARAMETERDISPLAY, index, instance));
+              if (!outcome.passed)
+                return failure("index " + std::to_string(index) + " " + outcome.reason);
+            }
+            return pass();
+          });
+  c.check("odd-floats", "NaN, infinite and out-of-range floats are taken without harm", [&] {
     const float odd[] = {std::nanf(""), INFINITY, -INFINITY, -1.0f, 2.0f, 1e30f};
     for (const ParameterInfo& parameter : session.table().all()) {
       if (parameter.isText()) continue;
@@ -278,7 +286,7 @@ void checkValues(Checker& c, const std::string& path, Protocol protocol) {
       if (!parameter.isText()) session.setFloat(instance, parameter.index, parameter.defaultValue);
     return pass();
   });
-  c.check("FF_DEINSTANTIATEGL answers FF_SUCCESS",
+  c.check("deinstantiate", "FF_DEINSTANTIATEGL answers FF_SUCCESS",
           [&] { return expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instance)); });
   session.deinitialise();
 }

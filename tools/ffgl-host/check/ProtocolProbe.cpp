@@ -15,16 +15,18 @@
 namespace ffglhost {
 namespace {
 
-// The child's side: one byte, '2' for an FFGL 2 record, '1' for any other.
+// The child's side: '2' for an FFGL 2 record, '1' for any other, 'N' for none, or 'E' and the
+// reason the module cannot be loaded.
 [[noreturn]] void answerInChild(int fd, const std::string& path) {
-  char answer = '1';
+  std::string answer = "1";
   try {
     const Module module(path);
     const auto* info = static_cast<const PluginInfoStruct*>(addressIn(module.call(FF_GETINFO, 0u)));
-    answer = Protocol::of(info) == Protocol::FFGL_2 ? '2' : '1';
-  } catch (const HostError&) {
+    answer = !info ? "N" : Protocol::of(info) == Protocol::FFGL_2 ? "2" : "1";
+  } catch (const HostError& error) {
+    answer = std::string("E") + error.what();
   }
-  ssize_t written = write(fd, &answer, 1);
+  ssize_t written = write(fd, answer.data(), answer.size());
   (void)written;
   _exit(0);
 }
@@ -50,18 +52,26 @@ Protocol probeProtocol(const std::string& modulePath, double timeout) {
     answerInChild(fds[1], modulePath);
   }
   close(fds[1]);
-  char answer = '1';
+  std::string answer;
   pollfd watch = {fds[0], POLLIN, 0};
   int ready;
   while ((ready = poll(&watch, 1, static_cast<int>(timeout * 1000))) < 0 && errno == EINTR) {
   }
-  if (ready <= 0 || read(fds[0], &answer, 1) != 1) answer = '1';
+  if (ready > 0) {
+    char chunk[4096];
+    ssize_t got;
+    while ((got = read(fds[0], chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR))
+      if (got > 0) answer.append(chunk, static_cast<size_t>(got));
+  }
   close(fds[0]);
   if (ready == 0) kill(child, SIGKILL);
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  return answer == '2' ? Protocol::FFGL_2 : Protocol::FFGL_1;
+  if (answer.rfind('E', 0) == 0) throw HostError(answer.substr(1));
+  if (answer == "N")
+    throw HostError(modulePath + " is not an FFGL plugin: FF_GETINFO answers no info record");
+  return answer == "2" ? Protocol::FFGL_2 : Protocol::FFGL_1;
 }
 
 }  // namespace ffglhost

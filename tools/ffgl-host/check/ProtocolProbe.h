@@ -8,9 +8,10 @@
 
 namespace ffglhost {
 
-// FFGL_2 when the module's FF_GETINFO names API 2 or later. A module that cannot be loaded,
-// answers no record, crashes or gives no answer within `timeout` seconds gets FFGL_1, whose
-// checks report what went wrong.
+// FFGL_2 when the module's FF_GETINFO names API 2 or later. Throws HostError when the module
+// cannot be loaded, exports no plugMain or answers FF_GETINFO with no record: it is no FFGL
+// plugin to check. One that crashes or gives no answer within `timeout` seconds gets FFGL_1,
+// whose checks report what went wrong.
 Protocol probeProtocol(const std::string& modulePath, double timeout);
 
 }  // namespace ffglhost

@@ -84,11 +84,16 @@ Outcome copiesWithin(const Copy& copy, FFUInt32 index) {
   return pass();
 }
 
-// A null buffer and a buffer of no room are refused, and nothing is written.
-Outcome refusesNoRoom(const Copy& copy, FFUInt32 index) {
+// A null buffer is refused: answering success would tell the host that a text arrived.
+Outcome refusesNullBuffer(const Copy& copy, FFUInt32 index) {
   GetStringStruct request{index, {nullptr, 16}};
   const Outcome nullBuffer = expectFail(copy(request));
   if (!nullBuffer.passed) return failure("a null address " + nullBuffer.reason);
+  return pass();
+}
+
+// A buffer of no room is refused, and nothing is written.
+Outcome refusesNoRoom(const Copy& copy, FFUInt32 index) {
   const Copied copied = copyInto(copy, index, 0, 0);
   const Outcome noRoom = expectFail(copied.answer);
   if (copied.bytesPast() > 0)
@@ -118,16 +123,20 @@ void checkStringCopies(Checker& c, const std::string& path, Protocol protocol) {
   const Copy group = [&](GetStringStruct& request) {
     return module.call(FF_GET_PARAM_GROUP, &request);
   };
-  c.check("FF_GET_PARAM_GROUP copies no more than maxToWrite bytes", [&] {
+  c.check("group-within", "FF_GET_PARAM_GROUP copies no more than maxToWrite bytes", [&] {
     return forEveryParameter(count, [&](FFUInt32 index) { return copiesWithin(group, index); });
   });
-  c.check("FF_GET_PARAM_GROUP with a null address or a maxToWrite of 0 answers FF_FAIL", [&] {
+  c.check("group-null-buffer", "FF_GET_PARAM_GROUP with a null address answers FF_FAIL", [&] {
+    return forEveryParameter(count,
+                             [&](FFUInt32 index) { return refusesNullBuffer(group, index); });
+  });
+  c.check("group-no-room", "FF_GET_PARAM_GROUP with a maxToWrite of 0 answers FF_FAIL", [&] {
     return forEveryParameter(count, [&](FFUInt32 index) { return refusesNoRoom(group, index); });
   });
 
   if (!session.openGL(320, 180)) return;
   FFInstanceID instance = nullptr;
-  c.setup("FF_INSTANTIATEGL answers an instance", [&] {
+  c.setup("setup-instantiate", "FF_INSTANTIATEGL answers an instance", [&] {
     const FFMixed answer = session.instantiate(320, 180);
     instance = instanceIn(answer);
     return instance ? pass() : failure("answered " + describeAnswer(answer));
@@ -135,16 +144,22 @@ void checkStringCopies(Checker& c, const std::string& path, Protocol protocol) {
   const Copy displayName = [&](GetStringStruct& request) {
     return module.call(FF_GET_PARAM_DISPLAY_NAME, &request, instance);
   };
-  c.check("FF_GET_PARAM_DISPLAY_NAME copies no more than maxToWrite bytes", [&] {
-    return forEveryParameter(count,
-                             [&](FFUInt32 index) { return copiesWithin(displayName, index); });
-  });
-  c.check("FF_GET_PARAM_DISPLAY_NAME with a null address or a maxToWrite of 0 answers FF_FAIL",
+  c.check("display-name-within", "FF_GET_PARAM_DISPLAY_NAME copies no more than maxToWrite bytes",
           [&] {
+            return forEveryParameter(
+                count, [&](FFUInt32 index) { return copiesWithin(displayName, index); });
+          });
+  c.check("display-name-null-buffer",
+          "FF_GET_PARAM_DISPLAY_NAME with a null address answers FF_FAIL", [&] {
+            return forEveryParameter(
+                count, [&](FFUInt32 index) { return refusesNullBuffer(displayName, index); });
+          });
+  c.check("display-name-no-room",
+          "FF_GET_PARAM_DISPLAY_NAME with a maxToWrite of 0 answers FF_FAIL", [&] {
             return forEveryParameter(
                 count, [&](FFUInt32 index) { return refusesNoRoom(displayName, index); });
           });
-  c.setup("FF_DEINSTANTIATEGL answers FF_SUCCESS",
+  c.setup("setup-deinstantiate", "FF_DEINSTANTIATEGL answers FF_SUCCESS",
           [&] { return expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instance)); });
   session.deinitialise();
 }

@@ -25,11 +25,11 @@ void checkThumbnail(Checker& c, const std::string& path, Protocol protocol) {
   if (!session.load() || !session.initialise()) return;
   const Module& module = session.module();
 
-  c.check("FF_GET_THUMBNAIL with a null record answers FF_FAIL",
+  c.check("null-record", "FF_GET_THUMBNAIL with a null record answers FF_FAIL",
           [&] { return expectFail(module.call(FF_GET_THUMBNAIL, nullptr)); });
   GetThumbnailStruct size{0, 0, nullptr};
   bool hasThumbnail = false;
-  if (!c.require("FF_GET_THUMBNAIL answers a size, or FF_FAIL and 0x0 for none", [&] {
+  if (!c.require("size", "FF_GET_THUMBNAIL answers a size, or FF_FAIL and 0x0 for none", [&] {
         const FFMixed answer = module.call(FF_GET_THUMBNAIL, &size);
         if (isFail(answer)) {
           if (size.width == 0 && size.height == 0) return pass("none: the host draws its own");
@@ -50,8 +50,14 @@ void checkThumbnail(Checker& c, const std::string& path, Protocol protocol) {
   }
 
   const size_t count = static_cast<size_t>(size.width) * size.height;
-  std::vector<uint32_t> first;
-  c.check("the pixels fill width x height x 4 bytes and no more", [&] {
+  std::vector<uint32_t> first;  // the pixels of the first request, once it has been made
+  auto readFirst = [&] {
+    if (!first.empty()) return;
+    std::vector<uint32_t> buffer(count, kGuard);
+    GetThumbnailStruct request{size.width, size.height, buffer.data()};
+    if (wholeBits(module.call(FF_GET_THUMBNAIL, &request)) == FF_SUCCESS) first = buffer;
+  };
+  c.check("pixels", "the pixels fill width x height x 4 bytes and no more", [&] {
     std::vector<uint32_t> buffer(count + kGuardWords, kGuard);
     GetThumbnailStruct request{size.width, size.height, buffer.data()};
     const Outcome answered = expectSuccess(module.call(FF_GET_THUMBNAIL, &request));
@@ -65,13 +71,15 @@ void checkThumbnail(Checker& c, const std::string& path, Protocol protocol) {
     first.assign(buffer.begin(), buffer.begin() + static_cast<long>(count));
     return pass();
   });
-  c.check("the thumbnail shows something: not every pixel is transparent", [&] {
+  c.check("visible", "the thumbnail shows something: not every pixel is transparent", [&] {
+    readFirst();
     if (first.empty()) return failure("no pixels were read");
     for (uint32_t pixel : first)
       if ((pixel & 0xFFu) != 0) return pass();
     return failure("every pixel's alpha (the low byte of 0xRRGGBBAA) is 0");
   });
-  c.check("a second request gives the same pixels", [&] {
+  c.check("stable", "a second request gives the same pixels", [&] {
+    readFirst();
     std::vector<uint32_t> again(count, kGuard);
     GetThumbnailStruct request{size.width, size.height, again.data()};
     const Outcome answered = expectSuccess(module.call(FF_GET_THUMBNAIL, &request));

@@ -9,6 +9,7 @@
 #include "platform/egl/HeadlessGL.h"
 #include "plugin/CrashGuard.h"
 #include "plugin/FunctionNames.h"
+#include "plugin/InfoJson.h"
 #include "plugin/Instance.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/Plugin.h"
@@ -48,13 +49,7 @@ const char* typeText(FFUInt32 type, Protocol protocol) {
   }
 }
 
-// What only an instance can tell: the display text of each default and, for FFGL 2, the
-// display names. An instance needs a GL context of the plugin's profile.
-struct InstanceTexts {
-  std::vector<std::string> displays;
-  std::vector<std::string> displayNames;
-  std::string note;  // why there are none, "" when there are
-};
+}  // namespace
 
 InstanceTexts readInstanceTexts(const Plugin& plugin, const ParameterTable& table) {
   InstanceTexts texts;
@@ -76,6 +71,8 @@ InstanceTexts readInstanceTexts(const Plugin& plugin, const ParameterTable& tabl
   }
   return texts;
 }
+
+namespace {
 
 void printIdentity(const CommandLine& line, const PluginIdentity& id) {
   std::printf("Module        %s\n", line.module.c_str());
@@ -177,6 +174,16 @@ int runInfo(const CommandLine& line) {
     throw HostError(std::string("--out: the plugin speaks ") + plugin.protocol().name() +
                     ", which has no thumbnail (FF_GET_THUMBNAIL came with FFGL 2)");
   const ParameterTable table = ParameterTable::read(plugin.module(), plugin.protocol());
+  if (line.json) {
+    const Thumbnail thumbnail =
+        plugin.protocol().has(FF_GET_THUMBNAIL) ? readThumbnail(plugin.module()) : Thumbnail();
+    if (!line.thumbnailOut.empty() && !thumbnail.empty())
+      writeThumbnail(thumbnail, line.thumbnailOut);
+    std::fputs(
+        infoJson(line.module, plugin, table, readInstanceTexts(plugin, table), thumbnail).c_str(),
+        stdout);
+    return 0;
+  }
   if (plugin.protocol() == Protocol::FFGL_1) {
     printFFGL1(line, plugin, table, readInstanceTexts(plugin, table));
     return 0;

@@ -1,0 +1,69 @@
+#include <cstdio>
+
+#include "check/Reports.h"
+#include "shared/TextEscape.h"
+
+namespace ffglhost {
+namespace {
+
+const char* statusWord(const CheckResult& check) {
+  switch (check.status) {
+    case Status::Passed:
+      return "passed";
+    case Status::Failed:
+      return "failed";
+    case Status::NotRun:
+      return "not run";
+  }
+  return "failed";
+}
+
+std::string checkObject(const RunResults& results, const CheckResult& check) {
+  return "        {\"id\": " + jsonQuoted(check.id) + ", \"title\": " + jsonQuoted(check.title) +
+         ", \"severity\": " + jsonQuoted(severityName(check.severity)) +
+         ", \"result\": " + jsonQuoted(statusWord(check)) +
+         ", \"counted\": " + (results.counts(check) ? "true" : "false") +
+         ", \"text\": " + jsonQuoted(check.text) + ", \"seconds\": " + jsonNumber(check.seconds) +
+         "}";
+}
+
+std::string groupObject(const RunResults& results, const GroupResults& group) {
+  std::string json = "    {\"id\": " + jsonQuoted(group.id) +
+                     ", \"name\": " + jsonQuoted(group.name) + ",\n      \"checks\": [\n";
+  for (size_t i = 0; i < group.checks.size(); ++i)
+    json += checkObject(results, group.checks[i]) + (i + 1 < group.checks.size() ? ",\n" : "\n");
+  json += "      ],\n      \"notes\": [";
+  for (size_t i = 0; i < group.notes.size(); ++i)
+    json += (i ? ", " : "") + jsonQuoted(group.notes[i]);
+  return json + "]}";
+}
+
+}  // namespace
+
+std::string jsonReport(const RunResults& results) {
+  std::string json =
+      "{\n  \"module\": " + jsonQuoted(results.module) +
+      ",\n  \"protocol\": " + jsonQuoted(results.protocol) +
+      ",\n  \"strict\": " + (results.strict ? "true" : "false") +
+      ",\n  \"exitStatus\": " + std::to_string(results.exitStatus()) +
+      ",\n  \"error\": " + (results.error.empty() ? "null" : jsonQuoted(results.error)) +
+      ",\n  \"summary\": {\"checks\": " +
+      std::to_string(results.count(Status::Passed) + results.count(Status::Failed) +
+                     results.count(Status::NotRun)) +
+      ", \"passed\": " + std::to_string(results.count(Status::Passed)) +
+      ", \"failed\": " + std::to_string(results.count(Status::Failed)) +
+      ", \"notRun\": " + std::to_string(results.count(Status::NotRun)) +
+      ", \"failedBySeverity\": {";
+  for (int s = 0; s < kSeverityCount; ++s) {
+    const auto severity = static_cast<Severity>(s);
+    json += std::string(s ? ", " : "") + jsonQuoted(severityName(severity)) + ": " +
+            std::to_string(results.failures(severity));
+  }
+  json += "}},\n  \"groups\": [\n";
+  for (size_t i = 0; i < results.groups.size(); ++i)
+    json +=
+        groupObject(results, results.groups[i]) + (i + 1 < results.groups.size() ? ",\n" : "\n");
+  return json + "  ]\n}\n";
+}
+
+}  // namespace ffglhost

@@ -1,0 +1,45 @@
+// What a `check` run found, check by check and group by group, for the summary line, the exit
+// status and the reports.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "check/CheckList.h"
+
+namespace ffglhost {
+
+enum class Status { Passed, Failed, NotRun };
+
+struct CheckResult {
+  std::string id;     // "ffgl2.strings.group-null-buffer"
+  std::string title;  // the name shown in its line
+  Severity severity = Severity::BreaksHosts;
+  Status status = Status::Passed;
+  std::string text;      // a pass's note, a failure's reason, why a check did not run
+  double seconds = 0.0;  // time the check took
+};
+
+struct GroupResults {
+  std::string id;    // "ffgl2.strings"
+  std::string name;  // "strings", as shown in brackets
+  std::vector<CheckResult> checks;
+  std::vector<std::string> notes;  // what the plugin wrote to standard output
+};
+
+struct RunResults {
+  std::string module;
+  std::string protocol;  // "FFGL 2.1"
+  bool strict = false;   // robustness failures count like the others
+  std::vector<GroupResults> groups;
+  std::string error;  // why the plugin could not be checked at all; "" when it could
+
+  int count(Status status) const;
+  int failures(Severity severity) const;
+  // Does this failure fail the run? Robustness failures do only with --strict.
+  bool counts(const CheckResult& result) const;
+  // 0 when nothing that counts failed, 1 when something did, 2 when there was no run.
+  int exitStatus() const;
+};
+
+}  // namespace ffglhost

@@ -1,0 +1,27 @@
+// Which checks `check` runs: `--only` and `--skip` name check ids or groups of them, with or
+// without the protocol's part ("ffgl2.strings.group-null-buffer", "ffgl2.strings", "strings",
+// "gl-state"). Setup steps always run when their group does.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ffglhost {
+
+class Selection {
+ public:
+  Selection() = default;
+  // Throws UsageError for a name that is no check and no group of either protocol.
+  Selection(std::vector<std::string> only, std::vector<std::string> skip);
+
+  // Is the check of that id (as reported, "ffgl1.values.round-trip[3]") to run?
+  bool selects(const std::string& id) const;
+  // Does the group ("ffgl2.strings") hold a selected check?
+  bool selectsGroup(const std::string& groupId) const;
+
+ private:
+  std::vector<std::string> only_;
+  std::vector<std::string> skip_;
+};
+
+}  // namespace ffglhost
