@@ -20,7 +20,11 @@ packages_for() {
     build) echo "build-essential cmake pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev \
                  libgl-dev libegl-dev libglu1-mesa-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri libstb-dev zlib1g-dev clang-format \
                  libkissfft-dev libsndfile1-dev aubio-tools lmms-common" ;;
-    host) echo "libglfw3-dev libimgui-dev xvfb xauth" ;;
+    # ffgl-host's --audio: libsndfile decodes the track, KissFFT makes its spectrum each frame,
+    # PulseAudio's simple API plays it in `play`; the tests play it to a PulseAudio server of their
+    # own with a null sink.
+    host) echo "libglfw3-dev libimgui-dev xvfb xauth libsndfile1-dev libkissfft-dev libpulse-dev \
+                pulseaudio" ;;
     show) echo "ffmpeg" ;;
     # clang with libFuzzer and the sanitizer runtimes; llvm-14 for the symbolizer of its reports.
     fuzz) echo "clang-14 clang libclang-rt-14-dev llvm-14" ;;

@@ -17,10 +17,11 @@ namespace {
 // Which options each command takes.
 const std::set<std::string>& optionsOf(const std::string& command) {
   static const std::set<std::string> info = {"--out", "--json"};
-  static const std::set<std::string> render = {"--size", "--seconds", "--fps",   "--set",
-                                               "--at",   "--out",     "--alpha", "--bpm"};
-  static const std::set<std::string> play = {"--size",   "--set",        "--at",
-                                             "--frames", "--screenshot", "--bpm"};
+  static const std::set<std::string> render = {"--size",     "--seconds", "--fps",   "--set",
+                                               "--at",       "--out",     "--alpha", "--bpm",
+                                               "--realtime", "--audio"};
+  static const std::set<std::string> play = {"--size",       "--set", "--at",   "--frames",
+                                             "--screenshot", "--bpm", "--audio"};
   static const std::set<std::string> check = {"--timeout", "--strict", "--list",
                                               "--only",    "--skip",   "--report"};
   if (command == "render") return render;
@@ -78,13 +79,16 @@ const char* usageText() {
          "commands:\n"
          "  info    identity, capabilities and parameter table\n"
          "          --out FILE.png writes an FFGL 2 plugin's thumbnail; --json prints JSON\n"
-         "  render  headless frames into an off-screen framebuffer, paced in real time\n"
+         "  render  headless frames into an off-screen framebuffer: as fast as it can at\n"
+         "          steps of 1/fps of host time for a plugin that takes host time, paced in\n"
+         "          real time for one that keeps its own clock (and with --realtime)\n"
          "          --size WxH (1280x720) --seconds S (10) --fps F (60)\n"
          "          --set NAME=VALUE  --at SECONDS:NAME[=VALUE]  --out DIR  --alpha\n"
          "          --bpm BPM: an FFGL 2 plugin gets that tempo before each frame\n"
+         "          --audio FILE: its spectrum fed to the plugin's FFT buffer; in the video\n"
          "  play    a window with the plugin live and a control panel\n"
          "          --size WxH (1280x720) --set NAME=VALUE --at SECONDS:NAME[=VALUE]\n"
-         "          --frames N --screenshot FILE --bpm BPM\n"
+         "          --frames N --screenshot FILE --bpm BPM --audio FILE\n"
          "  check   conformance checks, one line each; exit status 0 when nothing that breaks\n"
          "          hosts failed, 1 when something did, 2 when the plugin cannot be checked\n"
          "          --timeout SECONDS (10) per check  --strict: robustness failures count\n"
@@ -133,17 +137,19 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
     if (!allowed.count(argument)) {
       static const std::set<std::string> known = {
-          "--size",  "--seconds", "--fps",        "--set",     "--at",  "--out",
-          "--alpha", "--frames",  "--screenshot", "--timeout", "--bpm", "--strict",
-          "--list",  "--only",    "--skip",       "--report",  "--json"};
+          "--size",   "--seconds",    "--fps",     "--set",    "--at",       "--out",   "--alpha",
+          "--frames", "--screenshot", "--timeout", "--bpm",    "--realtime", "--audio", "--strict",
+          "--list",   "--only",       "--skip",    "--report", "--json"};
       if (known.count(argument))
         throw UsageError("option " + argument + " is not used by " + line.command);
       throw UsageError("unknown option " + argument);
     }
-    static const std::set<std::string> flags = {"--alpha", "--strict", "--list", "--json"};
+    static const std::set<std::string> flags = {"--alpha", "--realtime", "--strict", "--list",
+                                                "--json"};
     if (flags.count(argument)) {
       if (hasValue) throw UsageError(argument + " takes no value");
       line.keepAlpha = line.keepAlpha || argument == "--alpha";
+      line.realtime = line.realtime || argument == "--realtime";
       line.strict = line.strict || argument == "--strict";
       line.listChecks = line.listChecks || argument == "--list";
       line.json = line.json || argument == "--json";
@@ -182,6 +188,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
     } else if (argument == "--screenshot") {
       if (value.empty()) throw UsageError("--screenshot needs a file name");
       line.screenshot = value;
+    } else if (argument == "--audio") {
+      if (value.empty()) throw UsageError("--audio needs a sound file");
+      line.audio = value;
     } else if (argument == "--only") {
       appendList(value, line.only);
     } else if (argument == "--skip") {

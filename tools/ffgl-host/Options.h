@@ -28,6 +28,8 @@ struct CommandLine {
   long frames = -1;                  // --frames N: play quits after N frames (-1: until closed)
   std::string screenshot;            // --screenshot FILE: play saves its last frame's window
   double timeout = 10.0;             // --timeout SECONDS: check's limit for one check
+  bool realtime = false;             // --realtime: render paces even a plugin that takes host time
+  std::string audio;                 // --audio FILE: the track fed to the plugin (and muxed)
   bool strict = false;               // check --strict: robustness failures fail the run
   bool listChecks = false;           // check --list: print the checks, run none
   std::vector<std::string> only;     // check --only ID,...: ids or groups to run

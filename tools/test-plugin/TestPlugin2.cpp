@@ -13,6 +13,15 @@
 // group and display-name copies (FF_GET_PARAM_GROUP, FF_GET_PARAM_DISPLAY_NAME) write the whole
 // text and a terminator whatever maxToWrite allows.
 //
+// Built with TEST_PLUGIN_AUDIO it becomes "Audio Test 2": the same drawing with a seventh
+// parameter, "audio", a buffer of kAudioBins FFT bins (group "Audio"), whose bins the host writes
+// with FF_SET_PARAMETER_ELEMENT_VALUE and reads back with FF_GET_PARAMETER_ELEMENT_VALUE. When the
+// environment names a file in FFGL_TEST_RECORD, every frame appends one line there of what the
+// host has sent: "frame TIME RATE WRITES BIN0 BIN1 ...", the host time and the bins as C hex
+// floats (exact), the last sample rate (0 before any) and the bin writes since the last frame.
+// Built with both, it becomes "Faulty Audio 2", whose buffer also breaks the rules: writes past
+// the bin count answer FF_SUCCESS (and write nothing), every bin reads back as the first one, and
+// FF_GETPARAMETER on the buffer answers 1.0 instead of 0.
 // Built with TEST_PLUGIN_SDK_FAULTS it becomes "SDK Faults 2", with the faults found in the
 // samples of the FFGL 2 SDK, which only a faulty host's calls bring out: FF_RESIZE,
 // FF_SET_BEATINFO, FF_SET_HOSTINFO, FF_GET_PARAM_DISPLAY_NAME, FF_GET_RANGE and
@@ -24,6 +33,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <set>
@@ -32,7 +42,20 @@
 
 namespace {
 
-enum ParameterIndex : FFUInt32 { RED, GREEN, BLUE, INVERT, FLASH, BAR_WIDTH, PARAMETER_COUNT };
+enum ParameterIndex : FFUInt32 {
+  RED,
+  GREEN,
+  BLUE,
+  INVERT,
+  FLASH,
+  BAR_WIDTH,
+#if defined(TEST_PLUGIN_AUDIO)
+  AUDIO,
+#endif
+  PARAMETER_COUNT
+};
+
+constexpr FFUInt32 kAudioBins = 512;
 
 struct ParameterDefinition {
   const char* name;
@@ -51,9 +74,18 @@ const ParameterDefinition kParameters[PARAMETER_COUNT] = {
     {"invert", FF_TYPE_BOOLEAN, 0.0f, {0.0f, 1.0f}, "Colour", "Invert", ""},
     {"flash", FF_TYPE_EVENT, 0.0f, {0.0f, 1.0f}, "Pattern", "Flash", ""},
     {"bar width", FF_TYPE_STANDARD, 25.0f, {0.0f, 100.0f}, "Pattern", "Bar width", " %"},
+#if defined(TEST_PLUGIN_AUDIO)
+    {"audio", FF_TYPE_BUFFER, 0.0f, {0.0f, 1.0f}, "Audio", "Audio", ""},
+#endif
 };
 
-#if defined(TEST_PLUGIN_FAULTY)
+#if defined(TEST_PLUGIN_AUDIO) && defined(TEST_PLUGIN_FAULTY)
+PluginInfoStruct pluginInfo = {2, 1, {'F', 'A', 'U', '2'}, "Faulty Audio 2", FF_SOURCE};
+char description[] = "FFGL 2 audio test pattern whose buffer breaks the host rules on purpose";
+#elif defined(TEST_PLUGIN_AUDIO)
+PluginInfoStruct pluginInfo = {2, 1, {'A', 'U', 'D', '2'}, "Audio Test 2", FF_SOURCE};
+char description[] = "FFGL 2 test pattern that records the audio its host feeds it";
+#elif defined(TEST_PLUGIN_FAULTY)
 PluginInfoStruct pluginInfo = {2, 1, {'F', 'L', 'T', '2'}, "Faulty Test 2", FF_SOURCE};
 char description[] = "FFGL 2 test pattern that breaks the host rules on purpose";
 #elif defined(TEST_PLUGIN_SDK_FAULTS)
@@ -105,6 +137,10 @@ struct Instance {
   GLuint vertexBuffer = 0;
   GLint rectangleLocation = -1;
   GLint colourLocation = -1;
+  float bins[kAudioBins] = {};  // the FFT buffer as the host last wrote it
+  FFUInt32 sampleRate = 0;      // Hz, 0 before the host sent one
+  long binWrites = 0;           // since the last frame
+  FILE* record = nullptr;       // FFGL_TEST_RECORD, when given
 };
 
 std::set<Instance*> instances;  // live instances; any other ID is refused
@@ -235,8 +271,20 @@ void drawPattern(const Instance& instance) {
   }
 }
 
+// One line of what the host sent before this frame; see the head of the file.
+void recordFrame(Instance& instance) {
+  if (!instance.record) return;
+  std::fprintf(instance.record, "frame %a %u %ld", instance.time, instance.sampleRate,
+               instance.binWrites);
+  for (float bin : instance.bins) std::fprintf(instance.record, " %a", static_cast<double>(bin));
+  std::fputc('\n', instance.record);
+  std::fflush(instance.record);
+  instance.binWrites = 0;
+}
+
 FFMixed processOpenGL(Instance& instance, const ProcessOpenGLStruct* frame) {
   if (!frame) return fail();
+  recordFrame(instance);
   drawPattern(instance);
 #if defined(TEST_PLUGIN_FAULTY)
   glBindVertexArray(0);
@@ -257,7 +305,7 @@ FFMixed processOpenGL(Instance& instance, const ProcessOpenGLStruct* frame) {
 FFMixed setParameter(Instance& instance, const SetParameterStruct* record) {
   if (!record) return fail();
   const FFUInt32 index = record->ParameterNumber;
-  if (index >= PARAMETER_COUNT) return fail();
+  if (index >= PARAMETER_COUNT || kParameters[index].type == FF_TYPE_BUFFER) return fail();
   const float value = ffBitsToFloat(record->NewParameterValue.UIntValue);
   if (std::isnan(value)) return fail();
   instance.values[index] = clamp(value, kParameters[index].range);
@@ -267,6 +315,7 @@ FFMixed setParameter(Instance& instance, const SetParameterStruct* record) {
 FFMixed parameterDisplay(Instance& instance, FFUInt32 index) {
   if (index >= PARAMETER_COUNT) return fail();
   const float value = instance.values[index];
+  if (kParameters[index].type == FF_TYPE_BUFFER) return ffPointer("");
   if (kParameters[index].type == FF_TYPE_STANDARD)
     std::snprintf(instance.display, sizeof instance.display, "%.0f%s", value,
                   kParameters[index].unit);
@@ -288,6 +337,31 @@ FFMixed copyString(const char* text, const GetStringStruct* request) {
   std::strncpy(request->stringBuffer.address, text, request->stringBuffer.maxToWrite);
 #endif
   return success();
+}
+
+bool isBin(FFUInt32 parameter, FFUInt32 element) {
+  return parameter < PARAMETER_COUNT && kParameters[parameter].type == FF_TYPE_BUFFER &&
+         element < kAudioBins;
+}
+
+FFMixed setBin(Instance& instance, const SetParameterElementValueStruct* record) {
+#if defined(TEST_PLUGIN_FAULTY)
+  if (record && isBin(record->ParameterNumber, 0) && record->ElementNumber >= kAudioBins)
+    return success();
+#endif
+  if (!record || !isBin(record->ParameterNumber, record->ElementNumber)) return fail();
+  instance.bins[record->ElementNumber] = ffBitsToFloat(record->NewParameterValue.UIntValue);
+  ++instance.binWrites;
+  return success();
+}
+
+FFMixed bin(const Instance& instance, const GetParameterElementValueStruct* request) {
+  if (!request || !isBin(request->ParameterNumber, request->ElementNumber)) return fail();
+#if defined(TEST_PLUGIN_FAULTY)
+  return ffNumber(ffFloatToBits(instance.bins[0]));
+#else
+  return ffNumber(ffFloatToBits(instance.bins[request->ElementNumber]));
+#endif
 }
 
 FFMixed range(GetRangeStruct* request) {
@@ -326,12 +400,14 @@ FFMixed instantiate(const FFGLViewportStruct* viewport) {
     return fail();
   }
   makeSquare(*instance);
+  if (const char* path = std::getenv("FFGL_TEST_RECORD")) instance->record = std::fopen(path, "a");
   instances.insert(instance);
   return ffPointer(instance);
 }
 
 FFMixed deinstantiate(Instance* instance) {
   freeGL(*instance);
+  if (instance->record) std::fclose(instance->record);
   instances.erase(instance);
   delete instance;
   return success();
@@ -363,6 +439,11 @@ FFMixed instanceCall(FFUInt32 code, FFMixed input, Instance& instance) {
       return setParameter(instance, static_cast<const SetParameterStruct*>(record));
     case FF_GETPARAMETER:
       if (input.UIntValue >= PARAMETER_COUNT) return pastTheLast();
+#if defined(TEST_PLUGIN_FAULTY)
+      if (kParameters[input.UIntValue].type == FF_TYPE_BUFFER) return ffNumber(ffFloatToBits(1.0f));
+#else
+      if (kParameters[input.UIntValue].type == FF_TYPE_BUFFER) return ffNumber(0);
+#endif
       return ffNumber(ffFloatToBits(instance.values[input.UIntValue]));
     case FF_PROCESSOPENGL:
       return processOpenGL(instance, static_cast<const ProcessOpenGLStruct*>(record));
@@ -383,7 +464,12 @@ FFMixed instanceCall(FFUInt32 code, FFMixed input, Instance& instance) {
       readFirst(record);
       return record ? success() : fail();
     case FF_SET_SAMPLERATE:
+      instance.sampleRate = input.UIntValue;
       return success();
+    case FF_SET_PARAMETER_ELEMENT_VALUE:
+      return setBin(instance, static_cast<const SetParameterElementValueStruct*>(record));
+    case FF_GET_PARAMETER_ELEMENT_VALUE:
+      return bin(instance, static_cast<const GetParameterElementValueStruct*>(record));
     case FF_GET_PARAMETER_EVENTS: {
       auto* events = static_cast<GetParamEventsStruct*>(record);
       if (!events) return fail();
@@ -414,6 +500,7 @@ bool isInstanceCall(FFUInt32 code) {
     case FF_DISCONNECT:
     case FF_RESIZE:
     case FF_SET_PARAMETER_ELEMENT_VALUE:
+    case FF_GET_PARAMETER_ELEMENT_VALUE:
     case FF_SET_BEATINFO:
     case FF_SET_HOSTINFO:
     case FF_SET_SAMPLERATE:
@@ -451,7 +538,10 @@ FFMixed parameterQuery(FFUInt32 code, FFMixed input) {
     case FF_GETPARAMETERTYPE:
       return ffNumber(parameter.type);
     case FF_GET_NUM_PARAMETER_ELEMENTS:
+      if (parameter.type == FF_TYPE_BUFFER) return ffNumber(kAudioBins);
       return ffNumber(parameter.type == FF_TYPE_STANDARD ? 1 : 0);
+    case FF_GET_PARAMETER_USAGE:
+      return ffNumber(parameter.type == FF_TYPE_BUFFER ? FF_USAGE_FFT : FF_USAGE_STANDARD);
     case FF_GET_PRAMETER_VISIBILITY:
       return ffNumber(FF_TRUE);
     default:  // usage, file extensions and separators

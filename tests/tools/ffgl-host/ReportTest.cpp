@@ -6,6 +6,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 #include "HostProcess.h"
 
@@ -78,7 +79,7 @@ TEST(CheckReport, JUnitHasASuiteAGroupAndRobustnessFailuresSkipped) {
   SKIP_WITHOUT_PYTHON();
   const auto rows = reportRows({"check", kSdkFaultsPlugin2}, "report.xml", kReadJUnit, 0);
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"root", "118", "0", "11", "0"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"root", "119", "0", "11", "0"}));
   std::map<std::string, std::string> outcomes;
   std::set<std::string> suites;
   for (size_t i = 1; i < rows.size(); ++i) {
@@ -88,7 +89,7 @@ TEST(CheckReport, JUnitHasASuiteAGroupAndRobustnessFailuresSkipped) {
     EXPECT_EQ(row[1].rfind(row[0] + ".", 0), 0u) << row[1] << " outside its suite " << row[0];
     outcomes[row[1]] = row[2] + " " + row[3];
   }
-  EXPECT_EQ(suites.size(), 10u);
+  EXPECT_EQ(suites.size(), 11u);
   EXPECT_EQ(outcomes.at("ffgl2.strings.group-null-buffer"), "skipped robustness");
   EXPECT_EQ(outcomes.at("ffgl2.addresses.resize-null-record"), "skipped robustness");
   EXPECT_EQ(outcomes.at("ffgl2.strings.group-within"), "passed breaks some hosts");
@@ -103,18 +104,18 @@ TEST(CheckReport, JUnitCountsRobustnessFailuresWithStrict) {
   const auto rows =
       reportRows({"check", kSdkFaultsPlugin2, "--strict"}, "report.xml", kReadJUnit, 1);
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"root", "118", "11", "0", "0"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"root", "119", "11", "0", "0"}));
 }
 
 TEST(CheckReport, JsonHoldsTheSummaryAndEveryCheck) {
   SKIP_WITHOUT_PYTHON();
   const auto rows = reportRows({"check", kFaultyPlugin2}, "report.json", kReadJson, 1);
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"summary", "118", "112", "6", "4", "2", "0", "1",
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"summary", "119", "113", "6", "4", "2", "0", "1",
                                                "FFGL 2.1"}));
   std::map<std::string, std::string> results;
   for (size_t i = 1; i < rows.size(); ++i) results[rows[i][1]] = rows[i][2] + " " + rows[i][4];
-  EXPECT_EQ(results.size(), 118u);
+  EXPECT_EQ(results.size(), 119u);
   EXPECT_EQ(results.at("ffgl2.gl-state.blending"), "failed true");
   EXPECT_EQ(results.at("ffgl2.strings.group-null-buffer"), "passed false");
 }
@@ -127,26 +128,31 @@ TEST(CheckReport, SaysWhyWhenThePluginCannotBeChecked) {
   EXPECT_EQ(rows[1][2], "error");
 }
 
-// Every check `--list` names for a protocol runs on our module of that protocol, and no other.
+// Every check `--list` names for a protocol runs on our module of that protocol, and no other;
+// for FFGL 2 with the audio test plugin too, since only a plugin with a buffer parameter runs the
+// buffer checks (and ours has none).
 TEST(CheckReport, OurModulesRunExactlyTheListedChecks) {
   SKIP_WITHOUT_SPARKFALL();
   SKIP_WITHOUT_SPARKFALL2();
   SKIP_WITHOUT_PYTHON();
   const auto listing = host({"check", "--list"});
-  for (const auto& [module, prefix] :
-       {std::pair{kSparkfallPlugin, "ffgl1."}, std::pair{kSparkfallPlugin2, "ffgl2."}}) {
+  const std::vector<std::pair<std::vector<const char*>, const char*>> runs = {
+      {{kSparkfallPlugin}, "ffgl1."}, {{kSparkfallPlugin2, kAudioPlugin2}, "ffgl2."}};
+  for (const auto& [modules, prefix] : runs) {
     std::set<std::string> listed;
     for (const std::string& line : hosttest::lines(listing.out))
       if (line.rfind(std::string("  ") + prefix, 0) == 0 &&
           line.find("(a setup step") == std::string::npos)
         listed.insert(line.substr(2, line.find(' ', 2) - 2));
-    const auto rows = reportRows({"check", module}, "report.json", kReadJson, 0);
     std::set<std::string> ran;
-    for (size_t i = 1; i < rows.size(); ++i) {
-      EXPECT_EQ(rows[i][2], "passed") << rows[i][1];
-      ran.insert(rows[i][1].substr(0, rows[i][1].find('[')));
+    for (const char* module : modules) {
+      const auto rows = reportRows({"check", module}, "report.json", kReadJson, 0);
+      for (size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i][2], "passed") << module << " " << rows[i][1];
+        ran.insert(rows[i][1].substr(0, rows[i][1].find('[')));
+      }
     }
-    EXPECT_EQ(ran, listed) << module;
+    EXPECT_EQ(ran, listed) << prefix;
   }
 }
 

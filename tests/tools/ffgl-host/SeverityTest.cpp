@@ -132,7 +132,7 @@ TEST(CheckSeverity, ListsEachSdkFaultAsRobustnessAndPassesWithoutStrict) {
   expectRobustnessOnly(result, kSdkFindings);
   EXPECT_NE(
       summaryOf(result.out)
-          .find(" 107 passed, 11 failed (0 breaks hosts, 0 breaks some hosts, 11 robustness)"),
+          .find(" 108 passed, 11 failed (0 breaks hosts, 0 breaks some hosts, 11 robustness)"),
       std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find("The 11 robustness failures"), std::string::npos) << result.out;

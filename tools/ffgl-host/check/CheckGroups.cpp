@@ -21,6 +21,7 @@ const std::vector<CheckGroup>& checkGroups(Protocol protocol) {
       {"parameters", "parameters", checkParameters},
       {"strings", "strings", checkStringCopies},
       {"thumbnail", "thumbnail", checkThumbnail},
+      {"buffers", "buffers", checkBuffers},
       {"values", "values", checkValues},
       {"instances", "instances", checkInstances},
       {"gl state", "gl-state", checkGLState},

@@ -31,6 +31,8 @@ void checkParameters(Checker& checker, const std::string& modulePath, Protocol p
 void checkStringCopies(Checker& checker, const std::string& modulePath, Protocol protocol);
 // FFGL 2's thumbnail, asked for in two steps.
 void checkThumbnail(Checker& checker, const std::string& modulePath, Protocol protocol);
+// FFGL 2's buffer parameters: bins, usage, element writes and reads.
+void checkBuffers(Checker& checker, const std::string& modulePath, Protocol protocol);
 // Values set and read back on an instance.
 void checkValues(Checker& checker, const std::string& modulePath, Protocol protocol);
 // Several instances, odd sizes, FFGL 2's resize.

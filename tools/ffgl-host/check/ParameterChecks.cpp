@@ -242,6 +242,7 @@ void checkValues(Checker& c, const std::string& path, Protocol protocol) {
   });
 
   for (const ParameterInfo& parameter : session.table().all()) {
+    if (parameter.isBuffer()) continue;  // no value of its own: the buffers group checks it
     c.check("round-trip[" + std::to_string(parameter.index) + "]",
             parameterLabel(parameter) + ": value after instantiation, display, round trips",
             [&] { return valuesOf(session, instance, parameter); });

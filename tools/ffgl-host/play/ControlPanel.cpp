@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -59,6 +60,11 @@ bool ControlPanel::widget(const ParameterInfo& parameter, const std::string& lab
       return false;
     setting.value.text = field.data();
     return true;
+  }
+  if (parameter.isBuffer()) {
+    const std::string shown = label.substr(0, label.rfind("##"));
+    ImGui::TextDisabled("%s: %u bins, fed by --audio", shown.c_str(), parameter.elements);
+    return false;
   }
   if (parameter.type == FF_TYPE_BOOLEAN) {
     bool on = current.number != 0.0f;
@@ -123,6 +129,13 @@ std::vector<Setting> ControlPanel::build(const std::vector<ParameterValue>& curr
     ImGui::Text("%dx%d, resized %d times", status.width, status.height, status.resizes);
   else
     ImGui::Text("%dx%d, instance %d", status.width, status.height, status.instantiations);
+  if (status.hasAudio) {
+    // A meter over 60 dB: -60 dB of full scale reads empty.
+    char level[32];
+    std::snprintf(level, sizeof level, "%.0f dB", status.audioDb);
+    const float fill = static_cast<float>(std::clamp((status.audioDb + 60.0) / 60.0, 0.0, 1.0));
+    ImGui::ProgressBar(fill, ImVec2(-1, 0), level);
+  }
   ImGui::TextDisabled("H hides this panel, Esc quits");
   ImGui::End();
   return changes;

@@ -127,6 +127,14 @@ std::string thumbnailText(const Thumbnail& thumbnail, const std::string& written
   return size + " (info --out FILE.png writes it)";
 }
 
+// The range column: the values a parameter takes, or a buffer's bins and what they carry.
+std::string extentText(const ParameterInfo& parameter) {
+  if (parameter.isBuffer())
+    return std::to_string(parameter.elements) + " bins, " +
+           (parameter.usage == FF_USAGE_FFT ? "FFT" : "usage " + std::to_string(parameter.usage));
+  return parameter.ranged ? rangeText(parameter) : "-";
+}
+
 void printFFGL2(const CommandLine& line, const Plugin& plugin, const ParameterTable& table,
                 const InstanceTexts& texts, const Thumbnail& thumbnail) {
   printIdentity(line, plugin.identity());
@@ -147,9 +155,8 @@ void printFFGL2(const CommandLine& line, const Plugin& plugin, const ParameterTa
     const bool shown = texts.note.empty();
     const std::string& displayName = texts.displayNames[parameter.index];
     rows.add({std::to_string(parameter.index), parameter.name,
-              parameterTypeName(parameter.type, plugin.protocol()),
-              parameter.ranged ? rangeText(parameter) : "-", defaultText(parameter),
-              shown ? texts.displays[parameter.index] : "-",
+              parameterTypeName(parameter.type, plugin.protocol()), extentText(parameter),
+              defaultText(parameter), shown ? texts.displays[parameter.index] : "-",
               parameter.group.empty() ? "-" : parameter.group,
               shown && !displayName.empty() ? displayName : "-"});
   }

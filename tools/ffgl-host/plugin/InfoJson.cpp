@@ -41,6 +41,15 @@ std::string capabilities(const Plugin& plugin) {
          member("copyOrInPlace", count(cap(FF_CAP_COPYORINPLACE))) + "}";
 }
 
+// A buffer's bins and what they carry; null for a parameter that is not a buffer.
+std::string bufferOf(const ParameterInfo& info) {
+  if (!info.isBuffer()) return "null";
+  const std::string usage = info.usage == FF_USAGE_FFT        ? jsonQuoted("fft")
+                            : info.usage == FF_USAGE_STANDARD ? jsonQuoted("standard")
+                                                              : std::to_string(info.usage);
+  return "{" + member("bins", std::to_string(info.elements)) + ", " + member("usage", usage) + "}";
+}
+
 std::string parameter(const ParameterInfo& info, const Plugin& plugin, const InstanceTexts& texts) {
   const bool shown = texts.note.empty();
   std::string json = "    {" + member("index", std::to_string(info.index)) + ", " +
@@ -55,6 +64,7 @@ std::string parameter(const ParameterInfo& info, const Plugin& plugin, const Ins
   json += ", " + member("display", shown ? jsonQuoted(texts.displays[info.index]) : "null");
   if (plugin.protocol() == Protocol::FFGL_2) {
     json += ", " + member("group", jsonQuoted(info.group));
+    json += ", " + member("buffer", bufferOf(info));
     json +=
         ", " + member("displayName", shown ? jsonQuoted(texts.displayNames[info.index]) : "null");
   }

@@ -45,6 +45,18 @@ void Instance::setBeat(float beatsPerMinute, float barPhase) {
     throw HostError("the plugin failed FF_SET_BEATINFO (answered FF_FAIL)");
 }
 
+void Instance::setSampleRate(FFUInt32 hertz) { module_.call(FF_SET_SAMPLERATE, hertz, id_); }
+
+bool Instance::setElement(FFUInt32 parameter, FFUInt32 element, float value) {
+  SetParameterElementValueStruct record{parameter, element, ffNumber(ffFloatToBits(value))};
+  return !isFail(module_.call(FF_SET_PARAMETER_ELEMENT_VALUE, &record, id_));
+}
+
+FFMixed Instance::element(FFUInt32 parameter, FFUInt32 element) const {
+  GetParameterElementValueStruct request{parameter, element};
+  return module_.call(FF_GET_PARAMETER_ELEMENT_VALUE, &request, id_);
+}
+
 void Instance::resize(int width, int height) {
   FFGLViewportStruct viewport = {0, 0, static_cast<FFUInt32>(width), static_cast<FFUInt32>(height)};
   if (isFail(module_.call(FF_RESIZE, &viewport, id_)))

@@ -30,6 +30,13 @@ class Instance {
   // FF_SET_BEATINFO: beats per minute and the position in the bar, 0..1; throws HostError on
   // FF_FAIL.
   void setBeat(float beatsPerMinute, float barPhase);
+  // FF_SET_SAMPLERATE: the sample rate, Hz, of the audio fed to buffer parameters.
+  void setSampleRate(FFUInt32 hertz);
+  // FF_SET_PARAMETER_ELEMENT_VALUE: one element (an FFT bin) of a buffer parameter; false when
+  // the plugin answers FF_FAIL.
+  bool setElement(FFUInt32 parameter, FFUInt32 element, float value);
+  // FF_GET_PARAMETER_ELEMENT_VALUE on this instance: the raw answer.
+  FFMixed element(FFUInt32 parameter, FFUInt32 element) const;
   // FF_RESIZE to {0, 0, width, height}; throws HostError on FF_FAIL.
   void resize(int width, int height);
   // FF_GET_PARAM_DISPLAY_NAME: the label the plugin wants shown, "" for none (use the name).

@@ -67,6 +67,14 @@ std::string readGroup(const Module& module, FFUInt32 index) {
   return readText(buffer, kGroupBytes - 1);
 }
 
+// A buffer's usage and element count; a failed query reads as 0 (a standard buffer, no bins).
+void readBuffer(const Module& module, ParameterInfo& parameter) {
+  const FFMixed usage = module.call(FF_GET_PARAMETER_USAGE, parameter.index);
+  const FFMixed elements = module.call(FF_GET_NUM_PARAMETER_ELEMENTS, parameter.index);
+  parameter.usage = isFail(usage) ? 0 : usage.UIntValue;
+  parameter.elements = isFail(elements) ? 0 : elements.UIntValue;
+}
+
 }  // namespace
 
 ParameterTable ParameterTable::read(const Module& module, Protocol protocol) {
@@ -101,6 +109,7 @@ ParameterTable ParameterTable::read(const Module& module, Protocol protocol) {
     parameter.ranged = protocol.actualValues() && takesActualValues(parameter.type);
     if (parameter.ranged) readRange(module, parameter);
     if (protocol.has(FF_GET_PARAM_GROUP)) parameter.group = readGroup(module, i);
+    if (protocol.has(FF_GET_PARAMETER_USAGE) && parameter.isBuffer()) readBuffer(module, parameter);
     table.parameters_.push_back(parameter);
   }
   return table;
@@ -145,6 +154,9 @@ Setting ParameterTable::parse(const std::string& assignment, bool timed) const {
   setting.parameter = &find(name);
   const ParameterInfo& parameter = *setting.parameter;
   const std::string quoted = "\"" + parameter.name + "\"";
+  if (parameter.isBuffer())
+    throw HostError(quoted + " is a buffer parameter: it takes no value, its bins are written " +
+                    "one by one (--audio FILE feeds an FFT buffer)");
 
   if (equals == std::string::npos) {
     if (parameter.type == FF_TYPE_EVENT && timed) {

@@ -20,8 +20,12 @@ struct ParameterInfo {
   bool ranged = false;      // FFGL 2 float or integer: values are actual values in min..max
   float min = 0.0f;         // the values the plugin takes: FF_GET_RANGE when ranged, else 0..1
   float max = 1.0f;
-  std::string group;  // FFGL 2's FF_GET_PARAM_GROUP: the folding section it is shown in, or ""
+  std::string group;      // FFGL 2's FF_GET_PARAM_GROUP: the folding section it is shown in, or ""
+  FFUInt32 usage = 0;     // FFGL 2 buffers: FF_GET_PARAMETER_USAGE (FF_USAGE_FFT for audio)
+  FFUInt32 elements = 0;  // FFGL 2 buffers: FF_GET_NUM_PARAMETER_ELEMENTS, the bins
   bool isText() const { return text; }
+  // A buffer takes no value through FF_SETPARAMETER: its elements are written one by one.
+  bool isBuffer() const { return type == FF_TYPE_BUFFER; }
 };
 
 // A value to send: a float in the parameter's min..max for every type but text.

@@ -58,7 +58,7 @@ unsigned pngWorkerCount() {
 }  // namespace
 
 FrameOutput::FrameOutput(const std::string& dir, int width, int height, long frameCount, double fps,
-                         bool keepAlpha)
+                         bool keepAlpha, const std::string& audioPath)
     : width_(width),
       height_(height),
       keepAlpha_(keepAlpha),
@@ -76,8 +76,12 @@ FrameOutput::FrameOutput(const std::string& dir, int width, int height, long fra
     summary_.videoNote = "no video: the ffmpeg program is not on PATH";
   } else {
     const std::string videoPath = dir + "/show.mp4";
-    video_ = std::make_unique<VideoPipe>(ffmpeg, videoPath, dir + "/ffmpeg.log", width, height, fps,
-                                         poolFrames(width, height));
+    const std::string log = dir + "/ffmpeg.log";
+    video_ = audioPath.empty()
+                 ? std::make_unique<VideoPipe>(ffmpeg, videoPath, log, width, height, fps,
+                                               poolFrames(width, height))
+                 : std::make_unique<VideoPipe>(ffmpeg, videoPath, log, width, height, fps,
+                                               poolFrames(width, height), audioPath, frameCount);
     summary_.videoPath = videoPath;
   }
 

@@ -31,9 +31,10 @@ struct OutputSummary {
 class FrameOutput {
  public:
   // Creates DIR and DIR/frames (removing frame PNGs of an earlier run), starts the writers.
-  // Throws HostError when the folders cannot be made.
+  // The video gets the sound of `audioPath` when one is given. Throws HostError when the folders
+  // cannot be made.
   FrameOutput(const std::string& dir, int width, int height, long frameCount, double fps,
-              bool keepAlpha);
+              bool keepAlpha, const std::string& audioPath = "");
   ~FrameOutput();
   FrameOutput(const FrameOutput&) = delete;
   FrameOutput& operator=(const FrameOutput&) = delete;

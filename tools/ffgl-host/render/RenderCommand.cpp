@@ -1,6 +1,9 @@
 // `ffgl-host render`: the plugin driven headless into a framebuffer object of the context its
-// protocol asks for, paced in real time (the plugin keeps its own clock), optionally with a
-// tempo, writing frames, a contact sheet and a video.
+// protocol asks for, optionally with a tempo, writing frames, a contact sheet and a video. A
+// plugin that takes host time is drawn as fast as the machine allows, each frame exactly 1/fps of
+// host time after the last, so the video holds the show time it lasts however slow the machine.
+// A plugin that keeps its own clock can only be paced in real time; when the machine cannot keep
+// that pace its show runs ahead of the video, which is said once.
 #include <epoxy/gl.h>
 #include <signal.h>
 
@@ -11,6 +14,7 @@
 #include <thread>
 
 #include "Commands.h"
+#include "audio/AudioFeed.h"
 #include "platform/egl/HeadlessGL.h"
 #include "plugin/CrashGuard.h"
 #include "plugin/InputTexture.h"
@@ -37,11 +41,22 @@ void readFrame(const headless::Framebuffer& framebuffer, Frame& frame) {
   glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.pixels.data());
 }
 
-std::string summaryLine(long frames, const CommandLine& line, double elapsed,
+// Once, on the first frame that starts a whole frame late: a plugin on its own clock then moves
+// on by more than a frame's show time between frames.
+void warnFallingBehind(long frame, double lateSeconds, double fps) {
+  std::fprintf(stderr,
+               "ffgl-host: frame %ld starts %.3f s late: this machine draws slower than %g fps, "
+               "and the plugin keeps its own clock (it does not take host time), so its show "
+               "runs faster in the video than it would live\n",
+               frame, lateSeconds, fps);
+}
+
+std::string summaryLine(long frames, const CommandLine& line, double elapsed, bool paced,
                         const OutputSummary* output) {
   char text[512];
-  std::snprintf(text, sizeof text, "rendered %ld frames of %dx%d in %.2f s: %.1f fps (target %g)",
-                frames, line.width, line.height, elapsed, frames / elapsed, line.fps);
+  std::snprintf(text, sizeof text, "rendered %ld frames of %dx%d in %.2f s: %.1f fps (%s %g)",
+                frames, line.width, line.height, elapsed, frames / elapsed,
+                paced ? "target" : "host time at", line.fps);
   std::string summary = text;
   if (!output) return summary + "; no files (use --out DIR to keep them)";
   summary += "; frames in " + output->framesDir + "/, contact sheet " + output->sheetPath;
@@ -67,6 +82,9 @@ int runRender(const CommandLine& line) {
   const std::vector<Setting> sets = resolveSets(table, line);
   Schedule schedule = resolveSchedule(table, line, frameCount / line.fps);
   const Tempo tempo(line, plugin.protocol());
+  AudioTrack track;
+  if (!line.audio.empty()) track = readAudioTrack(line.audio);
+  AudioFeed audio(table, track);
 
   std::unique_ptr<headless::GLContext> context;
   try {
@@ -80,12 +98,13 @@ int runRender(const CommandLine& line) {
   std::unique_ptr<FrameOutput> output;
   if (!line.outDir.empty())
     output = std::make_unique<FrameOutput>(line.outDir, line.width, line.height, frameCount,
-                                           line.fps, line.keepAlpha);
+                                           line.fps, line.keepAlpha, line.audio);
 
+  const bool sendTime = plugin.supports(FF_CAP_SETTIME);
+  const bool paced = line.realtime || !sendTime;
   double elapsed = 0.0;
   {
     Instance instance(plugin.module(), line.width, line.height);
-    const bool sendTime = plugin.supports(FF_CAP_SETTIME);
     for (const Setting& setting : sets) {
       if (setting.press)
         schedule.pressNow(setting);
@@ -94,17 +113,26 @@ int runRender(const CommandLine& line) {
     }
 
     Progress progress(frameCount);
+    bool warned = false;
     const Clock::time_point start = Clock::now();
     for (long n = 0; n < frameCount; ++n) {
       const double showTime = n / line.fps;
-      std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
-                                                std::chrono::duration<double>(showTime)));
+      if (paced) {
+        const double late = secondsSince(start) - showTime;
+        if (!sendTime && !warned && late > 1.0 / line.fps) {
+          warnFallingBehind(n + 1, late, line.fps);
+          warned = true;
+        }
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                  std::chrono::duration<double>(showTime)));
+      }
       for (const Setting& setting : schedule.due(showTime))
         instance.set(*setting.parameter, setting.value);
       if (sendTime) instance.setTime(showTime);
       framebuffer.bind();
       try {
         if (tempo.given()) instance.setBeat(tempo.beatsPerMinute(), tempo.barPhase(showTime));
+        audio.feed(instance, showTime);
         instance.processFrame(framebuffer.name(), inputs.count(), inputs.records());
       } catch (const HostError& error) {
         throw HostError(std::string(error.what()) + " at frame " + std::to_string(n + 1));
@@ -114,16 +142,19 @@ int runRender(const CommandLine& line) {
         readFrame(framebuffer, *frame);
         output->submit(std::move(frame));
       }
-      progress.update(n + 1, std::max(secondsSince(start), (n + 1) / line.fps));
+      progress.update(
+          n + 1, paced ? std::max(secondsSince(start), (n + 1) / line.fps) : secondsSince(start));
     }
     // The last frame owns its whole slot: a run that kept pace reports the target rate.
-    elapsed = std::max(secondsSince(start), frameCount / line.fps);
+    elapsed = paced ? std::max(secondsSince(start), frameCount / line.fps) : secondsSince(start);
     progress.finish();
   }
 
   OutputSummary written;
   if (output) written = output->finish();
-  std::printf("%s\n", summaryLine(frameCount, line, elapsed, output ? &written : nullptr).c_str());
+  std::string summary = summaryLine(frameCount, line, elapsed, paced, output ? &written : nullptr);
+  if (!line.audio.empty()) summary += "; sound " + line.audio + " " + audio.description();
+  std::printf("%s\n", summary.c_str());
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "render/BlockingQueue.h"
 #include "render/Frame.h"
@@ -23,6 +24,11 @@ class VideoPipe {
   // `queueFrames` bounds the frames waiting for the encoder.
   VideoPipe(const std::string& ffmpeg, const std::string& outputPath, const std::string& logPath,
             int width, int height, double fps, size_t queueFrames);
+  // The same with the sound of `audioPath` from its start, in AAC, as long as the `frames`
+  // frames last: cut there, or padded with silence up to there.
+  VideoPipe(const std::string& ffmpeg, const std::string& outputPath, const std::string& logPath,
+            int width, int height, double fps, size_t queueFrames, const std::string& audioPath,
+            long frames);
   ~VideoPipe();  // finishes if finish() was not called
   VideoPipe(const VideoPipe&) = delete;
   VideoPipe& operator=(const VideoPipe&) = delete;
@@ -33,6 +39,8 @@ class VideoPipe {
   std::string finish();
 
  private:
+  void start(const std::string& ffmpeg, std::vector<std::string> arguments,
+             const std::string& logPath);
   void writeFrames();
 
   std::string logPath_;

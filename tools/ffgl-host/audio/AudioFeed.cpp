@@ -1,0 +1,41 @@
+#include "audio/AudioFeed.h"
+
+#include <cmath>
+
+namespace ffglhost {
+
+bool isFedBuffer(const ParameterInfo& parameter) {
+  return parameter.type == FF_TYPE_BUFFER && parameter.usage == FF_USAGE_FFT &&
+         parameter.elements > 0 && parameter.elements <= kMostFedBins;
+}
+
+AudioFeed::AudioFeed(const ParameterTable& table, const AudioTrack& track) : track_(track) {
+  for (const ParameterInfo& parameter : table.all())
+    if (isFedBuffer(parameter))
+      buffers_.push_back({parameter.index, Spectrum(static_cast<int>(parameter.elements))});
+}
+
+std::string AudioFeed::description() const {
+  if (buffers_.empty()) return "the plugin has no FFT buffer to feed";
+  std::string bins;
+  for (const Buffer& buffer : buffers_)
+    bins += (bins.empty() ? "" : ", ") + std::to_string(buffer.spectrum.bins());
+  return "fed to " + std::to_string(buffers_.size()) + " FFT buffer" +
+         (buffers_.size() == 1 ? "" : "s") + " (" + bins + " bins)";
+}
+
+void AudioFeed::feed(Instance& instance, double seconds) {
+  if (buffers_.empty()) return;
+  if (rateSentTo_ != instance.id()) {
+    instance.setSampleRate(static_cast<FFUInt32>(track_.sampleRate));
+    rateSentTo_ = instance.id();
+  }
+  const long end = std::lround(seconds * track_.sampleRate);
+  for (Buffer& buffer : buffers_) {
+    const std::vector<float>& bins = buffer.spectrum.of(track_.samples, end);
+    for (size_t k = 0; k < bins.size(); ++k)
+      instance.setElement(buffer.index, static_cast<FFUInt32>(k), bins[k]);
+  }
+}
+
+}  // namespace ffglhost

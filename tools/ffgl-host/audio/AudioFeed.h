@@ -1,0 +1,44 @@
+// What an FFGL 2 host does with a track before each frame: the sample rate (FF_SET_SAMPLERATE)
+// once per instance, then every bin of each of the plugin's FFT buffers (parameters of type
+// buffer with usage FFT) with FF_SET_PARAMETER_ELEMENT_VALUE, from the spectrum of the audio
+// that ends at the frame's time. A plugin without such a buffer gets nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "audio/AudioTrack.h"
+#include "audio/Spectrum.h"
+#include "plugin/Instance.h"
+#include "plugin/ParameterTable.h"
+
+namespace ffglhost {
+
+// The most bins fed: a buffer that asks for more (or for none) is left alone.
+constexpr FFUInt32 kMostFedBins = 1u << 16;
+
+// Whether a parameter is an FFT buffer that --audio feeds.
+bool isFedBuffer(const ParameterInfo& parameter);
+
+class AudioFeed {
+ public:
+  AudioFeed(const ParameterTable& table, const AudioTrack& track);
+
+  bool feedsAnything() const { return !buffers_.empty(); }
+  // For the summary: "fed to 1 FFT buffer (512 bins)", or that the plugin has none.
+  std::string description() const;
+  // Sends the spectrum ending at `seconds` of the track to every FFT buffer of the instance.
+  void feed(Instance& instance, double seconds);
+
+ private:
+  struct Buffer {
+    FFUInt32 index;
+    Spectrum spectrum;
+  };
+
+  const AudioTrack& track_;
+  std::vector<Buffer> buffers_;
+  FFInstanceID rateSentTo_ = nullptr;
+};
+
+}  // namespace ffglhost
