@@ -27,6 +27,10 @@ constexpr double kEnvelopeFallRate = 15.0;
 // faint spread of a sound's start over the whole spectrum, stay unheard however wide the band.
 constexpr float kBinRiseDeadZone = 0.1f;
 constexpr float kDeadZoneRatio = 1.10517092f;  // e to the kBinRiseDeadZone
+// e^x lies between 1 + x and 1 + x + x^2 for a small x: the ratio is written for the dead zone.
+static_assert(kDeadZoneRatio > 1.0f + kBinRiseDeadZone &&
+                  kDeadZoneRatio < 1.0f + kBinRiseDeadZone + kBinRiseDeadZone * kBinRiseDeadZone,
+              "kDeadZoneRatio must be e to the kBinRiseDeadZone");
 // A bin's rise counts up to a factor of 10^4 (80 dB), a log of 9.2: more is the same start, and
 // products of eight such ratios stay finite.
 constexpr float kLargestBinRatio = 1e4f;
