@@ -20,14 +20,12 @@ build: deps build/CMakeCache.txt
 	@cmake --build --preset build -j $(JOBS)
 
 # The source format, the suite, then the suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the tests of instances and threads under ThreadSanitizer, then the
-# plugMain fuzzer over its seed corpus and for FUZZ_CI_SECONDS more.
+# UndefinedBehaviorSanitizer, and beside that the tests of instances and threads under
+# ThreadSanitizer and the plugMain fuzzer over its seed corpus and for FUZZ_CI_SECONDS more
+# (scripts/suite.sh says why beside, and sums up each part's result and time).
 test: check-format build
-	@ctest --preset build -j $(JOBS)
-	@$(MAKE) --no-print-directory sanitize
-	@$(MAKE) --no-print-directory tsan
-	@$(MAKE) --no-print-directory fuzz-corpus
-	@$(MAKE) --no-print-directory fuzz-ci
+	@scripts/install-deps.sh fuzz
+	@JOBS=$(JOBS) FUZZ_CI_SECONDS=$(FUZZ_CI_SECONDS) scripts/suite.sh
 
 # Every test built and run with ASan and UBSan, leak checking on, in build-asan/.
 sanitize: deps

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the project and all of its tests with AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-asan/ (or $ASAN_BUILD_DIR) and runs every test there, leak checking on.
+# build-asan/ (or $ASAN_BUILD_DIR) and runs every test there, leak checking on:
+#   scripts/sanitize.sh          builds, then runs the tests;
+#   scripts/sanitize.sh build    only builds (scripts/suite.sh runs the tests beside other work);
+#   scripts/sanitize.sh run      only runs the tests of the tree built before.
 #
 # The build is a debug build optimised a little (-O1, as the sanitizers' authors advise), which
 # keeps the overnight show to minutes. Every report ends the test that caused it: address errors
@@ -12,9 +15,17 @@ cd "$(dirname "$0")/.."
 
 dir=${ASAN_BUILD_DIR:-build-asan}
 jobs=${JOBS:-$(nproc)}
-# The build-asan preset (CMakePresets.json) holds the compiler and linker flags.
-cmake --preset build-asan -B "$dir" >/dev/null
-cmake --build "$dir" -j "$jobs"
+step=${1:-all}
+case $step in
+  all | build | run) ;;
+  *) echo "sanitize: the step is build or run (or none for both), not '$step'" >&2; exit 2 ;;
+esac
+if [[ $step != run ]]; then
+  # The build-asan preset (CMakePresets.json) holds the compiler and linker flags.
+  cmake --preset build-asan -B "$dir" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+fi
+[[ $step == build ]] && exit 0
 
 export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
 # shellcheck source=machine.sh
