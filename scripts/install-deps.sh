@@ -21,10 +21,11 @@ packages_for() {
                  libgl-dev libegl-dev libglu1-mesa-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri libstb-dev zlib1g-dev clang-format \
                  libkissfft-dev libsndfile1-dev aubio-tools lmms-common" ;;
     # ffgl-host's --audio: libsndfile decodes the track, KissFFT makes its spectrum each frame,
-    # PulseAudio's simple API plays it in `play`; the tests play it to a PulseAudio server of their
-    # own with a null sink.
+    # PulseAudio's simple API plays it in `play` and records `--audio-in`; the tests play it to a
+    # PulseAudio server of their own with a null sink, and play a tone into that sink with pacat
+    # for the input to hear on its monitor.
     host) echo "libglfw3-dev libimgui-dev xvfb xauth libsndfile1-dev libkissfft-dev libpulse-dev \
-                pulseaudio" ;;
+                pulseaudio pulseaudio-utils" ;;
     show) echo "ffmpeg" ;;
     # clang with libFuzzer and the sanitizer runtimes; llvm-14 for the symbolizer of its reports.
     fuzz) echo "clang-14 clang libclang-rt-14-dev llvm-14" ;;

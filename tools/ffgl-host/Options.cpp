@@ -20,8 +20,8 @@ const std::set<std::string>& optionsOf(const std::string& command) {
   static const std::set<std::string> render = {"--size",     "--seconds", "--fps",   "--set",
                                                "--at",       "--out",     "--alpha", "--bpm",
                                                "--realtime", "--audio"};
-  static const std::set<std::string> play = {"--size",       "--set", "--at",   "--frames",
-                                             "--screenshot", "--bpm", "--audio"};
+  static const std::set<std::string> play = {"--size",       "--set", "--at",    "--frames",
+                                             "--screenshot", "--bpm", "--audio", "--audio-in"};
   static const std::set<std::string> check = {"--timeout", "--strict", "--list",
                                               "--only",    "--skip",   "--report"};
   if (command == "render") return render;
@@ -70,6 +70,14 @@ void appendList(const std::string& text, std::vector<std::string>& list) {
   }
 }
 
+// Whether the word after --audio-in is its DEVICE. PulseAudio's source names hold no slash and
+// start with no dash; a module is a path, or a file ending in .so.
+bool isDevice(const std::string& word) {
+  const bool module = word.find('/') != std::string::npos ||
+                      (word.size() > 3 && word.compare(word.size() - 3, 3, ".so") == 0);
+  return !word.empty() && word[0] != '-' && !module;
+}
+
 }  // namespace
 
 const char* usageText() {
@@ -88,7 +96,10 @@ const char* usageText() {
          "          --audio FILE: its spectrum fed to the plugin's FFT buffer; in the video\n"
          "  play    a window with the plugin live and a control panel\n"
          "          --size WxH (1280x720) --set NAME=VALUE --at SECONDS:NAME[=VALUE]\n"
-         "          --frames N --screenshot FILE --bpm BPM --audio FILE\n"
+         "          --frames N --screenshot FILE --bpm BPM --audio FILE (also heard)\n"
+         "          --audio-in [DEVICE]: live input from a PulseAudio source (default: the\n"
+         "          server's default source; a monitor, e.g. alsa_output.NAME.monitor, hears\n"
+         "          what the machine plays), its spectrum fed to the plugin; not with --audio\n"
          "  check   conformance checks, one line each; exit status 0 when nothing that breaks\n"
          "          hosts failed, 1 when something did, 2 when the plugin cannot be checked\n"
          "          --timeout SECONDS (10) per check  --strict: robustness failures count\n"
@@ -137,12 +148,21 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
     if (!allowed.count(argument)) {
       static const std::set<std::string> known = {
-          "--size",   "--seconds",    "--fps",     "--set",    "--at",       "--out",   "--alpha",
-          "--frames", "--screenshot", "--timeout", "--bpm",    "--realtime", "--audio", "--strict",
-          "--list",   "--only",       "--skip",    "--report", "--json"};
+          "--size", "--seconds",  "--fps",    "--set",        "--at",
+          "--out",  "--alpha",    "--frames", "--screenshot", "--timeout",
+          "--bpm",  "--realtime", "--audio",  "--strict",     "--list",
+          "--only", "--skip",     "--report", "--json",       "--audio-in"};
       if (known.count(argument))
         throw UsageError("option " + argument + " is not used by " + line.command);
       throw UsageError("unknown option " + argument);
+    }
+    if (argument == "--audio-in") {  // its DEVICE may be left out
+      line.audioIn = true;
+      if (hasValue)
+        line.audioInDevice = value;
+      else if (i + 1 < argc && isDevice(argv[i + 1]))
+        line.audioInDevice = argv[++i];
+      continue;
     }
     static const std::set<std::string> flags = {"--alpha", "--realtime", "--strict", "--list",
                                                 "--json"};
@@ -205,6 +225,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
       line.timeout = parseNumber(argument, value, 0.1, 3600);
     }
   }
+  if (line.audioIn && !line.audio.empty())
+    throw UsageError(
+        "--audio and --audio-in both give the sound: take the track or the live input");
   if (line.module.empty()) line.module = defaultModulePath();
   return line;
 }

@@ -30,6 +30,8 @@ struct CommandLine {
   double timeout = 10.0;             // --timeout SECONDS: check's limit for one check
   bool realtime = false;             // --realtime: render paces even a plugin that takes host time
   std::string audio;                 // --audio FILE: the track fed to the plugin (and muxed)
+  bool audioIn = false;              // play --audio-in: live input fed to the plugin
+  std::string audioInDevice;         // --audio-in DEVICE: a PulseAudio source; "" for the default
   bool strict = false;               // check --strict: robustness failures fail the run
   bool listChecks = false;           // check --list: print the checks, run none
   std::vector<std::string> only;     // check --only ID,...: ids or groups to run

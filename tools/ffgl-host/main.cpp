@@ -9,11 +9,15 @@
 
 int main(int argc, char** argv) {
   using namespace ffglhost;
-  if (argc >= 2 && (!std::strcmp(argv[1], "help") || !std::strcmp(argv[1], "--help") ||
-                    !std::strcmp(argv[1], "-h"))) {
+  if (argc >= 2 && (!std::strcmp(argv[1], "help") || !std::strcmp(argv[1], "-h"))) {
     std::fputs(usageText(), stdout);
     return 0;
   }
+  for (int i = 1; i < argc; ++i)  // `ffgl-host play --help` too
+    if (!std::strcmp(argv[i], "--help")) {
+      std::fputs(usageText(), stdout);
+      return 0;
+    }
   try {
     const CommandLine line = parseCommandLine(argc, argv);
     if (line.command == "info") return runInfo(line);

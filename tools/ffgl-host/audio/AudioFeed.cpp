@@ -1,7 +1,5 @@
 #include "audio/AudioFeed.h"
 
-#include <cmath>
-
 namespace ffglhost {
 
 bool isFedBuffer(const ParameterInfo& parameter) {
@@ -9,7 +7,7 @@ bool isFedBuffer(const ParameterInfo& parameter) {
          parameter.elements > 0 && parameter.elements <= kMostFedBins;
 }
 
-AudioFeed::AudioFeed(const ParameterTable& table, const AudioTrack& track) : track_(track) {
+AudioFeed::AudioFeed(const ParameterTable& table, const SampleSource& source) : source_(source) {
   for (const ParameterInfo& parameter : table.all())
     if (isFedBuffer(parameter))
       buffers_.push_back({parameter.index, Spectrum(static_cast<int>(parameter.elements))});
@@ -27,12 +25,11 @@ std::string AudioFeed::description() const {
 void AudioFeed::feed(Instance& instance, double seconds) {
   if (buffers_.empty()) return;
   if (rateSentTo_ != instance.id()) {
-    instance.setSampleRate(static_cast<FFUInt32>(track_.sampleRate));
+    instance.setSampleRate(static_cast<FFUInt32>(source_.sampleRate()));
     rateSentTo_ = instance.id();
   }
-  const long end = std::lround(seconds * track_.sampleRate);
   for (Buffer& buffer : buffers_) {
-    const std::vector<float>& bins = buffer.spectrum.of(track_.samples, end);
+    const std::vector<float>& bins = buffer.spectrum.of(source_, seconds);
     for (size_t k = 0; k < bins.size(); ++k)
       instance.setElement(buffer.index, static_cast<FFUInt32>(k), bins[k]);
   }

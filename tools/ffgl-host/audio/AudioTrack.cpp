@@ -2,8 +2,6 @@
 
 #include <sndfile.h>
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include "shared/Errors.h"
@@ -19,15 +17,6 @@ struct SoundFileClose {
 constexpr sf_count_t kBlockFrames = 4096;
 
 }  // namespace
-
-double levelBefore(const AudioTrack& track, long end, long count) {
-  const long size = static_cast<long>(track.samples.size());
-  double sum = 0.0;
-  for (long at = std::max(0L, end - count); at < std::min(end, size); ++at)
-    sum += double(track.samples[at]) * track.samples[at];
-  const double rms = count > 0 ? std::sqrt(sum / count) : 0.0;
-  return std::max(-120.0, 20.0 * std::log10(std::max(rms, 1e-6)));
-}
 
 AudioTrack readAudioTrack(const std::string& path) {
   SF_INFO info{};

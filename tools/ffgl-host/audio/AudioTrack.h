@@ -15,10 +15,6 @@ struct AudioTrack {
   double seconds() const { return sampleRate > 0 ? double(samples.size()) / sampleRate : 0.0; }
 };
 
-// The level, in dB of full scale, of the `count` samples ending just before sample `end` (the
-// root of their mean square; silence outside the track); -120 dB at most quiet.
-double levelBefore(const AudioTrack& track, long end, long count);
-
 // Throws HostError with libsndfile's reason when the file cannot be read.
 AudioTrack readAudioTrack(const std::string& path);
 

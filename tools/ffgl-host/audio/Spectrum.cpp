@@ -29,13 +29,9 @@ Spectrum::Spectrum(int bins)
   toMagnitude_ = static_cast<float>(2.0 / windowSum);
 }
 
-const std::vector<float>& Spectrum::of(const std::vector<float>& samples, long end) {
-  const long size = 2L * bins_;
-  const long count = static_cast<long>(samples.size());
-  for (long n = 0; n < size; ++n) {
-    const long at = end - size + n;
-    windowed_[n] = at >= 0 && at < count ? samples[at] * window_[n] : 0.0f;
-  }
+const std::vector<float>& Spectrum::of(const SampleSource& source, double seconds) {
+  source.copyWindow(seconds, windowed_.data(), windowed_.size());
+  for (size_t n = 0; n < windowed_.size(); ++n) windowed_[n] *= window_[n];
   kiss_fftr(fft_.get(), windowed_.data(), transform_.data());
   for (int k = 0; k < bins_; ++k)
     magnitudes_[k] = std::hypot(transform_[k].r, transform_[k].i) * toMagnitude_;

@@ -1,13 +1,15 @@
 // The spectrum an FFGL 2 host hands a plugin's FFT buffer: the magnitudes of the Hann-windowed
-// 2 x bins samples that end at a given sample (samples before the track's start are silence), in
-// bins spread linearly from 0 Hz to half the sample rate. A full-scale sine centred on a bin reads
-// 1 there. KissFFT does the transform; the buffers are made once.
+// 2 x bins samples a source holds for a frame (a track's that end at the frame's time, a live
+// input's latest), in bins spread linearly from 0 Hz to half the sample rate. A full-scale sine
+// centred on a bin reads 1 there. KissFFT does the transform; the buffers are made once.
 #pragma once
 
 #include <kiss_fftr.h>
 
 #include <memory>
 #include <vector>
+
+#include "audio/SampleSource.h"
 
 namespace ffglhost {
 
@@ -16,9 +18,8 @@ class Spectrum {
   explicit Spectrum(int bins);
 
   int bins() const { return bins_; }
-  // The magnitudes of the window of samples ending just before `end`, which may lie past either
-  // end of the track.
-  const std::vector<float>& of(const std::vector<float>& samples, long end);
+  // The magnitudes of the window the source holds for the frame at `seconds` of show time.
+  const std::vector<float>& of(const SampleSource& source, double seconds);
 
  private:
   struct FftFree {

@@ -63,7 +63,8 @@ bool ControlPanel::widget(const ParameterInfo& parameter, const std::string& lab
   }
   if (parameter.isBuffer()) {
     const std::string shown = label.substr(0, label.rfind("##"));
-    ImGui::TextDisabled("%s: %u bins, fed by --audio", shown.c_str(), parameter.elements);
+    ImGui::TextDisabled("%s: %u bins, fed by --audio or --audio-in", shown.c_str(),
+                        parameter.elements);
     return false;
   }
   if (parameter.type == FF_TYPE_BOOLEAN) {

@@ -1,6 +1,7 @@
 // The control panel of `play`, made from the plugin's parameter list with Dear ImGui: sliders
 // for floats (over an FFGL 2 parameter's range), check boxes for switches, buttons for events,
-// text fields for texts, the frame times, and the level of the track `--audio` feeds. An FFGL 2
+// text fields for texts, the frame times, and the level of the sound fed to the plugin (`--audio`,
+// `--audio-in`). An FFGL 2
 // plugin's parameters are labelled with their display names and shown in folding sections, one for
 // each run of a group.
 #pragma once
@@ -22,8 +23,8 @@ struct PanelStatus {
   int height = 0;
   int instantiations = 0;  // instances made so far (1 + resizes for FFGL 1.5)
   int resizes = 0;         // FF_RESIZE calls so far (FFGL 2)
-  bool hasAudio = false;   // --audio given: the level meter is shown
-  double audioDb = -120;   // the track's level over the last frame's window, dB of full scale
+  bool hasAudio = false;   // a track or a live input is fed: the level meter is shown
+  double audioDb = -120;   // the sound's level over the last frame's window, dB of full scale
 };
 
 class ControlPanel {

@@ -12,17 +12,15 @@
 #include <imgui_impl_opengl3.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Commands.h"
-#include "audio/AudioFeed.h"
-#include "audio/SoundOutput.h"
 #include "platform/egl/HeadlessGL.h"
 #include "play/ControlPanel.h"
+#include "play/PlayAudio.h"
 #include "plugin/CrashGuard.h"
 #include "plugin/InputTexture.h"
 #include "plugin/Instance.h"
@@ -139,9 +137,7 @@ int runPlay(const CommandLine& line) {
   const std::vector<Setting> sets = resolveSets(table, line);
   Schedule schedule = resolveSchedule(table, line, -1.0);
   const Tempo tempo(line, plugin.protocol());
-  AudioTrack track;
-  if (!line.audio.empty()) track = readAudioTrack(line.audio);
-  AudioFeed audio(table, track);
+  PlayAudio audio(line, table);
   const bool sendTime = plugin.supports(FF_CAP_SETTIME);
   const FFUInt32 inputFrames = inputFramesFor(plugin.capability(FF_CAP_MINIMUMINPUTFRAMES));
 
@@ -159,7 +155,6 @@ int runPlay(const CommandLine& line) {
   panel.showTexts(values);
   Stage stage;
   PanelStatus status;
-  status.hasAudio = !line.audio.empty();
   bool panelShown = true;
   std::vector<uint8_t> screenshot;
 
@@ -182,14 +177,8 @@ int runPlay(const CommandLine& line) {
     ++status.resizes;
   };
 
-  // The sound starts with the clock of the frames: the frame at t hears the track at t.
-  std::unique_ptr<SoundOutput> sound;
-  if (!line.audio.empty()) {
-    sound = std::make_unique<SoundOutput>(track);
-    if (!sound->playing())
-      std::fprintf(stderr, "ffgl-host: no audio output (%s): playing %s silent\n",
-                   sound->problem().c_str(), line.audio.c_str());
-  }
+  audio.start();
+  status.hasAudio = audio.hears();
   const Clock::time_point start = Clock::now();
   Clock::time_point previous = start;
   long frames = 0;
@@ -237,9 +226,7 @@ int runPlay(const CommandLine& line) {
     }
     if (sendTime) stage.instance->setTime(showTime);
     if (tempo.given()) stage.instance->setBeat(tempo.beatsPerMinute(), tempo.barPhase(showTime));
-    audio.feed(*stage.instance, showTime);
-    if (status.hasAudio)
-      status.audioDb = levelBefore(track, std::lround(showTime * track.sampleRate), 1024);
+    status.audioDb = audio.feed(*stage.instance, showTime);
 
     stage.framebuffer->bind();
     const Clock::time_point before = Clock::now();
@@ -268,8 +255,7 @@ int runPlay(const CommandLine& line) {
     ++frames;
   }
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  const bool heard = sound && sound->playing();
-  sound.reset();
+  audio.stop();
   const int shotWidth = status.width, shotHeight = status.height;
   stage.instance.reset();
   stage.inputs.reset();
@@ -280,8 +266,7 @@ int runPlay(const CommandLine& line) {
   std::snprintf(text, sizeof text, " in %.2f s (%.1f fps)", elapsed,
                 elapsed > 0 ? frames / elapsed : 0.0);
   summary += text;
-  if (!line.audio.empty())
-    summary += heard ? "; sound " + line.audio : "; silent (no audio output)";
+  summary += audio.summary();
   if (!line.screenshot.empty() && !screenshot.empty()) {
     std::string error;
     if (!pngfile::write(line.screenshot, {screenshot.data(), shotWidth, shotHeight, true},

@@ -15,6 +15,7 @@
 
 #include "Commands.h"
 #include "audio/AudioFeed.h"
+#include "audio/TrackSamples.h"
 #include "platform/egl/HeadlessGL.h"
 #include "plugin/CrashGuard.h"
 #include "plugin/InputTexture.h"
@@ -84,7 +85,8 @@ int runRender(const CommandLine& line) {
   const Tempo tempo(line, plugin.protocol());
   AudioTrack track;
   if (!line.audio.empty()) track = readAudioTrack(line.audio);
-  AudioFeed audio(table, track);
+  const TrackSamples samples(track);
+  AudioFeed audio(table, samples);
 
   std::unique_ptr<headless::GLContext> context;
   try {

@@ -1,0 +1,86 @@
+// The command line of play's live input: `--audio-in` with its DEVICE left out, given after it
+// or with `=`, told apart from the module that may follow it; and refused beside `--audio FILE`
+// and by the other commands.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Options.h"
+#include "shared/Errors.h"
+
+namespace {
+
+using ffglhost::CommandLine;
+using ffglhost::UsageError;
+
+CommandLine parse(std::vector<std::string> words) {
+  words.insert(words.begin(), "ffgl-host");
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  return ffglhost::parseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(AudioInOption, TakesAnOptionalDeviceAndTellsItFromTheModule) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string module;  // "" for the default module
+    std::string device;
+    long frames;
+  };
+  const std::string monitor = "alsa_output.pci-0000_00_1f.3.analog-stereo.monitor";
+  const Case cases[] = {
+      {{"play", "--audio-in"}, "", "", -1},
+      {{"play", "mod.so", "--audio-in"}, "mod.so", "", -1},
+      {{"play", "--audio-in", monitor}, "", monitor, -1},
+      {{"play", "mod.so", "--audio-in", monitor, "--frames", "3"}, "mod.so", monitor, 3},
+      {{"play", "--audio-in", "--frames", "3"}, "", "", 3},
+      {{"play", "--audio-in", "mod.so"}, "mod.so", "", -1},
+      {{"play", "--audio-in", "build/ffglSparkfall2"}, "build/ffglSparkfall2", "", -1},
+      {{"play", "--audio-in", "line-in", "mod.so"}, "mod.so", "line-in", -1},
+      {{"play", "--audio-in=" + monitor, "mod.so"}, "mod.so", monitor, -1},
+      {{"play", "--audio-in=", "mod.so"}, "mod.so", "", -1},
+      {{"play", "--frames", "3", "--audio-in"}, "", "", 3},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const auto& word : c.words) shown += " " + word;
+    SCOPED_TRACE(shown);
+    const CommandLine line = parse(c.words);
+    EXPECT_TRUE(line.audioIn);
+    EXPECT_EQ(line.audioInDevice, c.device);
+    EXPECT_TRUE(line.audio.empty());
+    EXPECT_EQ(line.frames, c.frames);
+    EXPECT_EQ(line.module, c.module.empty() ? ffglhost::defaultModulePath() : c.module);
+  }
+  EXPECT_FALSE(parse({"play", "--audio", "track.wav"}).audioIn);
+}
+
+TEST(AudioInOption, IsRefusedBesideATrackAndByTheOtherCommands) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string reason;
+  };
+  const std::string both = "--audio and --audio-in both give the sound";
+  const Case cases[] = {
+      {{"play", "--audio", "track.wav", "--audio-in"}, both},
+      {{"play", "--audio-in", "line-in", "--audio=track.wav"}, both},
+      {{"play", "--audio-in=line-in", "--audio", "track.wav"}, both},
+      {{"render", "--audio-in"}, "option --audio-in is not used by render"},
+      {{"info", "--audio-in"}, "option --audio-in is not used by info"},
+      {{"check", "--audio-in"}, "option --audio-in is not used by check"},
+      {{"play", "--audio-in", "one", "two", "three"}, "more than one module given"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const auto& word : c.words) shown += " " + word;
+    try {
+      parse(c.words);
+      ADD_FAILURE() << shown << " was accepted";
+    } catch (const UsageError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(c.reason, 0), 0u) << shown << ": " << error.what();
+    }
+  }
+}
+
+}  // namespace
