@@ -142,6 +142,21 @@ TEST_F(AudioFeed, APluginWithoutAnFFTBufferSimplyPlays) {
   }
 }
 
+// Without a track there is no sound to hand over: the plugin gets no sample rate (0 is no rate,
+// and a plugin may refuse it) and no bins, and draws as it would in a host that feeds no audio.
+TEST_F(AudioFeed, WithoutATrackThePluginGetsNeitherARateNorBins) {
+  const auto result =
+      host({"render", kAudioPlugin2, "--size", "64x36", "--seconds", "0.3", "--fps", "10"},
+           {"FFGL_TEST_RECORD=" + record_});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  const auto frames = hosttest::readRecord(record_);
+  ASSERT_EQ(frames.size(), 3u);
+  for (const auto& frame : frames) {
+    EXPECT_EQ(frame.sampleRate, 0u);
+    EXPECT_EQ(frame.binWrites, 0);
+  }
+}
+
 TEST_F(AudioFeed, RefusesAValueForABufferParameter) {
   for (const char* option : {"--set", "--at"}) {
     const std::string value = std::string(option) == "--set" ? "audio=0.5" : "0.1:audio=0.5";

@@ -23,7 +23,9 @@ std::string AudioFeed::description() const {
 }
 
 void AudioFeed::feed(Instance& instance, double seconds) {
-  if (buffers_.empty()) return;
+  // No sound (render or play without a track or an input): nothing to hand over, as in a host
+  // that feeds no audio; a rate of 0 would be no rate at all.
+  if (buffers_.empty() || source_.sampleRate() <= 0) return;
   if (rateSentTo_ != instance.id()) {
     instance.setSampleRate(static_cast<FFUInt32>(source_.sampleRate()));
     rateSentTo_ = instance.id();
