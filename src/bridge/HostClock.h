@@ -6,8 +6,8 @@
 
 class HostClock {
  public:
-  static constexpr double kLongestStep =
-      0.1;  // seconds: a stall or a jump forward steps once by it
+  // The longest frame step, seconds: a stall or a jump forward of the host's steps once by it.
+  static constexpr double kLongestStep = 0.1;
 
   enum class Pace {
     Own,    // no host time to step by yet: the frame keeps the own clock's frame time
