@@ -22,27 +22,45 @@ void ofFFGLWindow::setWindowSize(int width, int height) {
   windowSize = ofPoint(static_cast<float>(width), static_cast<float>(height), 0.0f);
 }
 
+void ofFFGLWindow::setHostTime(double seconds) { hostClock.take(seconds); }
+
+bool ofFFGLWindow::startFrame() {
+  const HostClock::Step step = hostClock.nextStep(lastFrameTime);
+  if (step.pace == HostClock::Pace::Own) return true;
+  followsHostClock = true;
+  lastFrameTime = step.seconds;
+  if (step.pace == HostClock::Pace::Stands) return false;
+  smoothFrameRate(step.seconds);
+  return true;
+}
+
 void ofFFGLWindow::updateApp() {
   if (ofBaseApp* app = ofGetAppPtr()) app->update();
 }
 
 void ofFFGLWindow::drawApp() {
   if (ofBaseApp* app = ofGetAppPtr()) app->draw();
-  advanceFrameClock();
+  if (followsHostClock)
+    ++frameCount;  // the frame time was set when the frame started
+  else
+    advanceFrameClock();
 }
 
 // The frame time the app sees is the interval between the ends of the last two draws.
 void ofFFGLWindow::advanceFrameClock() {
   currentDrawTime = ofGetElapsedTimef();
   const double delta = static_cast<double>(currentDrawTime) - previousDrawTime;
-  if (delta > 0.00001) {
-    // Smoothing works in double on the single-precision factors, rounding each result to float.
-    instantFrameRate = static_cast<float>(1.0 / delta);
-    frameRate = static_cast<float>(static_cast<double>(frameRate) * static_cast<double>(0.9f));
-    frameRate = static_cast<float>(
-        static_cast<double>(instantFrameRate) * static_cast<double>(0.1f) + frameRate);
-  }
+  smoothFrameRate(delta);
   lastFrameTime = delta;
   previousDrawTime = currentDrawTime;
   ++frameCount;
+}
+
+void ofFFGLWindow::smoothFrameRate(double interval) {
+  if (!(interval > 0.00001)) return;
+  // Smoothing works in double on the single-precision factors, rounding each result to float.
+  instantFrameRate = static_cast<float>(1.0 / interval);
+  frameRate = static_cast<float>(static_cast<double>(frameRate) * static_cast<double>(0.9f));
+  frameRate = static_cast<float>(static_cast<double>(instantFrameRate) * static_cast<double>(0.1f) +
+                                 frameRate);
 }

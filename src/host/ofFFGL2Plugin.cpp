@@ -28,6 +28,7 @@ ofFFGL2Plugin::ofFFGL2Plugin(std::unique_ptr<ofFFGLApp> hostedApp)
     : ofFFGLAppHost(std::move(hostedApp), ParameterCodec::FloatUnits::Actual) {
   SetMinInputs(0);
   SetMaxInputs(0);
+  SetTimeSupported(true);
   exportParameters();
 }
 
@@ -75,15 +76,7 @@ FFResult ofFFGL2Plugin::processOpenGL(const ProcessOpenGLStruct* frame) {
   if (!glReady) return FF_SUCCESS;
   const FFResult result = guarded(FF_FAIL, [&] {
     makeCurrent();
-    // The app prepares the frame's drawing for its update, and lets go of it however the
-    // frame ends.
-    struct DrawnFrame {
-      ofFFGLApp& app;
-      ~DrawnFrame() { app.endFrame(); }
-    } frame{*app};
-    app->beginFrame();
-    window->updateApp();
-    window->drawApp();
+    drawFrame();
     return FF_SUCCESS;
   });
   // The renderer binds no framebuffer of its own; the host's goes back all the same, as the
@@ -95,10 +88,36 @@ FFResult ofFFGL2Plugin::processOpenGL(const ProcessOpenGLStruct* frame) {
   return result;
 }
 
+void ofFFGL2Plugin::drawFrame() {
+  // An update changes the picture even by a step of 0 (the sparks' blink, the trail dots), so a
+  // paused clip gets the last picture again: drawn from the records as they stand, with nothing
+  // prepared for an update that does not come.
+  if (!window->startFrame()) {
+    window->drawApp();
+    return;
+  }
+  // The app prepares the frame's drawing for its update, and lets go of it however the frame
+  // ends.
+  struct DrawnFrame {
+    ofFFGLApp& app;
+    ~DrawnFrame() { app.endFrame(); }
+  } frame{*app};
+  app->beginFrame();
+  window->updateApp();
+  window->drawApp();
+}
+
 // The window answers the app's size queries, so the next frame is drawn at the new size.
 FFResult ofFFGL2Plugin::resize(const FFGLViewportStruct* viewport) {
   if (!viewport || !window) return FF_FAIL;
   window->setWindowSize(static_cast<int>(viewport->width), static_cast<int>(viewport->height));
+  return FF_SUCCESS;
+}
+
+// The kit's answer whatever the time: a reading that is no time is ignored, as hosts send such
+// readings for their first frames.
+FFResult ofFFGL2Plugin::setTime(double seconds) {
+  if (window) window->setHostTime(seconds);
   return FF_SUCCESS;
 }
 

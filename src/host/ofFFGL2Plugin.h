@@ -1,7 +1,9 @@
 // The plugin instance an FFGL 2 host drives: it exports an app's parameters with their actual
 // ranges, groups and display names, converts host values (actual values) to and from the app's
-// fields, starts the app in its own window when GL starts, hands the host's tempo and output
-// size to it, and runs each frame's update and draw.
+// fields, starts the app in its own window when GL starts, hands the host's tempo, time and
+// output size to it, and runs each frame's update and draw: once the host sends its time, the
+// frame steps by the host's clock, and a frame whose time stands still is drawn again without an
+// update.
 //
 // Under the core profile nothing of the host's state can be pushed and popped: the app's renderer
 // gives the default state back itself, and the adapter binds the host's framebuffer again after
@@ -26,6 +28,7 @@ class ofFFGL2Plugin : public ffgl2::CFFGLPlugin, public ofFFGLAppHost {
   FFResult deInitGL() override;
   FFResult processOpenGL(const ProcessOpenGLStruct* frame) override;
   FFResult resize(const FFGLViewportStruct* viewport) override;
+  FFResult setTime(double seconds) override;
   FFResult setBeatInfo(float beatsPerMinute, float barPhase) override;
   const char* getParameterDisplay(FFUInt32 index) override;
   FFResult setParameter(const SetParameterStruct* value) override;
@@ -33,6 +36,7 @@ class ofFFGL2Plugin : public ffgl2::CFFGLPlugin, public ofFFGLAppHost {
 
  private:
   void exportParameters();
+  void drawFrame();  // the update and the draw; the draw alone while host time stands still
 
   glcore::Functions gl;  // filled by initGL; the host's framebuffer is bound again through it
 };

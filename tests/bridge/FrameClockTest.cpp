@@ -1,5 +1,5 @@
 // The plugin window as the framework's current window: the size it reports, how it runs the app,
-// and its frame clock driven by a hand-set millisecond clock.
+// and its frame clock driven by a hand-set millisecond clock or by the host's time.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,6 +50,15 @@ class FrameClock : public ::testing::Test {
   void frameEndingAt(int32_t milliseconds) {
     clock.set(base + static_cast<uint32_t>(milliseconds));
     window.updateApp();
+    window.drawApp();
+  }
+
+  // One frame of an FFGL 2 host that sends its time: the time, then the frame as the adapter
+  // runs it, the update left out where the window says so, ending `milliseconds` after the base.
+  void hostFrame(double hostSeconds, int32_t milliseconds) {
+    window.setHostTime(hostSeconds);
+    clock.set(base + static_cast<uint32_t>(milliseconds));
+    if (window.startFrame()) window.updateApp();
     window.drawApp();
   }
 
@@ -200,6 +209,54 @@ TEST_F(FrameClock, ANewGLStartBeginsAgainFromZero) {
   second.drawApp();
   EXPECT_EQ(second.getLastFrameTime(), interval(0, 30));
   EXPECT_EQ(second.getFrameNumber(), 1);
+}
+
+// Without host time a started frame is a frame as before.
+TEST_F(FrameClock, StartingAFrameWithoutHostTimeChangesNothing) {
+  glStart(window, kStart);
+  for (int32_t end : {16, 36, 1036}) {
+    EXPECT_TRUE(window.startFrame());
+    frameEndingAt(end);
+  }
+  EXPECT_EQ(app.drawFrameTimes, (std::vector<double>{0.0, interval(0, 16), interval(16, 36)}));
+  EXPECT_EQ(window.getLastFrameTime(), interval(36, 1036));
+  EXPECT_EQ(window.getFrameNumber(), 3);
+}
+
+// The first host time only starts the host's clock; from the next frame on the update and the
+// draw see the host's steps, whatever the own clock reads, and a frame whose host time stands
+// still has no update and a frame time of 0.
+TEST_F(FrameClock, OnceHostTimeComesFrameTimesAreItsSteps) {
+  glStart(window, kStart);
+  hostFrame(100.0, 16);  // measured by the own clock, from the clock reset
+  hostFrame(100.05, 20);
+  hostFrame(100.1, 1000);
+  hostFrame(100.1, 1016);  // paused
+  hostFrame(100.1, 1032);
+  hostFrame(100.12, 1048);
+  hostFrame(99.0, 1064);  // scrubbed back
+  EXPECT_EQ(app.log, (std::vector<std::string>{"setup", "update", "update", "draw", "update",
+                                               "draw", "update", "draw", "draw", "draw", "update",
+                                               "draw", "update", "draw"}));
+  const double first = 100.05 - 100.0, second = 100.1 - 100.05, third = 100.12 - 100.1;
+  EXPECT_EQ(app.updateFrameTimes, (std::vector<double>{0.0, 0.0, first, second, third, third}));
+  EXPECT_EQ(app.drawFrameTimes, (std::vector<double>{0.0, first, second, 0.0, 0.0, third, third}));
+  EXPECT_EQ(window.getFrameNumber(), 7);
+  EXPECT_EQ(window.getLastFrameTime(), third);
+}
+
+TEST_F(FrameClock, HostStepsSmoothTheFrameRateAndAPauseKeepsIt) {
+  glStart(window, kStart);
+  hostFrame(0.0, 16);
+  const float ownRate = window.getFrameRate();
+  hostFrame(0.02, 17);
+  const float instant = static_cast<float>(1.0 / 0.02);
+  const float decayed = static_cast<float>(static_cast<double>(ownRate) * 0.8999999761581421);
+  const float rate =
+      static_cast<float>(static_cast<double>(instant) * 0.10000000149011612 + decayed);
+  EXPECT_EQ(window.getFrameRate(), rate);
+  hostFrame(0.02, 5000);
+  EXPECT_EQ(window.getFrameRate(), rate);
 }
 
 TEST_F(FrameClock, ElapsedTimeTakesTheDifferenceAcrossTheClockWrap) {

@@ -229,10 +229,10 @@ TEST_F(FFGL2Module, CodesOutsideTheStandardFail) {
   }
 }
 
-TEST_F(FFGL2Module, CapabilitiesOfASourceWithoutTimeOrTopLeftTextures) {
+TEST_F(FFGL2Module, CapabilitiesOfASourceThatTakesHostTimeWithoutTopLeftTextures) {
+  EXPECT_EQ(call(FF_GETPLUGINCAPS, ffNumber(FF_CAP_SETTIME)), FF_TRUE);
   // The removed 1.x caps (0-4, 15) and every unknown cap answer 0 as well.
-  for (FFUInt32 cap :
-       {0u, 1u, 2u, 3u, 4u, 5u, 6u, 9u, 10u, 11u, 12u, 15u, 16u, 17u, 99u, 0xFFFFFFFFu})
+  for (FFUInt32 cap : {0u, 1u, 2u, 3u, 4u, 6u, 9u, 10u, 11u, 12u, 15u, 16u, 17u, 99u, 0xFFFFFFFFu})
     EXPECT_EQ(call(FF_GETPLUGINCAPS, ffNumber(cap)), 0u) << "capability " << cap;
 }
 

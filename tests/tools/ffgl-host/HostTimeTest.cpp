@@ -76,6 +76,27 @@ TEST_F(HostTime, RealtimePacesAPluginThatTakesHostTime) {
   for (size_t k = 0; k < frames.size(); ++k) EXPECT_EQ(frames[k].time, k / 10.0) << "frame " << k;
 }
 
+// Our FFGL 2 module takes host time: four seconds at 60 fps are exactly 240 frames drawn as fast
+// as the machine allows, and the show runs on from frame to frame.
+TEST_F(HostTime, OurFFGL2ModuleGetsHostTimeAndExactlySecondsTimesFpsFrames) {
+  SKIP_WITHOUT_SPARKFALL2();
+  const auto result = host({"render", kSparkfallPlugin2, "--size", "320x180", "--seconds", "4",
+                            "--fps", "60", "--at", "0.1:shoot", "--out", folder_});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_NE(result.out.find("rendered 240 frames of 320x180"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("host time at 60"), std::string::npos) << result.out;
+  EXPECT_EQ(result.err.find("own clock"), std::string::npos) << result.err;
+  EXPECT_TRUE(hasFrame(240));
+  EXPECT_FALSE(hasFrame(241));
+  // Frames of a standing show would all be alike: the rocket shot at 0.1 s climbs and bursts.
+  const std::string frames = folder_ + "/frames/";
+  const hosttest::Image early = hosttest::readPng(frames + "frame-00030.png");
+  const hosttest::Image late = hosttest::readPng(frames + "frame-00120.png");
+  ASSERT_EQ(early.width, 320);
+  ASSERT_EQ(late.width, 320);
+  EXPECT_NE(early.pixels, late.pixels);
+}
+
 TEST_F(HostTime, SaysOnceWhenAPluginOnItsOwnClockFallsBehind) {
   SKIP_WITHOUT_SPARKFALL();
   // A thousand frames a second with every frame read back and written as a PNG: no machine
