@@ -47,7 +47,13 @@ struct ParameterRow {
   const char* group;
   const char* displayName;
   FFUInt32 elements;  // FF_GET_NUM_PARAMETER_ELEMENTS
+  FFUInt32 usage = FF_USAGE_STANDARD;
+  // The names FF_GET_PARAMETER_ELEMENT_NAME answers for the elements: the parameter's own for
+  // a number, an option's choices, none (null) for a buffer's bins.
+  enum class ElementNames { Own, None, Bands } elementNames = ElementNames::Own;
 };
+
+const char* const kBandNames[] = {"all", "low", "mid", "high"};
 
 const ParameterRow kParameters[] = {
     {"spawn radius", FF_TYPE_STANDARD, 2, 25, 8, "8.0", "Burst", "Spawn radius", 1},
@@ -62,7 +68,26 @@ const ParameterRow kParameters[] = {
     {"sky flash", FF_TYPE_BOOLEAN, 0, 1, 0, "0", "Look", "Sky flash", 0},
     {"blink", FF_TYPE_BOOLEAN, 0, 1, 1, "1", "Look", "Blink", 0},
     {"launch on beat", FF_TYPE_BOOLEAN, 0, 1, 0, "0", "Beat", "Launch on beat", 0},
+    {"audio", FF_TYPE_BUFFER, 0, 1, 0, "", "Audio", "Audio", 512, FF_USAGE_FFT,
+     ParameterRow::ElementNames::None},
+    {"launch on audio", FF_TYPE_BOOLEAN, 0, 1, 0, "0", "Audio", "Launch on audio", 0},
+    {"sensitivity", FF_TYPE_STANDARD, 0, 1, 0.5f, "50%", "Audio", "Sensitivity", 1},
+    {"audio band", FF_TYPE_OPTION, 0, 3, 0, "all", "Audio", "Audio band", 4, FF_USAGE_STANDARD,
+     ParameterRow::ElementNames::Bands},
 };
+
+const char* elementNameOf(const ParameterRow& row, FFUInt32 element) {
+  if (element >= row.elements) return nullptr;
+  switch (row.elementNames) {
+    case ParameterRow::ElementNames::Own:
+      return row.name;
+    case ParameterRow::ElementNames::Bands:
+      return kBandNames[element];
+    case ParameterRow::ElementNames::None:
+      break;
+  }
+  return nullptr;
+}
 constexpr FFUInt32 kCount = sizeof kParameters / sizeof kParameters[0];
 const FFUInt32 kBadIndices[] = {kCount, kCount + 1, 0x7FFFFFFFu, 0xFFFFFFFFu};
 
@@ -254,16 +279,18 @@ TEST_F(FFGL2Module, ParametersHaveTheirNamesTypesActualRangesDefaultsAndGroups) 
     EXPECT_EQ(range.min, kRanges[i].min) << "the tests' own table of ranges";
     EXPECT_EQ(range.max, kRanges[i].max) << "the tests' own table of ranges";
     EXPECT_EQ(driver().parameterGroup(i), row.group);
-    EXPECT_EQ(call(FF_GET_PARAMETER_USAGE, ffNumber(i)), FF_USAGE_STANDARD);
+    EXPECT_EQ(call(FF_GET_PARAMETER_USAGE, ffNumber(i)), row.usage);
     EXPECT_EQ(call(FF_GET_PRAMETER_VISIBILITY, ffNumber(i)), 1u);
     EXPECT_EQ(call(FF_GET_NUM_PARAMETER_ELEMENTS, ffNumber(i)), row.elements);
-    // Each element counted has a name a host can read (a float's one element is the parameter
-    // itself); one past them answers null, which a host reading the answer as text survives.
-    for (FFUInt32 element = 0; element <= row.elements; ++element) {
+    // Each element counted has the name a host can read (a float's one element is the
+    // parameter itself, an option's are its choices; a buffer's bins have none); one past them
+    // answers null, which a host reading the answer as text survives.
+    for (FFUInt32 element : {0u, 1u, 2u, 3u, row.elements, row.elements + 1, 0xFFFFFFFFu}) {
       GetParameterElementNameStruct request{i, element};
       const char* name = text(FF_GET_PARAMETER_ELEMENT_NAME, ffPointer(&request));
-      if (element < row.elements)
-        EXPECT_STREQ(name, row.name) << "element " << element;
+      const char* expected = elementNameOf(row, element);
+      if (expected)
+        EXPECT_STREQ(name, expected) << "element " << element;
       else
         EXPECT_EQ(name, nullptr) << "element " << element;
     }
