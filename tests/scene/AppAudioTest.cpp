@@ -15,6 +15,7 @@
 #include "bridge/ofFFGLWindow.h"
 #include "platform/ffgl2/FFGL2Entry.h"
 #include "scene/App.h"
+#include "support/CountingAllocator.h"
 #include "support/GLFixture.h"
 #include "support/LinkedShowAccess2.h"
 #include "support/PluginDriver.h"
@@ -49,6 +50,7 @@ struct AudioRun {
   std::vector<uint32_t> clock;  // the show's clock at each frame, ms
   std::vector<uint64_t> state;  // the show's fingerprint after each frame, when asked
   std::string nonFinite;        // the first field that was not finite, if any
+  uint64_t allocations = 0;     // operator new calls in the frames after the first second
 
   std::vector<int> launchFrames() const {
     std::vector<int> frames;
@@ -100,9 +102,12 @@ class AudioLaunch : public CoreGLFixture {
     AudioRun result;
     const int frames = static_cast<int>(spectra.size()) + silentFrames;
     for (int frame = 0; frame < frames; ++frame) {
+      const uint64_t callsBefore = counting_allocator::counts().calls;
       if (frame < static_cast<int>(spectra.size())) feed(driver, show.id(), spectra[frame]);
       const int slotBefore = app.nextSlot;
       EXPECT_EQ(show.frame(frame % 2 == 0 ? 17u : 16u), FF_SUCCESS);
+      if (frame >= kFramesOfFirstSecond)
+        result.allocations += counting_allocator::counts().calls - callsBefore;
       result.launches.push_back((app.nextSlot - slotBefore + App::kSlotCount) % App::kSlotCount);
       result.clock.push_back(driver.clock().milliseconds());
       if (settings.fingerprints) result.state.push_back(show_probe::fingerprint(app, window));
@@ -334,6 +339,17 @@ TEST_F(AudioLaunch, SwitchedOffTheSpectraLeaveTheShowAsWithoutAudio) {
   ASSERT_EQ(withSpectra.state.size(), withoutSpectra.state.size());
   EXPECT_EQ(withSpectra.state, withoutSpectra.state);
   EXPECT_FALSE(withSpectra.launchFrames().empty()) << "auto shoot launched";
+}
+
+// Hearing the spectra and launching on them allocates nothing: the frames make as many calls of
+// operator new as those of a show that hears none (the host's side of the frame makes some).
+TEST_F(AudioLaunch, HearingAndLaunchingAllocateNothing) {
+  const Spectra spectra = spectraOf(kicksOverNoise());
+  const AudioRun hearing = run(spectra, Settings{});
+  const AudioRun deaf = run({}, Settings{}, static_cast<int>(spectra.size()));
+  ASSERT_GE(hearing.launchFrames().size(), 10u);
+  EXPECT_TRUE(deaf.launchFrames().empty());
+  EXPECT_EQ(hearing.allocations, deaf.allocations);
 }
 
 // A host that stops sending spectra is silence: the last spectrum it sent is not heard again.
