@@ -1,7 +1,7 @@
 // One declared parameter of an app: a name, a kind, the field it is bound to and, for floats, the
 // field's range and how its value reads; for a buffer its elements, for an option the names of its
-// choices; the group it is shown in. Reads and writes use the
-// field's own type and units; converting to and from the host's values is the host adapter's job.
+// choices; the group it is shown in. Reads and writes use the field's own type and units;
+// converting to and from the host's values is the host adapter's job.
 #pragma once
 
 #include <cstddef>
