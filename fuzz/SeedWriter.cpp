@@ -512,6 +512,69 @@ Writer ffgl2RecordsOfAnyBytes() {
   return w;
 }
 
+// A bin written with FF_SET_PARAMETER_ELEMENT_VALUE: the element a small index (0..15) or, from
+// 0xF0 on, the u32 that follows; the value one of kFloats.
+void bin(Writer& w, uint8_t slot, uint8_t parameter, uint8_t element, uint8_t floatChoice) {
+  w.call2(FF_SET_PARAMETER_ELEMENT_VALUE).live(slot).record().index(parameter).index(element);
+  w.u8(0).u8(floatChoice);
+}
+
+// A host that feeds its audio: the sample rate of every kind, spectra whose low bins rise and
+// fall so that onsets launch, bins of every odd value and past the count, the band and the
+// sensitivity set, and every element code asked of the buffer, the option and the others.
+Writer ffgl2Audio() {
+  Writer w;
+  w.longRun();
+  instantiate(w, 160, 120);
+  for (uint32_t rate : {44100u, 0u, 0xFFFFFFFFu, 1u, 48000u})
+    w.call2(FF_SET_SAMPLERATE).live(0).number(rate);
+  setParameter(w, 0, 13, kOne);   // launch on audio
+  setParameter(w, 0, 14, kHalf);  // sensitivity
+  for (uint8_t band : {kZero, kOne, kHalf, kNaN, kInfinity, kMinusOne, kHuge}) {
+    setParameter(w, 0, 15, band);  // audio band
+    for (int beat = 0; beat < 4; ++beat) {
+      for (uint8_t k = 0; k < 16; ++k) bin(w, 0, 12, k, beat % 2 == 0 ? kOne : kZero);
+      w.frames(3, 0, 17);
+    }
+  }
+  setParameter(w, 0, 15, kZero);
+  for (uint8_t odd : {kNaN, kInfinity, kMinusInfinity, kMinusOne, kHuge, kMaximum}) {
+    for (uint8_t k = 0; k < 16; ++k) bin(w, 0, 12, k, odd);
+    w.frames(2, 0, 17);
+  }
+  // Past the count, on a parameter that is no buffer, on no instance.
+  for (uint32_t element : {511u, 512u, 0xFFFFFFFFu}) {
+    w.call2(FF_SET_PARAMETER_ELEMENT_VALUE).live(0).record().index(12).u8(0xF0).u32(element);
+    w.u8(0).u8(kHalf);
+  }
+  bin(w, 0, 14, 0, kHalf);
+  bin(w, 0, 15, 1, kHalf);
+  w.call2(FF_SET_PARAMETER_ELEMENT_VALUE).noHandle().record().index(12).index(0).u8(0).u8(kOne);
+  w.call2(FF_SET_PARAMETER_ELEMENT_VALUE).live(0).nullValue();
+  // Element values and names, with an instance and without.
+  for (bool live : {true, false}) {
+    for (uint8_t parameter : {12, 14, 15, 5}) {
+      for (uint8_t element : {0, 1, 3, 4, 15}) {
+        for (uint32_t code : {FF_GET_PARAMETER_ELEMENT_VALUE, FF_GET_PARAMETER_ELEMENT_NAME}) {
+          live ? w.call2(code).live(0) : w.call2(code).noHandle();
+          w.record().index(parameter).index(element);
+        }
+      }
+      for (uint32_t code : {FF_GET_NUM_PARAMETER_ELEMENTS, FF_GET_PARAMETER_USAGE}) {
+        live ? w.call2(code).live(0) : w.call2(code).noHandle();
+        w.number(parameter);
+      }
+    }
+  }
+  w.call2(FF_GET_PARAMETER_ELEMENT_VALUE).live(0).nullValue();
+  // The whole buffer through codes 8 and 9.
+  setParameter(w, 0, 12, kHalf);
+  w.call2(FF_SETPARAMETER).live(0).record().u8(12).u8(3).u64(0x1234);
+  w.call2(FF_GETPARAMETER).live(0).number(12);
+  w.frames(4, 0, 17);
+  return w;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -544,7 +607,8 @@ int main(int argc, char** argv) {
                             {"ffgl2-beat", ffgl2Beat},
                             {"ffgl2-resize", ffgl2Resize},
                             {"ffgl2-unknown-codes", ffgl2UnknownCodes},
-                            {"ffgl2-records-of-any-bytes", ffgl2RecordsOfAnyBytes}};
+                            {"ffgl2-records-of-any-bytes", ffgl2RecordsOfAnyBytes},
+                            {"ffgl2-audio", ffgl2Audio}};
   bool ok = true;
   auto write = [&](const std::string& name, uint8_t module, const Writer& w) {
     if (save(folder, name, module, w)) return;

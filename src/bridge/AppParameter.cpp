@@ -37,6 +37,33 @@ void AppParameter::setString(const char* text) {
   }
 }
 
+int AppParameter::getOption() const {
+  return kind == PARAM_OPTION ? *static_cast<const int*>(address) : 0;
+}
+
+void AppParameter::setOption(int index) {
+  if (kind == PARAM_OPTION && index >= 0 && index < getElementCount())
+    *static_cast<int*>(address) = index;
+}
+
+int AppParameter::getElementCount() const {
+  if (kind == PARAM_BUFFER) return static_cast<int>(capacity);
+  if (kind == PARAM_OPTION) return static_cast<int>(options.size());
+  return 0;
+}
+
+float AppParameter::getElement(int index) const {
+  if (kind != PARAM_BUFFER || index < 0 || static_cast<size_t>(index) >= capacity) return 0.0f;
+  return static_cast<const float*>(address)[index];
+}
+
+bool AppParameter::setElement(int index, float value) {
+  if (kind != PARAM_BUFFER || index < 0 || static_cast<size_t>(index) >= capacity) return false;
+  static_cast<float*>(address)[index] = value;
+  ++elementWrites;
+  return true;
+}
+
 float AppParameter::getNormalizedValue() const {
   const double value = getFloat();
   return static_cast<float>((value - min) / (static_cast<double>(max) - min));

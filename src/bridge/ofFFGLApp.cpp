@@ -1,5 +1,7 @@
 #include "bridge/ofFFGLApp.h"
 
+#include <utility>
+
 #include "platform/of/ofTexture.h"
 
 ofFFGLApp::ofFFGLApp() = default;
@@ -17,6 +19,8 @@ ofFFGLApp::~ofFFGLApp() {
 void ofFFGLApp::parameterChanged(AppParameter&) {}
 
 void ofFFGLApp::beatChanged(float, float) {}
+
+void ofFFGLApp::sampleRateChanged(float) {}
 
 void ofFFGLApp::beginFrame() {}
 
@@ -57,6 +61,7 @@ void ofFFGLApp::addFloatParameter(const std::string& name, float* field, float m
   parameter.max = max;
   parameter.decimals = format.decimals;
   parameter.unit = format.unit ? format.unit : "";
+  parameter.scale = format.scale;
 }
 
 void ofFFGLApp::addBoolParameter(const std::string& name, bool* field) {
@@ -65,6 +70,21 @@ void ofFFGLApp::addBoolParameter(const std::string& name, bool* field) {
 
 void ofFFGLApp::addEventParameter(const std::string& name, bool* field) {
   add(name, field, PARAM_EVENT);
+}
+
+void ofFFGLApp::addBufferParameter(const std::string& name, float* elements, size_t count,
+                                   bool fft) {
+  AppParameter& parameter = add(name, elements, PARAM_BUFFER);
+  parameter.capacity = count;
+  parameter.fft = fft;
+}
+
+void ofFFGLApp::addOptionParameter(const std::string& name, int* field,
+                                   std::vector<std::string> options) {
+  AppParameter& parameter = add(name, field, PARAM_OPTION);
+  parameter.options = std::move(options);
+  parameter.max =
+      parameter.options.empty() ? 0.0f : static_cast<float>(parameter.options.size() - 1);
 }
 
 void ofFFGLApp::addStringParameter(const std::string& name, std::string* field) {

@@ -25,6 +25,8 @@ class ofFFGLApp : public ofBaseApp {
   // Called when the host sends its tempo: beats per minute (finite, above 0) and the position
   // within the current bar of four beats, 0 up to 1.
   virtual void beatChanged(float beatsPerMinute, float barPhase);
+  // Called when the host sends the sample rate of its audio, in Hz (above 0).
+  virtual void sampleRateChanged(float samplesPerSecond);
   // Around a frame that one host call updates and then draws: beginFrame right before the
   // update, endFrame after the draw, or in its place when the call fails between them, so that
   // an app can prepare its drawing for the update and let go of it before the call returns.
@@ -47,6 +49,11 @@ class ofFFGLApp : public ofBaseApp {
                          AppParameterFormat format = {});
   void addBoolParameter(const std::string& name, bool* field);
   void addEventParameter(const std::string& name, bool* field);
+  // A buffer of count floats the host writes element by element; fft: they are the magnitudes
+  // of its audio's spectrum.
+  void addBufferParameter(const std::string& name, float* elements, size_t count, bool fft);
+  // A choice of one of the options, held as its index in field.
+  void addOptionParameter(const std::string& name, int* field, std::vector<std::string> options);
   void addStringParameter(const std::string& name, std::string* field);
   void addCharArrayParameter(const std::string& name, char* array, size_t capacity);
   template <size_t N>

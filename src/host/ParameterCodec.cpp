@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/ffgl2/FFGL2.h"
+
 namespace {
 
 using FloatUnits = ParameterCodec::FloatUnits;
@@ -44,7 +46,7 @@ bool writeFloat(AppParameter& parameter, FFMixed value, FloatUnits units) {
 // The value rounded to the parameter's decimals, with its unit; a negative value that does not
 // round to zero gets a typographic minus.
 const char* displayWithUnit(const AppParameter& parameter, char* buffer, size_t size) {
-  const float value = parameter.getFloat();
+  const float value = parameter.getFloat() * parameter.scale;
   const int decimals = parameter.decimals < 0 ? 0 : parameter.decimals > 6 ? 6 : parameter.decimals;
   char digits[64];
   std::snprintf(digits, sizeof digits, "%.*f", decimals, std::fabs(value));
@@ -118,14 +120,57 @@ const char* displayText(const AppParameter& parameter, FloatUnits, char*, size_t
   return parameter.getString();
 }
 
+// A buffer's elements travel only one by one; as a whole it holds no value a host can set.
+FFMixed readBuffer(const AppParameter&, FloatUnits) { return ffNumber(0); }
+
+bool writeBuffer(AppParameter&, FFMixed, FloatUnits) { return false; }
+
+const char* displayBuffer(const AppParameter&, FloatUnits, char* buffer, size_t size) {
+  if (size > 0) buffer[0] = '\0';
+  return buffer;
+}
+
+// Element i of an option selects the value i. A host sends one of those values; a value between
+// two chooses the nearer element, and the host reads back what it sent, as it does for a float.
+int nearestOption(float value) { return static_cast<int>(std::lround(value)); }
+
+FFMixed readOption(const AppParameter& parameter, FloatUnits) {
+  const int chosen = parameter.getOption();
+  const bool hostsChoice = nearestOption(parameter.hostChoice) == chosen;
+  return ffNumber(ffFloatToBits(hostsChoice ? parameter.hostChoice : static_cast<float>(chosen)));
+}
+
+bool writeOption(AppParameter& parameter, FFMixed value, FloatUnits) {
+  const float hostValue = ffBitsToFloat(value.UIntValue);
+  const float last = static_cast<float>(parameter.getElementCount() - 1);
+  if (std::isnan(hostValue) || last < 0.0f) return false;
+  parameter.hostChoice = hostValue < 0.0f ? 0.0f : hostValue > last ? last : hostValue;
+  parameter.setOption(nearestOption(parameter.hostChoice));
+  return true;
+}
+
+const char* displayOption(const AppParameter& parameter, FloatUnits, char* buffer, size_t size) {
+  const int chosen = parameter.getOption();
+  const bool named = chosen >= 0 && chosen < parameter.getElementCount();
+  std::snprintf(buffer, size, "%s", named ? parameter.options[chosen].c_str() : "");
+  return buffer;
+}
+
 constexpr KindRules kFloat{FF_TYPE_STANDARD, false, true, readFloat, writeFloat, displayFloat};
 constexpr KindRules kSwitch{FF_TYPE_BOOLEAN, false, false, readSwitch, writeSwitch, displaySwitch};
 constexpr KindRules kEvent{FF_TYPE_EVENT, false, false, readEvent, writeEvent, displayEvent};
 constexpr KindRules kText{FF_TYPE_TEXT, true, false, readText, writeText, displayText};
+constexpr KindRules kBuffer{FF_TYPE_BUFFER, false, false, readBuffer, writeBuffer, displayBuffer};
+constexpr KindRules kOption{FF_TYPE_OPTION, false, true, readOption, writeOption, displayOption};
 
-// The rules of a kind; null for a kind the host is not shown.
-const KindRules* rulesOf(const AppParameter& parameter) {
+// The rules of a kind; null for a kind the host is not shown. Buffers and options exist only
+// for FFGL 2 hosts.
+const KindRules* rulesOf(const AppParameter& parameter, FloatUnits units) {
   switch (parameter.getKind()) {
+    case PARAM_BUFFER:
+      return units == FloatUnits::Actual ? &kBuffer : nullptr;
+    case PARAM_OPTION:
+      return units == FloatUnits::Actual ? &kOption : nullptr;
     case PARAM_FLOAT:
       return &kFloat;
     case PARAM_BOOL:
@@ -143,36 +188,56 @@ const KindRules* rulesOf(const AppParameter& parameter) {
 }  // namespace
 
 bool ParameterCodec::isExported(const AppParameter& parameter) const {
-  return rulesOf(parameter) != nullptr;
+  return rulesOf(parameter, units_) != nullptr;
 }
 
 FFUInt32 ParameterCodec::hostType(const AppParameter& parameter) const {
-  const KindRules* rules = rulesOf(parameter);
+  const KindRules* rules = rulesOf(parameter, units_);
   return rules ? rules->hostType : FF_FAIL;
 }
 
 bool ParameterCodec::isText(const AppParameter& parameter) const {
-  const KindRules* rules = rulesOf(parameter);
+  const KindRules* rules = rulesOf(parameter, units_);
   return rules && rules->text;
 }
 
 bool ParameterCodec::isRanged(const AppParameter& parameter) const {
-  const KindRules* rules = rulesOf(parameter);
+  const KindRules* rules = rulesOf(parameter, units_);
   return rules && rules->ranged;
 }
 
 FFMixed ParameterCodec::read(const AppParameter& parameter) const {
-  const KindRules* rules = rulesOf(parameter);
+  const KindRules* rules = rulesOf(parameter, units_);
   return rules ? rules->read(parameter, units_) : ffNumber(FF_FAIL);
 }
 
 bool ParameterCodec::write(AppParameter& parameter, FFMixed value) const {
-  const KindRules* rules = rulesOf(parameter);
+  const KindRules* rules = rulesOf(parameter, units_);
   return rules && rules->write(parameter, value, units_);
 }
 
 const char* ParameterCodec::display(const AppParameter& parameter, char* buffer,
                                     size_t size) const {
-  const KindRules* rules = rulesOf(parameter);
+  const KindRules* rules = rulesOf(parameter, units_);
   return rules ? rules->display(parameter, units_, buffer, size) : nullptr;
+}
+
+FFUInt32 ParameterCodec::usage(const AppParameter& parameter) const {
+  const bool fft = isExported(parameter) && parameter.getKind() == PARAM_BUFFER && parameter.fft;
+  return fft ? FF_USAGE_FFT : FF_USAGE_STANDARD;
+}
+
+bool ParameterCodec::writeElement(AppParameter& parameter, FFUInt32 element, FFMixed value) const {
+  if (!isExported(parameter) || element >= static_cast<FFUInt32>(parameter.getElementCount()))
+    return false;
+  return parameter.setElement(static_cast<int>(element), ffBitsToFloat(value.UIntValue));
+}
+
+FFMixed ParameterCodec::readElement(const AppParameter& parameter, FFUInt32 element) const {
+  if (!isExported(parameter) || element >= static_cast<FFUInt32>(parameter.getElementCount()))
+    return ffNumber(FF_FAIL);
+  const int index = static_cast<int>(element);
+  const float value =
+      parameter.getKind() == PARAM_OPTION ? static_cast<float>(index) : parameter.getElement(index);
+  return ffNumber(ffFloatToBits(value));
 }

@@ -14,7 +14,8 @@ class ParameterCodec {
   //  - Normalized: FFGL 1.5 hosts send and read floats as 0..1 across the declared range (not
   //    limited), show "%0.2f" of the field's value, and toggle an event's flag themselves.
   //  - Actual: FFGL 2 hosts send and read the field's own value inside the declared range, show
-  //    it with its unit ("3.1 s", "−45°"), and send a press and a release for each click.
+  //    it with its unit ("3.1 s", "−45°"), and send a press and a release for each click. Only
+  //    they are shown buffers (elements written one by one) and options (a choice of names).
   enum class FloatUnits { Normalized, Actual };
 
   explicit ParameterCodec(FloatUnits units) : units_(units) {}
@@ -36,6 +37,15 @@ class ParameterCodec {
   // Display text of the current value, written into buffer (or a text field's own characters);
   // null for a kind that is not exported.
   const char* display(const AppParameter& parameter, char* buffer, size_t size) const;
+
+  // FF_USAGE_FFT for a buffer of FFT magnitudes, else FF_USAGE_STANDARD.
+  FFUInt32 usage(const AppParameter& parameter) const;
+  // Writes a float's bits into a buffer's element; false for an element past the count or a
+  // kind without writable elements.
+  bool writeElement(AppParameter& parameter, FFUInt32 element, FFMixed value) const;
+  // A buffer's element, or the value an option's element selects (its index), as float bits;
+  // FF_FAIL past the count or for a kind without elements.
+  FFMixed readElement(const AppParameter& parameter, FFUInt32 element) const;
 
   FloatUnits floatUnits() const { return units_; }
 

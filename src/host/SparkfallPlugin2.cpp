@@ -17,6 +17,7 @@ FFResult makeInstance(ffgl2::CFFGLPlugin** instance) {
   try {
     auto app = std::make_unique<App>(std::make_unique<CoreRenderer>());
     app->declareLaunchOnBeat();
+    app->declareAudio();
     *instance = new ofFFGL2Plugin(std::move(app));
     return FF_SUCCESS;
   } catch (...) {

@@ -48,6 +48,10 @@ void ofFFGL2Plugin::exportParameters() {
     if (codec.isRanged(parameter)) definition.range = {parameter.getMin(), parameter.getMax()};
     definition.group = parameter.group;
     definition.displayName = displayNameOf(parameter.getName());
+    definition.usage = codec.usage(parameter);
+    if (parameter.getKind() == PARAM_BUFFER)
+      definition.bufferElements = static_cast<FFUInt32>(parameter.getElementCount());
+    if (parameter.getKind() == PARAM_OPTION) definition.optionNames = parameter.options;
     AddParam(static_cast<FFUInt32>(i), std::move(definition));
   }
 }
@@ -138,3 +142,21 @@ FFResult ofFFGL2Plugin::setParameter(const SetParameterStruct* value) {
 }
 
 FFMixed ofFFGL2Plugin::getParameter(FFUInt32 index) { return readParameter(index); }
+
+FFResult ofFFGL2Plugin::setParameterElement(const SetParameterElementValueStruct* value) {
+  if (!value) return FF_FAIL;
+  return writeElement(value->ParameterNumber, value->ElementNumber, value->NewParameterValue);
+}
+
+FFMixed ofFFGL2Plugin::getParameterElement(FFUInt32 index, FFUInt32 element) {
+  return readElement(index, element);
+}
+
+FFResult ofFFGL2Plugin::setSampleRate(FFUInt32 samplesPerSecond) {
+  if (samplesPerSecond == 0) return FF_FAIL;
+  return guarded(FF_FAIL, [&] {
+    makeCurrent();
+    app->sampleRateChanged(static_cast<float>(samplesPerSecond));
+    return FF_SUCCESS;
+  });
+}

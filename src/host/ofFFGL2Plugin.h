@@ -33,6 +33,9 @@ class ofFFGL2Plugin : public ffgl2::CFFGLPlugin, public ofFFGLAppHost {
   const char* getParameterDisplay(FFUInt32 index) override;
   FFResult setParameter(const SetParameterStruct* value) override;
   FFMixed getParameter(FFUInt32 index) override;
+  FFResult setParameterElement(const SetParameterElementValueStruct* value) override;
+  FFMixed getParameterElement(FFUInt32 index, FFUInt32 element) override;
+  FFResult setSampleRate(FFUInt32 samplesPerSecond) override;  // 0 Hz is refused
 
  private:
   void exportParameters();

@@ -59,3 +59,19 @@ FFMixed ofFFGLAppHost::readParameter(FFUInt32 index) {
     return parameter ? codec.read(*parameter) : ffNumber(FF_FAIL);
   });
 }
+
+// A host writes every bin of a spectrum this way each frame: the app reads them in its update,
+// so a write is not announced as a change.
+FFResult ofFFGLAppHost::writeElement(FFUInt32 index, FFUInt32 element, FFMixed value) {
+  return guarded(FF_FAIL, [&] {
+    AppParameter* parameter = app->getParameterAt(static_cast<int>(index));
+    return parameter && codec.writeElement(*parameter, element, value) ? FF_SUCCESS : FF_FAIL;
+  });
+}
+
+FFMixed ofFFGLAppHost::readElement(FFUInt32 index, FFUInt32 element) {
+  return guarded(ffNumber(FF_FAIL), [&] {
+    AppParameter* parameter = app->getParameterAt(static_cast<int>(index));
+    return parameter ? codec.readElement(*parameter, element) : ffNumber(FF_FAIL);
+  });
+}

@@ -40,6 +40,10 @@ class ofFFGLAppHost {
   const char* displayParameter(FFUInt32 index);  // null for an index without a record
   FFResult writeParameter(const SetParameterStruct* value);
   FFMixed readParameter(FFUInt32 index);
+  // One element of a buffer: written from a float's bits, or read as them (FF_FAIL when the
+  // parameter or the element is not there).
+  FFResult writeElement(FFUInt32 index, FFUInt32 element, FFMixed value);
+  FFMixed readElement(FFUInt32 index, FFUInt32 element);
 
   const ParameterCodec codec;
   char displayText[128] = {};  // the text displayParameter answers; overwritten by each call

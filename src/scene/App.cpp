@@ -21,6 +21,9 @@ double withinBar(double beats) {
   return position < 0.0 ? position + bar : position;
 }
 
+// What "audio band" offers, in the order of its elements.
+const AudioBand kAudioBands[] = {AudioBand::ALL, AudioBand::LOW, AudioBand::MID, AudioBand::HIGH};
+
 }  // namespace
 
 App::App(std::unique_ptr<SceneRenderer> renderer) : renderer_(std::move(renderer)) {
@@ -51,6 +54,17 @@ void App::declareLaunchOnBeat() {
   addBoolParameter("launch on beat", &launchOnBeat);
 }
 
+void App::declareAudio() {
+  onsets_ = std::make_unique<OnsetDetector>(kAudioBins);
+  beginParameterGroup("Audio");
+  addBufferParameter("audio", audioBins, kAudioBins, true);
+  audioParameter_ = getParameterAt(getNumParameters() - 1);
+  audioWritesHeard_ = audioParameter_->elementWrites;
+  addBoolParameter("launch on audio", &launchOnAudio);
+  addFloatParameter("sensitivity", &sensitivity, 0.0f, 1.0f, {0, "%", 100.0f});
+  addOptionParameter("audio band", &audioBand, {"all", "low", "mid", "high"});
+}
+
 void App::setup() {
   nextSlot = 0;
   for (Firework& slot : slots) {
@@ -74,9 +88,11 @@ void App::update() {
   }
   // 3. The beat clock runs whether or not anything waits for it; it draws no random number.
   const bool onBeat = beatStruck();
-  // 4. The timer runs only while "auto shoot" is on.
-  if (autoShoot) launchOnTimer(onBeat);
-  // 5. Launches above start with the settings handed over in the previous update.
+  // 4. An onset in the host's audio launches at once; while onsets come, the timer waits.
+  const bool audioLeading = audioLeads();
+  // 5. The timer runs only while "auto shoot" is on.
+  if (autoShoot && !audioLeading) launchOnTimer(onBeat);
+  // 6. Launches above start with the settings handed over in the previous update.
   updateSlots();
 }
 
@@ -93,6 +109,30 @@ void App::launchOnTimer(bool onBeat) {
   }
   shootTimer += ofGetLastFrameTime();
 }
+
+bool App::audioLeads() {
+  if (!onsets_) return false;
+  const double step = ofGetLastFrameTime();
+  sinceSpectrum_ += step;
+  sinceAudioLaunch_ += step;
+  // The detector hears every spectrum, so that it knows the music's level and recent past by
+  // the time "launch on audio" is turned on.
+  if (audioParameter_->elementWrites != audioWritesHeard_) {
+    audioWritesHeard_ = audioParameter_->elementWrites;
+    const int band = audioBand >= 0 && audioBand < 4 ? audioBand : 0;
+    const bool onset = onsets_->process(audioBins, kAudioBins, audioSampleRate, sinceSpectrum_,
+                                        sensitivity, kAudioBands[band]);
+    sinceSpectrum_ = 0.0;
+    if (onset && launchOnAudio) {
+      shoot();
+      sinceAudioLaunch_ = 0.0;
+      audioLaunched_ = true;
+    }
+  }
+  return launchOnAudio && audioLaunched_ && sinceAudioLaunch_ < kAudioHandBack;
+}
+
+void App::sampleRateChanged(float samplesPerSecond) { audioSampleRate = samplesPerSecond; }
 
 void App::beatChanged(float bpm, float barPhase) {
   beatsPerMinute = bpm;

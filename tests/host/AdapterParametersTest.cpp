@@ -259,3 +259,26 @@ TEST(AdapterNotification, EverySuccessfulWriteNotifiesOnceWithItsRecord) {
 }
 
 }  // namespace
+
+// Buffers and options exist for FFGL 2 hosts only: an FFGL 1.5 host is not shown them, and its
+// writes and reads of their indices fail.
+TEST(AdapterFailure, BuffersAndOptionsAreNotShownToFFGL15Hosts) {
+  struct AudioApp : ProbeApp {
+    AudioApp() {
+      addBufferParameter("audio", bins, 4, true);
+      addOptionParameter("band", &band, {"all", "low"});
+    }
+    float bins[4] = {};
+    int band = 0;
+  };
+  ProbedPlugin probe(std::make_unique<AudioApp>());
+  EXPECT_EQ(probe->GetNumParams(), static_cast<FFUInt32>(ProbeApp::kCount));
+  for (FFUInt32 index : {FFUInt32{ProbeApp::kCount}, FFUInt32{ProbeApp::kCount} + 1}) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ(probe->GetParamName(index), nullptr);
+    const SetParameterStruct write = floatValue(index, 1.0f);
+    EXPECT_EQ(probe->setParameter(&write), FF_FAIL);
+    EXPECT_EQ(probe->getParameter(index).UIntValue, FF_FAIL);
+  }
+  EXPECT_TRUE(probe.app->changed.empty());
+}

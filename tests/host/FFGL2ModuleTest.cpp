@@ -47,7 +47,13 @@ struct ParameterRow {
   const char* group;
   const char* displayName;
   FFUInt32 elements;  // FF_GET_NUM_PARAMETER_ELEMENTS
+  FFUInt32 usage = FF_USAGE_STANDARD;
+  // The names FF_GET_PARAMETER_ELEMENT_NAME answers for the elements: the parameter's own for
+  // a number, an option's choices, none (null) for a buffer's bins.
+  enum class ElementNames { Own, None, Bands } elementNames = ElementNames::Own;
 };
+
+const char* const kBandNames[] = {"all", "low", "mid", "high"};
 
 const ParameterRow kParameters[] = {
     {"spawn radius", FF_TYPE_STANDARD, 2, 25, 8, "8.0", "Burst", "Spawn radius", 1},
@@ -62,7 +68,26 @@ const ParameterRow kParameters[] = {
     {"sky flash", FF_TYPE_BOOLEAN, 0, 1, 0, "0", "Look", "Sky flash", 0},
     {"blink", FF_TYPE_BOOLEAN, 0, 1, 1, "1", "Look", "Blink", 0},
     {"launch on beat", FF_TYPE_BOOLEAN, 0, 1, 0, "0", "Beat", "Launch on beat", 0},
+    {"audio", FF_TYPE_BUFFER, 0, 1, 0, "", "Audio", "Audio", 512, FF_USAGE_FFT,
+     ParameterRow::ElementNames::None},
+    {"launch on audio", FF_TYPE_BOOLEAN, 0, 1, 0, "0", "Audio", "Launch on audio", 0},
+    {"sensitivity", FF_TYPE_STANDARD, 0, 1, 0.5f, "50%", "Audio", "Sensitivity", 1},
+    {"audio band", FF_TYPE_OPTION, 0, 3, 0, "all", "Audio", "Audio band", 4, FF_USAGE_STANDARD,
+     ParameterRow::ElementNames::Bands},
 };
+
+const char* elementNameOf(const ParameterRow& row, FFUInt32 element) {
+  if (element >= row.elements) return nullptr;
+  switch (row.elementNames) {
+    case ParameterRow::ElementNames::Own:
+      return row.name;
+    case ParameterRow::ElementNames::Bands:
+      return kBandNames[element];
+    case ParameterRow::ElementNames::None:
+      break;
+  }
+  return nullptr;
+}
 constexpr FFUInt32 kCount = sizeof kParameters / sizeof kParameters[0];
 const FFUInt32 kBadIndices[] = {kCount, kCount + 1, 0x7FFFFFFFu, 0xFFFFFFFFu};
 
@@ -254,16 +279,18 @@ TEST_F(FFGL2Module, ParametersHaveTheirNamesTypesActualRangesDefaultsAndGroups) 
     EXPECT_EQ(range.min, kRanges[i].min) << "the tests' own table of ranges";
     EXPECT_EQ(range.max, kRanges[i].max) << "the tests' own table of ranges";
     EXPECT_EQ(driver().parameterGroup(i), row.group);
-    EXPECT_EQ(call(FF_GET_PARAMETER_USAGE, ffNumber(i)), FF_USAGE_STANDARD);
+    EXPECT_EQ(call(FF_GET_PARAMETER_USAGE, ffNumber(i)), row.usage);
     EXPECT_EQ(call(FF_GET_PRAMETER_VISIBILITY, ffNumber(i)), 1u);
     EXPECT_EQ(call(FF_GET_NUM_PARAMETER_ELEMENTS, ffNumber(i)), row.elements);
-    // Each element counted has a name a host can read (a float's one element is the parameter
-    // itself); one past them answers null, which a host reading the answer as text survives.
-    for (FFUInt32 element = 0; element <= row.elements; ++element) {
+    // Each element counted has the name a host can read (a float's one element is the
+    // parameter itself, an option's are its choices; a buffer's bins have none); one past them
+    // answers null, which a host reading the answer as text survives.
+    for (FFUInt32 element : {0u, 1u, 2u, 3u, row.elements, row.elements + 1, 0xFFFFFFFFu}) {
       GetParameterElementNameStruct request{i, element};
       const char* name = text(FF_GET_PARAMETER_ELEMENT_NAME, ffPointer(&request));
-      if (element < row.elements)
-        EXPECT_STREQ(name, row.name) << "element " << element;
+      const char* expected = elementNameOf(row, element);
+      if (expected)
+        EXPECT_STREQ(name, expected) << "element " << element;
       else
         EXPECT_EQ(name, nullptr) << "element " << element;
     }
@@ -343,6 +370,21 @@ TEST_F(FFGL2Module, ValuesAreActualValuesAndTheirTextsCarryUnits) {
       {kAutoShoot, 0.25f, FF_SUCCESS, 1.0f, "1"},
       {kSkyFlash, kNaN, FF_SUCCESS, 1.0f, "1"},
       {kLaunchOnBeat, 1.0f, FF_SUCCESS, 1.0f, "1"},
+      {kLaunchOnAudio, 1.0f, FF_SUCCESS, 1.0f, "1"},
+      {kSensitivity, 0.25f, FF_SUCCESS, 0.25f, "25%"},
+      {kSensitivity, 2.0f, FF_SUCCESS, 1.0f, "100%"},
+      {kSensitivity, kNaN, FF_FAIL, 1.0f, "100%"},
+      // An option takes its elements' values; one between two chooses the nearer, and the
+      // host reads back what it sent.
+      {kAudioBand, 2.0f, FF_SUCCESS, 2.0f, "mid"},
+      {kAudioBand, 2.6f, FF_SUCCESS, 2.6f, "high"},
+      {kAudioBand, 0.25f, FF_SUCCESS, 0.25f, "all"},
+      {kAudioBand, 9.0f, FF_SUCCESS, 3.0f, "high"},
+      {kAudioBand, -kInfinity, FF_SUCCESS, 0.0f, "all"},
+      {kAudioBand, 1.0f, FF_SUCCESS, 1.0f, "low"},
+      {kAudioBand, kNaN, FF_FAIL, 1.0f, "low"},
+      // A buffer's value is no value: its bins travel one by one.
+      {kAudio, 0.5f, FF_FAIL, 0.0f, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message() << kParameters[row.index].name << " = " << row.sent);
@@ -350,6 +392,88 @@ TEST_F(FFGL2Module, ValuesAreActualValuesAndTheirTextsCarryUnits) {
     EXPECT_EQ(show->get(row.index), row.read);
     EXPECT_STREQ(driver().parameterDisplay(show->id(), row.index), row.display);
   }
+}
+
+// ---- the audio buffer and the band option -------------------------------------------------
+
+FFMixed binRecordValue(float value) { return ffNumber(ffFloatToBits(value)); }
+
+// Bins are written one by one as float bits and read back as written, NaN and negative values
+// too (the show counts those as zero); every write or read outside the buffer fails.
+TEST_F(FFGL2Module, BinsAreWrittenAndReadBackOneByOne) {
+  const auto show = instantiate();
+  const FFInstanceID id = show->id();
+  const float values[] = {0.0f, 0.75f, 1e-12f, 3e4f, kNaN, -kInfinity, -2.0f};
+  for (FFUInt32 bin : {0u, 1u, 255u, 511u}) {
+    for (float value : values) {
+      SCOPED_TRACE(::testing::Message() << "bin " << bin << " = " << value);
+      SetParameterElementValueStruct write{kAudio, bin, binRecordValue(value)};
+      EXPECT_EQ(call(FF_SET_PARAMETER_ELEMENT_VALUE, ffPointer(&write), id), FF_SUCCESS);
+      GetParameterElementValueStruct read{kAudio, bin};
+      EXPECT_EQ(call(FF_GET_PARAMETER_ELEMENT_VALUE, ffPointer(&read), id), bitsOf(value));
+    }
+  }
+  struct Place {
+    FFUInt32 parameter, element;
+  };
+  const Place outside[] = {{kAudio, 512},     {kAudio, 513},       {kAudio, 0xFFFFFFFFu},
+                           {kSensitivity, 0}, {kLaunchOnAudio, 0}, {kAudioBand, 0},
+                           {kSpawnRadius, 0}, {kCount, 0},         {0xFFFFFFFFu, 0}};
+  for (const Place& place : outside) {
+    SCOPED_TRACE(::testing::Message()
+                 << "parameter " << place.parameter << " element " << place.element);
+    SetParameterElementValueStruct write{place.parameter, place.element, binRecordValue(0.5f)};
+    EXPECT_EQ(call(FF_SET_PARAMETER_ELEMENT_VALUE, ffPointer(&write), id), kFail);
+    if (place.parameter == kAudioBand) continue;  // its elements' values are read below
+    GetParameterElementValueStruct read{place.parameter, place.element};
+    EXPECT_EQ(call(FF_GET_PARAMETER_ELEMENT_VALUE, ffPointer(&read), id), kFail);
+  }
+  EXPECT_EQ(call(FF_SET_PARAMETER_ELEMENT_VALUE, ffPointer(nullptr), id), kFail) << "null record";
+  EXPECT_EQ(call(FF_GET_PARAMETER_ELEMENT_VALUE, ffPointer(nullptr), id), kFail) << "null record";
+  // Without an instance there are no bins to read or write.
+  GetParameterElementValueStruct bin0{kAudio, 0};
+  EXPECT_EQ(call(FF_GET_PARAMETER_ELEMENT_VALUE, ffPointer(&bin0)), kFail);
+  // Codes 8 and 9 on the buffer: refused, and 0; the bins stay as they were.
+  SetParameterStruct whole{kAudio, ffNumber(bitsOf(0.5f))};
+  EXPECT_EQ(call(FF_SETPARAMETER, ffPointer(&whole), id), kFail);
+  SetParameterStruct address{kAudio, ffPointer(&whole)};
+  EXPECT_EQ(call(FF_SETPARAMETER, ffPointer(&address), id), kFail);
+  EXPECT_EQ(call(FF_GETPARAMETER, ffNumber(kAudio), id), 0u);
+  EXPECT_EQ(call(FF_GET_PARAMETER_ELEMENT_VALUE, ffPointer(&bin0), id), bitsOf(-2.0f));
+  // The frame after all of it draws.
+  EXPECT_EQ(driver().processFrame(show->id(), hostFramebuffer()), FF_SUCCESS);
+}
+
+// Each element of "audio band" selects its index, with an instance or without; no element past
+// the four.
+TEST_F(FFGL2Module, TheBandsElementsSelectTheirIndex) {
+  const auto show = instantiate();
+  for (FFInstanceID id : {static_cast<FFInstanceID>(nullptr), show->id()}) {
+    for (FFUInt32 element = 0; element < 4; ++element) {
+      GetParameterElementValueStruct read{kAudioBand, element};
+      EXPECT_EQ(call(FF_GET_PARAMETER_ELEMENT_VALUE, ffPointer(&read), id),
+                bitsOf(static_cast<float>(element)));
+      GetParameterElementNameStruct name{kAudioBand, element};
+      EXPECT_STREQ(text(FF_GET_PARAMETER_ELEMENT_NAME, ffPointer(&name), id), kBandNames[element]);
+    }
+    for (FFUInt32 element : {4u, 5u, 0xFFFFFFFFu}) {
+      GetParameterElementValueStruct read{kAudioBand, element};
+      EXPECT_EQ(call(FF_GET_PARAMETER_ELEMENT_VALUE, ffPointer(&read), id), kFail);
+    }
+    // The elements of the other parameters answer as they always did: a float's one element
+    // has no value of its own.
+    GetParameterElementValueStruct floatElement{kSensitivity, 0};
+    EXPECT_EQ(call(FF_GET_PARAMETER_ELEMENT_VALUE, ffPointer(&floatElement), id), kFail);
+  }
+}
+
+// The sample rate is taken once it is one; 0 Hz is refused.
+TEST_F(FFGL2Module, TheSampleRateMustBeAboveZero) {
+  const auto show = instantiate();
+  for (FFUInt32 rate : {44100u, 48000u, 8000u, 192000u, 1u, 0xFFFFFFFFu})
+    EXPECT_EQ(call(FF_SET_SAMPLERATE, ffNumber(rate), show->id()), FF_SUCCESS) << rate;
+  EXPECT_EQ(call(FF_SET_SAMPLERATE, ffNumber(0), show->id()), kFail);
+  EXPECT_EQ(driver().processFrame(show->id(), hostFramebuffer()), FF_SUCCESS);
 }
 
 // An FFGL 2 host sends 1 on the press of an event button and 0 on its release: the press alone

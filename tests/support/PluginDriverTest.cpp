@@ -149,8 +149,9 @@ TEST(LinkedDrivers, ASecondPluginRunsOnTheFirstOnesInjectedClock) {
     EXPECT_EQ(second.apiMajorVersion(), 2u);
     EXPECT_TRUE(second.hasInjectedClock());
     EXPECT_EQ(&second.clock(), &first.clock());
-    ASSERT_EQ(second.parameterNames().size(), 12u);
-    EXPECT_EQ(second.parameterNames().back(), "launch on beat");
+    ASSERT_EQ(second.parameterNames().size(), 16u);
+    EXPECT_EQ(second.parameterNames()[11], "launch on beat");
+    EXPECT_EQ(second.parameterNames().back(), "audio band");
     second.clock().advance(40);
     EXPECT_EQ(runtime::milliseconds(), 5040u);
   }

@@ -33,7 +33,7 @@ struct Kit {
   // A text travels as its address, a number as its float's bits.
   static bool defaultRecord(const Instance& prototype, FFUInt32 index, SetParameterStruct& record) {
     const ParamDefinition* param = prototype.GetParam(index);
-    if (!param) return false;
+    if (!param || param->type == FF_TYPE_BUFFER) return false;  // a buffer has no default to set
     const FFMixed value = isText(param->type) ? ffPointer(param->defaultText.c_str())
                                               : ffNumber(ffFloatToBits(param->defaultValue));
     record = SetParameterStruct{index, value};
@@ -205,32 +205,55 @@ FFMixed visibility(FFMixed index, FFInstanceID id) {
 FFMixed numElements(FFMixed index, FFInstanceID id) {
   const CFFGLPluginManager* definitions = definitionsFor(id);
   const ParamDefinition* param = definitions ? definitions->GetParam(index.UIntValue) : nullptr;
-  return param ? ffNumber(elementCount(param->type)) : fail();
+  return param ? ffNumber(elementCount(*param)) : fail();
 }
 
-// A parameter's element name. A float's one element is the parameter itself, and no parameter
-// of ours has more; anything else answers null, never FF_FAIL: a host reads the answer as the
-// address of a text.
+// A parameter's element name: an option's element is named by its choice, a float's one element
+// is the parameter itself, a buffer's elements have no names; anything else answers null, never
+// FF_FAIL: a host reads the answer as the address of a text.
 FFMixed elementName(FFMixed record, FFInstanceID id) {
   const auto* request = static_cast<const GetParameterElementNameStruct*>(record.PointerValue);
   if (!request) return ffPointer(nullptr);
   const CFFGLPluginManager* definitions = definitionsFor(id);
   const ParamDefinition* param =
       definitions ? definitions->GetParam(request->ParameterNumber) : nullptr;
-  if (!param || request->ElementNumber >= elementCount(param->type)) return ffPointer(nullptr);
+  if (!param || request->ElementNumber >= elementCount(*param)) return ffPointer(nullptr);
+  if (param->type == FF_TYPE_BUFFER) return ffPointer(nullptr);
+  if (param->type == FF_TYPE_OPTION)
+    return ffPointer(param->optionNames[request->ElementNumber].c_str());
   return ffPointer(param->name.c_str());
 }
 
-// An answer for every parameter that exists: no usage but the standard one, no file extensions
-// and no separators.
+// The value an option's element selects (its index), or a buffer element as a live instance
+// holds it; FF_FAIL for anything else.
+FFMixed elementValue(FFMixed record, FFInstanceID id) {
+  const auto* request = static_cast<const GetParameterElementValueStruct*>(record.PointerValue);
+  if (!request) return fail();
+  const CFFGLPluginManager* definitions = definitionsFor(id);
+  const ParamDefinition* param =
+      definitions ? definitions->GetParam(request->ParameterNumber) : nullptr;
+  if (!param || request->ElementNumber >= elementCount(*param)) return fail();
+  if (param->type == FF_TYPE_OPTION)
+    return ffNumber(ffFloatToBits(static_cast<float>(request->ElementNumber)));
+  CFFGLPlugin* instance = id ? findInstance(id) : nullptr;
+  if (param->type != FF_TYPE_BUFFER || !instance) return fail();
+  return instance->getParameterElement(request->ParameterNumber, request->ElementNumber);
+}
+
+FFMixed usage(FFMixed index, FFInstanceID) {
+  const ParamDefinition* param = prototypeParam(index.UIntValue);
+  return param ? ffNumber(param->usage) : fail();
+}
+
+// An answer for every parameter that exists: no file extensions and no separators.
 FFMixed zeroForParameter(FFMixed index, FFInstanceID) {
   return prototypeParam(index.UIntValue) ? ffNumber(0) : fail();
 }
 
 FFMixed noFileExtension(FFMixed, FFInstanceID) { return ffPointer(nullptr); }  // no file parameters
 
-// Option element values and separator indices: there are no option parameters.
-FFMixed noOption(FFMixed, FFInstanceID) { return fail(); }
+// Separator indices: no option is split into sections.
+FFMixed noSeparator(FFMixed, FFInstanceID) { return fail(); }
 
 // The 1.x handshake and CPU codes are missing from these tables, as is every unknown code: they
 // get FF_FAIL.
@@ -248,7 +271,7 @@ const ffglcommon::ModuleCode kModuleCodes[] = {
     {FF_GETPARAMETERDEFAULT, parameterDefault},
     {FF_GETPARAMETERTYPE, parameterType},
     {FF_GET_RANGE, range},
-    {FF_GET_PARAMETER_USAGE, zeroForParameter},
+    {FF_GET_PARAMETER_USAGE, usage},
     {FF_GET_NUM_FILE_PARAMETER_EXTENSIONS, zeroForParameter},
     {FF_GET_NUM_ELEMENT_SEPARATORS, zeroForParameter},
     {FF_GET_PRAMETER_VISIBILITY, visibility},
@@ -256,8 +279,8 @@ const ffglcommon::ModuleCode kModuleCodes[] = {
     {FF_GET_PARAM_GROUP, group},
     {FF_GET_FILE_PARAMETER_EXTENSION, noFileExtension},
     {FF_GET_PARAMETER_ELEMENT_NAME, elementName},
-    {FF_GET_PARAMETER_ELEMENT_VALUE, noOption},
-    {FF_GET_SEPARATOR_ELEMENT_INDEX, noOption},
+    {FF_GET_PARAMETER_ELEMENT_VALUE, elementValue},
+    {FF_GET_SEPARATOR_ELEMENT_INDEX, noSeparator},
 };
 
 // ---- per-instance answers --------------------------------------------------------------------
@@ -273,6 +296,11 @@ FFMixed setParameter(CFFGLPlugin& instance, FFMixed record) {
 
 FFMixed getParameter(CFFGLPlugin& instance, FFMixed index) {
   return instance.getParameter(index.UIntValue);
+}
+
+FFMixed setParameterElement(CFFGLPlugin& instance, FFMixed record) {
+  const auto* value = static_cast<const SetParameterElementValueStruct*>(record.PointerValue);
+  return value ? result(instance.setParameterElement(value)) : fail();
 }
 
 FFMixed inputStatus(CFFGLPlugin& instance, FFMixed index) {
@@ -329,7 +357,7 @@ FFMixed displayName(CFFGLPlugin& instance, FFMixed record) {
   return copyString(param->displayName.empty() ? param->name : param->displayName, *request);
 }
 
-// Buffer elements and enabled caps: none offered.
+// Enabled caps: none offered.
 FFMixed notOffered(CFFGLPlugin&, FFMixed) { return fail(); }
 
 const ffglcommon::InstanceCode<CFFGLPlugin> kInstanceCodes[] = {
@@ -343,7 +371,7 @@ const ffglcommon::InstanceCode<CFFGLPlugin> kInstanceCodes[] = {
     {FF_CONNECT, connect},
     {FF_DISCONNECT, disconnect},
     {FF_RESIZE, resize},
-    {FF_SET_PARAMETER_ELEMENT_VALUE, notOffered},
+    {FF_SET_PARAMETER_ELEMENT_VALUE, setParameterElement},
     {FF_SET_BEATINFO, setBeatInfo},
     {FF_SET_HOSTINFO, setHostInfo},
     {FF_SET_SAMPLERATE, setSampleRate},

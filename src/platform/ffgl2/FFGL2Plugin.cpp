@@ -17,6 +17,8 @@ FFResult CFFGLPlugin::disconnect() { return FF_SUCCESS; }
 const char* CFFGLPlugin::getParameterDisplay(FFUInt32) { return nullptr; }
 FFResult CFFGLPlugin::setParameter(const SetParameterStruct*) { return FF_FAIL; }
 FFMixed CFFGLPlugin::getParameter(FFUInt32) { return ffNumber(FF_FAIL); }
+FFResult CFFGLPlugin::setParameterElement(const SetParameterElementValueStruct*) { return FF_FAIL; }
+FFMixed CFFGLPlugin::getParameterElement(FFUInt32, FFUInt32) { return ffNumber(FF_FAIL); }
 
 FFResult CFFGLPlugin::getInputStatus(FFUInt32 index) {
   const int maxInputs = GetMaxInputs();

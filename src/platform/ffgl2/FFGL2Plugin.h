@@ -36,6 +36,11 @@ class CFFGLPlugin : public CFFGLPluginManager {
   virtual FFResult setParameter(const SetParameterStruct* value);
   // A parameter's current value as the host reads it: float bits or a text's address.
   virtual FFMixed getParameter(FFUInt32 index);
+  // Writes one element of a buffer parameter (FF_SET_PARAMETER_ELEMENT_VALUE); the record is
+  // not null.
+  virtual FFResult setParameterElement(const SetParameterElementValueStruct* value);
+  // One element of a buffer parameter as float bits (FF_GET_PARAMETER_ELEMENT_VALUE), or FF_FAIL.
+  virtual FFMixed getParameterElement(FFUInt32 index, FFUInt32 element);
   // FF_INPUT_INUSE when the input index is below the maximum input count, else FF_FAIL.
   virtual FFResult getInputStatus(FFUInt32 index);
 };

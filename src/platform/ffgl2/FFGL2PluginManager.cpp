@@ -22,8 +22,12 @@ void CFFGLPluginManager::AddParam(FFUInt32 index, ParamDefinition definition) {
       std::make_unique<IndexedDefinition>(IndexedDefinition{index, std::move(definition)}));
 }
 
-FFUInt32 elementCount(FFUInt32 type) {
-  switch (type) {
+FFUInt32 elementCount(const ParamDefinition& param) {
+  switch (param.type) {
+    case FF_TYPE_BUFFER:
+      return param.bufferElements;
+    case FF_TYPE_OPTION:
+      return static_cast<FFUInt32>(param.optionNames.size());
     case FF_TYPE_BOOLEAN:
     case FF_TYPE_EVENT:
     case FF_TYPE_TEXT:

@@ -12,13 +12,16 @@ namespace ffgl2 {
 
 // One parameter as the host sees it.
 struct ParamDefinition {
-  std::string name;                  // the name hosts save projects by; kept whole
-  FFUInt32 type = FF_TYPE_STANDARD;  // FF_TYPE_...
-  float defaultValue = 0.0f;         // actual value; unused by text types
-  std::string defaultText;           // text types only
-  RangeStruct range{0.0f, 1.0f};     // range of the values the host sends and reads
-  std::string group;                 // folding section of consecutive parameters; "" for none
-  std::string displayName;           // label the host shows; "" shows the name
+  std::string name;                      // the name hosts save projects by; kept whole
+  FFUInt32 type = FF_TYPE_STANDARD;      // FF_TYPE_...
+  float defaultValue = 0.0f;             // actual value; unused by text types
+  std::string defaultText;               // text types only
+  RangeStruct range{0.0f, 1.0f};         // range of the values the host sends and reads
+  std::string group;                     // folding section of consecutive parameters; "" for none
+  std::string displayName;               // label the host shows; "" shows the name
+  FFUInt32 usage = FF_USAGE_STANDARD;    // FF_USAGE_FFT for a buffer of the host's audio
+  FFUInt32 bufferElements = 0;           // a buffer's elements (FFT bins)
+  std::vector<std::string> optionNames;  // an option's element names; element i selects i
 };
 
 class CFFGLPluginManager {
@@ -55,8 +58,8 @@ class CFFGLPluginManager {
   bool timeSupported_ = false;
 };
 
-// Elements of a parameter of that type (FF_GET_NUM_PARAMETER_ELEMENTS): 0 for switches, events
-// and texts, 1 for every kind of number.
-FFUInt32 elementCount(FFUInt32 type);
+// Elements of a parameter (FF_GET_NUM_PARAMETER_ELEMENTS): a buffer's elements, an option's
+// names, 0 for switches, events and texts, 1 for every kind of number.
+FFUInt32 elementCount(const ParamDefinition& param);
 
 }  // namespace ffgl2

@@ -129,15 +129,15 @@ TEST(CheckReport, SaysWhyWhenThePluginCannotBeChecked) {
 }
 
 // Every check `--list` names for a protocol runs on our module of that protocol, and no other;
-// for FFGL 2 with the audio test plugin too, since only a plugin with a buffer parameter runs the
-// buffer checks (and ours has none).
+// for FFGL 2 with the test plugin that takes no audio too, since only a plugin without a buffer
+// parameter runs the check that finds none.
 TEST(CheckReport, OurModulesRunExactlyTheListedChecks) {
   SKIP_WITHOUT_SPARKFALL();
   SKIP_WITHOUT_SPARKFALL2();
   SKIP_WITHOUT_PYTHON();
   const auto listing = host({"check", "--list"});
   const std::vector<std::pair<std::vector<const char*>, const char*>> runs = {
-      {{kSparkfallPlugin}, "ffgl1."}, {{kSparkfallPlugin2, kAudioPlugin2}, "ffgl2."}};
+      {{kSparkfallPlugin}, "ffgl1."}, {{kSparkfallPlugin2, kTestPlugin2}, "ffgl2."}};
   for (const auto& [modules, prefix] : runs) {
     std::set<std::string> listed;
     for (const std::string& line : hosttest::lines(listing.out))
