@@ -52,16 +52,4 @@ FFMixed Module::call(FFUInt32 code, FFMixed input, FFInstanceID instance) const 
   return main_(code, input, instance);
 }
 
-std::string describeAnswer(FFMixed answer) {
-  const uint64_t bits = wholeBits(answer);
-  if (bits == FF_FAIL) return "FF_FAIL";
-  return hex(bits);
-}
-
-std::string readText(const void* address, size_t limit) {
-  if (!address) return "";
-  const char* text = static_cast<const char*>(address);
-  return std::string(text, strnlen(text, limit));
-}
-
 }  // namespace ffglhost

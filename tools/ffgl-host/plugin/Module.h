@@ -1,4 +1,5 @@
-// A plugin module loaded with dlopen, and its one entry point called the 64-bit way.
+// A plugin module loaded with dlopen (LoadLibraryW on Windows), and its one entry point called
+// the 64-bit way.
 #pragma once
 
 #include <string>

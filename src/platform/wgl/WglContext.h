@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace winrender {
+namespace wgl {
 
 // The two contexts FFGL hosts make.
 enum class Profile {
@@ -57,4 +57,4 @@ class HostFramebuffer {
   uint32_t depth_ = 0;
 };
 
-}  // namespace winrender
+}  // namespace wgl

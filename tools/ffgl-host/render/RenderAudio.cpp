@@ -1,0 +1,32 @@
+#include "render/RenderAudio.h"
+
+#include "audio/AudioFeed.h"
+#include "audio/AudioTrack.h"
+
+namespace ffglhost {
+
+struct RenderAudio::Track {
+  Track(const ParameterTable& table, const std::string& path)
+      : path(path), samples(readAudioTrack(path)), feed(table, samples) {}
+
+  std::string path;
+  AudioTrack samples;
+  AudioFeed feed;
+};
+
+RenderAudio::RenderAudio(const ParameterTable& table, const std::string& path) {
+  if (!path.empty()) track_ = std::make_unique<Track>(table, path);
+}
+
+RenderAudio::~RenderAudio() = default;
+
+void RenderAudio::feed(Instance& instance, double seconds) {
+  if (track_) track_->feed.feed(instance, seconds);
+}
+
+std::string RenderAudio::summary() const {
+  if (!track_) return "";
+  return "; sound " + track_->path + " " + track_->feed.description();
+}
+
+}  // namespace ffglhost
