@@ -12,6 +12,8 @@
 namespace ffglhost {
 namespace {
 
+constexpr int kStartAttempts = 5;
+
 // One argument as the C runtime's command-line parser reads it back: quoted, with backslashes
 // doubled only where they come before a quote.
 std::wstring quoted(const std::wstring& argument) {
@@ -94,9 +96,16 @@ ChildProcess::ChildProcess(
   PROCESS_INFORMATION started = {};
   std::fflush(stdout);
   std::fflush(stderr);
-  const BOOL ok = CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                 &startup, &started);
-  const DWORD error = GetLastError();
+  // A start refused at once (Wine's server, busy with the last child's end, answers so now and
+  // then) is tried again a few times before the group is given up.
+  BOOL ok = FALSE;
+  DWORD error = 0;
+  for (int attempt = 0; attempt < kStartAttempts && !ok; ++attempt) {
+    if (attempt > 0) Sleep(100 * attempt);
+    ok = CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &started);
+    error = GetLastError();
+  }
   CloseHandle(reportWrite);  // the child's copy is the only writer left: its end closes the pipe
   if (!ok) throw HostError("cannot start " + narrowed(ownPath()) + ": " + systemMessage(error));
   CloseHandle(started.hThread);

@@ -37,6 +37,9 @@ class Module {
   FF_Main_FuncPtr main_ = nullptr;
 };
 
+// Why `path` names no module file: "no plugin module at PATH (reason)", or "" when it names one.
+std::string missingModuleReason(const std::string& path);
+
 // Reading answers: numbers are the low 32 bits; an address answer is none when it is null or
 // carries FF_FAIL.
 using hostffgl::addressIn;

@@ -22,11 +22,17 @@ std::string loadErrorHint(DWORD code) {
 
 }  // namespace
 
+std::string missingModuleReason(const std::string& path) {
+  if (GetFileAttributesW(widened(path).c_str()) == INVALID_FILE_ATTRIBUTES)
+    return "no plugin module at " + path + " (" + systemMessage(GetLastError()) + ")";
+  return "";
+}
+
 Module::Module(const std::string& path) : path_(path) {
+  const std::string missing = missingModuleReason(path);
+  if (!missing.empty()) throw HostError(missing);
   const std::wstring widePath = widened(path);
   const DWORD attributes = GetFileAttributesW(widePath.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES)
-    throw HostError("no plugin module at " + path + " (" + systemMessage(GetLastError()) + ")");
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw HostError(path + " is not a plugin module file");
   // No error boxes: a module that cannot be loaded is reported here, not in a dialogue.
   const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
