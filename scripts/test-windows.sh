@@ -260,6 +260,15 @@ host_renders() {
       "${MIN_LIT[$2]}"
 }
 
+# host_loads_any_path BUILD_DIR: a module in a folder whose name is not in the system's code page
+# loads (the command line read as UTF-16, the module loaded by its wide name)
+host_loads_any_path() {
+  local folder="$OUT/Plug-ins ✦ Ünïcode"
+  mkdir -p "$1/$folder"
+  cp "$1/ffglSparkfall.dll" "$1/$folder/"
+  host_under_wine "$1" info "$folder/ffglSparkfall.dll" | grep -m 1 '^Plugin '
+}
+
 host_refuses_linux_only() {  # host_refuses_linux_only BUILD_DIR: play and --audio answer 2, saying so
   local rc=0 out
   out=$(host_under_wine "$1" play ffglSparkfall.dll 2>&1) || rc=$?
@@ -289,6 +298,8 @@ host_all() {
           host_catches_faults "$dir" "$plugin" --strict
     done
     check_run "$dir" "$dir: ffgl-host.exe check cuts off a hanging plugin" host_cuts_off_a_hang "$dir"
+    check_run "$dir" "$dir: ffgl-host.exe loads a module from a path of any characters" \
+      host_loads_any_path "$dir"
     check_run "$dir" "$dir: ffgl-host.exe play and --audio are Linux-only" \
       host_refuses_linux_only "$dir"
   done
