@@ -33,7 +33,11 @@ GLContext::GLContext(Profile profile) : profile_(profile) {
 GLContext::~GLContext() { delete static_cast<wgl::WglContext*>(context_); }
 
 void GLContext::makeCurrent() {
-  // The context is made current on its own window when made, and nothing makes another current.
+  try {
+    static_cast<wgl::WglContext*>(context_)->makeCurrent();
+  } catch (const std::runtime_error& error) {
+    throw std::runtime_error(std::string("headless GL: ") + error.what());
+  }
   currentProfile = profile_;
 }
 

@@ -138,6 +138,11 @@ WglContext::~WglContext() {
   UnregisterClassA(WINDOW_CLASS, GetModuleHandleA(nullptr));
 }
 
+void WglContext::makeCurrent() {
+  if (!wglMakeCurrent(static_cast<HDC>(deviceContext_), static_cast<HGLRC>(context_)))
+    fail("wglMakeCurrent");
+}
+
 std::string WglContext::renderer() const {
   const auto text = [](GLenum name) {
     const GLubyte* value = glGetString(name);

@@ -23,6 +23,7 @@ class WglContext {
   WglContext(const WglContext&) = delete;
   WglContext& operator=(const WglContext&) = delete;
 
+  void makeCurrent();            // on the calling thread; throws std::runtime_error on failure
   std::string renderer() const;  // GL_RENDERER and GL_VERSION texts
 
  private:
