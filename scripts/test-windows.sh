@@ -9,7 +9,12 @@
 #  4. under Xvfb, win-render drives each DLL through a WGL context for a few seconds (a 4.1
 #     core-profile one made with wglCreateContextAttribsARB for the FFGL 2 module, a
 #     compatibility one for the others): its dump, the instance's display texts included, equals
-#     the Linux `plugin-dump --instance`, and the saved last frame is not black.
+#     the Linux `plugin-dump --instance`, and the saved last frame is not black;
+#  5. under Xvfb, ffgl-host.exe of each tree: `check` passes every check on our DLLs; on the
+#     Windows builds of the test plugins with planted faults it catches each fault (crashes named
+#     by their exception, a hang cut off), with the exit statuses and the failing checks of the
+#     Linux tool on the Linux builds; `info --json` says what the Linux tool says; `render` writes
+#     frames and a contact sheet, the last frame not black.
 # It first finds out whether this machine runs 32-bit programs (scripts/machine.sh). Where it does,
 # Wine runs both halves in one WoW64 prefix, and the 64-bit-only way below is then tried too, as
 # one more check. Where it does not, Wine's 32-bit half is not installed, Wine's 64-bit loader runs
@@ -20,7 +25,8 @@
 # Environment: BUILD_DIR (the Linux build, default build), WINEPREFIX (default
 # ~/.wine-sparkfall, or ~/.wine-sparkfall-win64 for the 64-bit-only prefix), WIN_RENDER_SECONDS
 # (default 6), JOBS (parallel test programs, default the number of cores), TEST_WINDOWS_32BIT=no
-# (take the 64-bit-only way on any machine).
+# (take the 64-bit-only way on any machine), TEST_WINDOWS_64BIT_PREFIX (the prefix of that way
+# when it is tried as one more check; default ~/.wine-sparkfall-win64).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -181,6 +187,124 @@ engine_checksum() {
   [[ $passed -ge 2 ]]
 }
 
+# ffgl-host.exe's checks. Our DLLs, and the test plugins with planted faults of each tree's FFGL
+# versions (FFGL 2 hosts are 64-bit only).
+declare -A HOST_MODULES=([build-win32]="ffglSparkfall" [build-win64]="ffglSparkfall ffglSparkfall2")
+# A 32-bit plugMain answers 32 bits: the stale upper half that the faulty plugin's 64-bit builds
+# leave in an answer has no place there, so that check passes in the 32-bit build.
+declare -A WORD_SIZE_ONLY=([build-win32]="ffgl1.parameters.type-beyond")
+declare -A FAULTY_PLUGINS=([build-win32]="ffglFaultyPlugin ffglSdkFaults"
+                           [build-win64]="ffglFaultyPlugin ffglSdkFaults ffglFaultyPlugin2 ffglSdkFaults2")
+
+host_under_wine() {  # host_under_wine BUILD_DIR ARGUMENTS...: ffgl-host.exe run in the tree
+  local dir=$1
+  shift
+  (cd "$dir" && wine_run ffgl-host.exe "$@")
+}
+
+failing_ids() {  # failing_ids LOG: the ids of the failed checks, sorted, one a line
+  sed -n 's/^FAIL .*(\(breaks hosts\|breaks some hosts\|robustness\), \([^)]*\))\r\?$/\2/p' "$1" |
+    LC_ALL=C sort
+}
+
+host_checks_all() {  # host_checks_all BUILD_DIR MODULE: every check passes, exit status 0
+  local log=$1/$OUT/$2-check.log
+  host_under_wine "$1" check "$2.dll" >"$log" 2>&1 || { cat "$log"; return 1; }
+  tail -n 1 "$log"
+  grep -q ', 0 failed ' "$log"
+}
+
+# host_catches_faults BUILD_DIR PLUGIN [--strict]: the exit status and the failing checks the Linux
+# tool gives the Linux build, crashes reported as crashes with the exception named.
+host_catches_faults() {
+  local dir=$1 plugin=$2 strict=${3:-} name=$2${3:+-strict} rc=0 linux_rc=0
+  local log=$dir/$OUT/$name-check.log linux=$dir/$OUT/linux-$name-check.log
+  "$LINUX_BUILD/ffgl-host" check $strict "$LINUX_BUILD/$plugin.so" >"$linux" 2>&1 || linux_rc=$?
+  host_under_wine "$dir" check $strict "$plugin.dll" >"$log" 2>&1 || rc=$?
+  tail -n 1 "$log"
+  echo "exit status $rc (Linux: $linux_rc)"
+  diff -u --label linux <(failing_ids "$linux" | grep -vxF "${WORD_SIZE_ONLY[$dir]:-none}") \
+    --label windows <(failing_ids "$log") || return 1
+  if grep -q 'plugin crashed (signal' "$linux"; then
+    grep -q 'plugin crashed (exception 0x[0-9A-F]*, ' "$log" || { echo "no crash named"; return 1; }
+  fi
+  [[ $rc -eq $linux_rc && $rc -ne 2 ]]
+}
+
+host_cuts_off_a_hang() {  # host_cuts_off_a_hang BUILD_DIR: a hanging call fails its check, the run goes on
+  local log=$1/$OUT/ffglFaultyPlugin-hang.log rc=0
+  FFGL_FAULTY_HANG=1 host_under_wine "$1" check ffglFaultyPlugin.dll --timeout 2 >"$log" 2>&1 ||
+    rc=$?
+  grep -m 1 'no answer within 2 s' "$log" || { cat "$log"; return 1; }
+  tail -n 1 "$log"
+  [[ $rc -eq 1 ]]
+}
+
+host_info_as_on_linux() {  # host_info_as_on_linux BUILD_DIR MODULE: info --json, the module's name aside
+  local json=$1/$OUT/$2-info.json
+  host_under_wine "$1" info --json "$2.dll" >"$json" || return 1
+  diff -u --label linux <("$LINUX_BUILD/ffgl-host" info --json "$LINUX_BUILD/$2.so" | grep -v '"module"') \
+    --label windows <(tr -d '\r' <"$json" | grep -v '"module"')
+}
+
+# host_renders BUILD_DIR MODULE: four seconds' frames, the first bursts lit in the last, and the
+# contact sheet
+host_renders() {
+  local out=$OUT/$2-frames frames
+  rm -rf "${1:?}/$out"
+  host_under_wine "$1" render "$2.dll" --seconds 4 --fps 10 --size 320x180 --out "$out" || return 1
+  frames=$(find "$1/$out/frames" -name 'frame-*.png' | wc -l)
+  echo "$frames frames"
+  [[ $frames -eq 40 && -s $1/$out/contact-sheet.png ]] &&
+    python3 scripts/check-frame.py "$(find "$1/$out/frames" -name 'frame-*.png' | sort | tail -n 1)" \
+      "${MIN_LIT[$2]}"
+}
+
+# host_loads_any_path BUILD_DIR: a module in a folder whose name is not in the system's code page
+# loads (the command line read as UTF-16, the module loaded by its wide name)
+host_loads_any_path() {
+  local folder="$OUT/Plug-ins ✦ Ünïcode"
+  mkdir -p "$1/$folder"
+  cp "$1/ffglSparkfall.dll" "$1/$folder/"
+  host_under_wine "$1" info "$folder/ffglSparkfall.dll" | grep -m 1 '^Plugin '
+}
+
+host_refuses_linux_only() {  # host_refuses_linux_only BUILD_DIR: play and --audio answer 2, saying so
+  local rc=0 out
+  out=$(host_under_wine "$1" play ffglSparkfall.dll 2>&1) || rc=$?
+  [[ $rc -eq 2 && $out == *"not available on Windows"* ]] || { echo "play: $rc $out"; return 1; }
+  rc=0
+  out=$(host_under_wine "$1" render ffglSparkfall.dll --audio sound.wav 2>&1) || rc=$?
+  [[ $rc -eq 2 && $out == *"not available on Windows"* ]] || { echo "--audio: $rc $out"; return 1; }
+  echo "play and --audio: exit status 2, Linux only"
+}
+
+host_all() {
+  local dir module plugin
+  for dir in build-win32 build-win64; do
+    for module in ${HOST_MODULES[$dir]}; do
+      check_run "$dir" "$dir $module: ffgl-host.exe check passes every check" \
+        host_checks_all "$dir" "$module"
+      check_run "$dir" "$dir $module: ffgl-host.exe info --json says what the Linux tool says" \
+        host_info_as_on_linux "$dir" "$module"
+      check_run "$dir" "$dir $module: ffgl-host.exe render writes lit frames and a contact sheet" \
+        host_renders "$dir" "$module"
+    done
+    for plugin in ${FAULTY_PLUGINS[$dir]}; do
+      check_run "$dir" "$dir $plugin: ffgl-host.exe check finds its faults as on Linux" \
+        host_catches_faults "$dir" "$plugin"
+      [[ $plugin == ffglSdkFaults* ]] &&
+        check_run "$dir" "$dir $plugin: with --strict its robustness failures count" \
+          host_catches_faults "$dir" "$plugin" --strict
+    done
+    check_run "$dir" "$dir: ffgl-host.exe check cuts off a hanging plugin" host_cuts_off_a_hang "$dir"
+    check_run "$dir" "$dir: ffgl-host.exe loads a module from a path of any characters" \
+      host_loads_any_path "$dir"
+    check_run "$dir" "$dir: ffgl-host.exe play and --audio are Linux-only" \
+      host_refuses_linux_only "$dir"
+  done
+}
+
 # The part that needs an X server; run by xvfb-run below.
 render_all() {
   local dir module
@@ -197,6 +321,7 @@ render_all() {
         python3 scripts/check-frame.py "$dir/$OUT/$module-frame.png" "${MIN_LIT[$module]}"
     done
   done
+  host_all
   # Wine's helper processes keep the X connection open; let them end before Xvfb does.
   wineserver -w
 }
@@ -280,7 +405,9 @@ sixty_four_bit_only_way() {
   printf '#!/bin/sh\necho "wine: exec: /usr/lib/wine/wine: Exec format error" >&2\nexit 126\n' \
     >"$stub/wine"
   chmod +x "$stub/wine"
-  env -u WINEPREFIX -u SPARKFALL_WINE PATH="$stub:$PATH" TEST_WINDOWS_32BIT=no \
+  local prefix=()
+  [[ -n ${TEST_WINDOWS_64BIT_PREFIX:-} ]] && prefix=("WINEPREFIX=$TEST_WINDOWS_64BIT_PREFIX")
+  env -u WINEPREFIX -u SPARKFALL_WINE "${prefix[@]}" PATH="$stub:$PATH" TEST_WINDOWS_32BIT=no \
     TEST_WINDOWS_OUT=$out "$0" >"build-win64/$OUT/64bit-only.log" 2>&1 ||
     status=$?
   rm -rf "$stub"
@@ -303,12 +430,14 @@ fi
 start=$SECONDS
 echo "test-windows: $WAY"
 for module in ${MODULES[build-win64]}; do
-  for file in "$LINUX_BUILD/$module.so" "$LINUX_BUILD/plugin-dump"; do
+  for file in "$LINUX_BUILD/$module.so" "$LINUX_BUILD/plugin-dump" "$LINUX_BUILD/ffgl-host"; do
     [[ -e $file ]] || { echo "test-windows: $file is missing; build Linux first (make build)" >&2; exit 2; }
   done
 done
 for dir in build-win32 build-win64; do
-  [[ -e $dir/win-render.exe ]] || { echo "test-windows: $dir is not built; run make windows" >&2; exit 2; }
+  for file in win-render.exe ffgl-host.exe; do
+    [[ -e $dir/$file ]] || { echo "test-windows: $dir is not built; run make windows" >&2; exit 2; }
+  done
   rm -rf "$dir/$OUT"
   mkdir -p "$dir/$OUT"
 done
@@ -332,6 +461,10 @@ for dir in build-win32 build-win64; do
     check "$dir" "$dir $module: no emulated thread-locals of ours" \
       no_emulated_thread_locals "$dll" "$triple"
   done
+done
+for dir in build-win32 build-win64; do
+  check "$dir" "$dir ffgl-host.exe: imports only system DLLs" \
+    only_system_imports "$dir/ffgl-host.exe" "$(triple_of "$dir")"
 done
 for module in ${MODULES[build-win32]}; do
   check build-win32 "build-win32 $module: plugMain is __stdcall" stdcall_entry "build-win32/$module.dll"
@@ -364,7 +497,7 @@ for dir in build-win32 build-win64; do
   done
 done
 
-echo "== win-render under Xvfb"
+echo "== win-render and ffgl-host.exe under Xvfb"
 # A wineserver still running from the console programs has a desktop without an X display, on
 # which no window can be made: let it end first.
 wineserver -w

@@ -1,8 +1,5 @@
 #include "Options.h"
 
-#include <limits.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -93,8 +90,8 @@ const char* usageText() {
          "          --size WxH (1280x720) --seconds S (10) --fps F (60)\n"
          "          --set NAME=VALUE  --at SECONDS:NAME[=VALUE]  --out DIR  --alpha\n"
          "          --bpm BPM: an FFGL 2 plugin gets that tempo before each frame\n"
-         "          --audio FILE: its spectrum fed to the plugin's FFT buffer; in the video\n"
-         "  play    a window with the plugin live and a control panel\n"
+         "          --audio FILE (Linux only): its spectrum fed to the FFT buffer; in the video\n"
+         "  play    a window with the plugin live and a control panel (Linux only)\n"
          "          --size WxH (1280x720) --set NAME=VALUE --at SECONDS:NAME[=VALUE]\n"
          "          --frames N --screenshot FILE --bpm BPM --audio FILE (also heard)\n"
          "          --audio-in [DEVICE]: live input from a PulseAudio source (default: the\n"
@@ -107,15 +104,6 @@ const char* usageText() {
          "          --report FILE.xml (JUnit) or FILE.json\n"
          "values: floats 0..1 for FFGL 1.5, in the parameter's range (info shows it) for FFGL 2;\n"
          "switches on/off, events press (or 1/0), texts as they are\n";
-}
-
-std::string defaultModulePath() {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "ffglSparkfall.so";
-  std::string executable(path, static_cast<size_t>(length));
-  const size_t slash = executable.rfind('/');
-  return executable.substr(0, slash + 1) + "ffglSparkfall.so";
 }
 
 CommandLine parseCommandLine(int argc, char** argv) {

@@ -46,7 +46,7 @@ CommandLine parseCommandLine(int argc, char** argv);
 // The usage text printed by `ffgl-host help` and after usage errors.
 const char* usageText();
 
-// ffglSparkfall.so in the folder of the running executable.
+// The FFGL 1.5 module in the folder of the running executable (ffglSparkfall.so or .dll).
 std::string defaultModulePath();
 
 }  // namespace ffglhost

@@ -1,39 +1,4 @@
-// ffgl-host: loads any FFGL 1.5 or FFGL 2.1 plugin module and shows, renders or checks it.
-#include <cstdio>
-#include <cstring>
-#include <exception>
+// ffgl-host's entry point on Linux.
+#include "ToolMain.h"
 
-#include "Commands.h"
-#include "Options.h"
-#include "shared/Errors.h"
-
-int main(int argc, char** argv) {
-  using namespace ffglhost;
-  if (argc >= 2 && (!std::strcmp(argv[1], "help") || !std::strcmp(argv[1], "-h"))) {
-    std::fputs(usageText(), stdout);
-    return 0;
-  }
-  for (int i = 1; i < argc; ++i)  // `ffgl-host play --help` too
-    if (!std::strcmp(argv[i], "--help")) {
-      std::fputs(usageText(), stdout);
-      return 0;
-    }
-  try {
-    const CommandLine line = parseCommandLine(argc, argv);
-    if (line.command == "info") return runInfo(line);
-    if (line.command == "render") return runRender(line);
-    if (line.command == "play") return runPlay(line);
-    return runCheck(line);
-  } catch (const UsageError& error) {
-    std::fprintf(stderr, "ffgl-host: %s\n%s", error.what(), usageText());
-    return 2;
-  } catch (const HostError& error) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "ffgl-host: %s\n", error.what());
-    return 2;
-  } catch (const std::exception& error) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "ffgl-host: %s\n", error.what());
-    return 2;
-  }
-}
+int main(int argc, char** argv) { return ffglhost::runTool(argc, argv); }

@@ -25,8 +25,6 @@
 // FF_INSTANTIATEGL, FF_SETPARAMETER, FF_PROCESSOPENGL, FF_SETTIME, FF_PROCESSFRAME and
 // FF_PROCESSFRAMECOPY read their record before anything else (a null record crashes), and
 // FF_GETPARAMETER past the last index answers a value of 0 instead of FF_FAIL.
-#include <epoxy/gl.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +32,7 @@
 #include <set>
 
 #include "platform/ffgl/FFGL.h"
+#include "platform/gl/HostGL.h"
 
 #if defined(TEST_PLUGIN_FAULTY)
 #include <unistd.h>

@@ -29,8 +29,6 @@
 // FF_GET_RANGE, FF_GET_PARAM_GROUP and FF_GETPARAMETER past the last index answer 0
 // (FF_SUCCESS, or a value of 0) instead of FF_FAIL; a group or display-name copy into a null
 // buffer answers FF_SUCCESS.
-#include <epoxy/gl.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +37,7 @@
 #include <set>
 
 #include "platform/ffgl2/FFGL2.h"
+#include "platform/gl/HostGL.h"
 
 namespace {
 

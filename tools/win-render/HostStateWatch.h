@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "WglContext.h"
+#include "platform/wgl/WglContext.h"
 
 namespace winrender {
+
+using wgl::Profile;
 
 class HostStateWatch {
  public:

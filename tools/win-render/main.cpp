@@ -42,8 +42,8 @@
 #include "HostStateWatch.h"
 #include "Module.h"
 #include "PluginDump.h"
-#include "WglContext.h"
 #include "hostffgl/BarPhase.h"
+#include "platform/wgl/WglContext.h"
 #include "png/PngFile.h"
 
 namespace {
@@ -145,12 +145,11 @@ bool sendFrameInputs(FF_Main_FuncPtr plugMain, FFInstanceID instance, plugindump
 // Everything from the GL context on; answers the exit status.
 int renderShow(const Options& options, FF_Main_FuncPtr plugMain, const plugindump::Records& records,
                std::ostream& dump) {
-  const winrender::Profile profile = records.protocol.drawsInCoreProfile()
-                                         ? winrender::Profile::Core41
-                                         : winrender::Profile::Compatibility;
-  winrender::WglContext context(profile);
+  const wgl::Profile profile =
+      records.protocol.drawsInCoreProfile() ? wgl::Profile::Core41 : wgl::Profile::Compatibility;
+  wgl::WglContext context(profile);
   std::cerr << "win-render: " << context.renderer() << '\n';
-  winrender::HostFramebuffer framebuffer(options.width, options.height, profile);  // bound
+  wgl::HostFramebuffer framebuffer(options.width, options.height, profile);  // bound
   int status = 0;
   std::unique_ptr<winrender::HostStateWatch> watch;
   // FFGL 2 asks for the default state back after the instantiation too.

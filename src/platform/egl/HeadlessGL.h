@@ -1,6 +1,7 @@
-// A headless OpenGL context (EGL, surfaceless) of either profile FFGL hosts give their plugins, and
-// an off-screen framebuffer that stands where a host's framebuffer would. Used by the tests, the
-// benchmarks and the host tool; never linked into the plugin module.
+// A headless OpenGL context (EGL, surfaceless; on Windows WGL on a hidden window) of either profile
+// FFGL hosts give their plugins, and an off-screen framebuffer that stands where a host's
+// framebuffer would. Used by the tests, the benchmarks and the host tool; never linked into the
+// plugin module.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +58,7 @@ class Framebuffer {
   uint32_t fbo_ = 0;
   uint32_t colour_ = 0;
   uint32_t depth_ = 0;
+  void* native_ = nullptr;  // the platform's own framebuffer object, where it keeps one (WGL)
 };
 
 }  // namespace headless

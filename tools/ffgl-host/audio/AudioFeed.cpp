@@ -2,11 +2,6 @@
 
 namespace ffglhost {
 
-bool isFedBuffer(const ParameterInfo& parameter) {
-  return parameter.type == FF_TYPE_BUFFER && parameter.usage == FF_USAGE_FFT &&
-         parameter.elements > 0 && parameter.elements <= kMostFedBins;
-}
-
 AudioFeed::AudioFeed(const ParameterTable& table, const SampleSource& source) : source_(source) {
   for (const ParameterInfo& parameter : table.all())
     if (isFedBuffer(parameter))

@@ -8,18 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "audio/FedBuffers.h"
 #include "audio/SampleSource.h"
 #include "audio/Spectrum.h"
 #include "plugin/Instance.h"
 #include "plugin/ParameterTable.h"
 
 namespace ffglhost {
-
-// The most bins fed: a buffer that asks for more (or for none) is left alone.
-constexpr FFUInt32 kMostFedBins = 1u << 16;
-
-// Whether a parameter is an FFT buffer that --audio feeds.
-bool isFedBuffer(const ParameterInfo& parameter);
 
 class AudioFeed {
  public:

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/AudioFeed.h"
+#include "audio/FedBuffers.h"
 #include "check/Answers.h"
 #include "check/CheckGroups.h"
 #include "check/CheckSession.h"

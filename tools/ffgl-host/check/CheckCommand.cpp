@@ -1,10 +1,6 @@
 // `ffgl-host check`: every selected check group of the plugin's protocol in turn, each in child
 // processes of its own; the summary line, which names the protocol whose checks ran and counts
 // the failures by severity; the report file; the exit status.
-#include <string.h>
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 
 #include "Commands.h"
@@ -13,6 +9,7 @@
 #include "check/GroupRunner.h"
 #include "check/ProtocolProbe.h"
 #include "check/Reports.h"
+#include "plugin/Module.h"
 #include "shared/Errors.h"
 
 namespace ffglhost {
@@ -40,9 +37,8 @@ void printSummary(const RunResults& results) {
 
 // Runs the checks into `results`; throws HostError when the plugin cannot be checked at all.
 void runChecks(const CommandLine& line, const Selection& selection, RunResults& results) {
-  struct stat info {};
-  if (stat(line.module.c_str(), &info) != 0)
-    throw HostError("no plugin module at " + line.module + " (" + strerror(errno) + ")");
+  const std::string missing = missingModuleReason(line.module);
+  if (!missing.empty()) throw HostError(missing);
   const Protocol protocol = probeProtocol(line.module, line.timeout);
   results.protocol = protocol.name();
   for (const CheckGroup& group : checkGroups(protocol)) {

@@ -1,8 +1,7 @@
 #include "check/CheckSession.h"
 
-#include <epoxy/gl.h>
-
 #include "check/Answers.h"
+#include "platform/gl/HostGL.h"
 #include "plugin/FunctionNames.h"
 #include "shared/Errors.h"
 

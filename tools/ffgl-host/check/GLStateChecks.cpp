@@ -2,8 +2,6 @@
 // the plugin: with the default values, and after every parameter has been changed. An FFGL 1.5
 // plugin is read with the compatibility set after its frames; an FFGL 2 plugin with the core set
 // (the default state its standard lists) after instantiation, every frame and de-instantiation.
-#include <epoxy/gl.h>
-
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "check/CheckGroups.h"
 #include "check/CheckSession.h"
 #include "glstate/Snapshot.h"
+#include "platform/gl/HostGL.h"
 
 namespace ffglhost {
 namespace {

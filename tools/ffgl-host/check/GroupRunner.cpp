@@ -1,18 +1,11 @@
 #include "check/GroupRunner.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <string.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <sstream>
 #include <vector>
 
-#include "check/Checker.h"
+#include "check/GroupChild.h"
 #include "shared/Errors.h"
 
 namespace ffglhost {
@@ -60,11 +53,6 @@ double secondsSince(std::chrono::steady_clock::time_point began) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 
-std::string signalText(int signal) {
-  const char* abbreviation = sigabbrev_np(signal);
-  return "signal " + std::to_string(signal) + ", SIG" + (abbreviation ? abbreviation : "?");
-}
-
 class GroupRunner {
  public:
   GroupRunner(const CheckGroup& group, const std::string& path, Protocol protocol, double timeout,
@@ -105,97 +93,27 @@ class GroupRunner {
   };
 
   Ending runOnce(int resumeAfter, bool blockAtResume) {
-    int fds[2];
-    if (pipe(fds) != 0) throw HostError(std::string("cannot make a pipe: ") + strerror(errno));
-    // The plugin's own standard output is kept apart and shown as a note after the group.
-    FILE* pluginOutput = std::tmpfile();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t child = fork();
-    if (child < 0) throw HostError(std::string("cannot fork: ") + strerror(errno));
-    if (child == 0) {
-      close(fds[0]);
-      dup2(pluginOutput ? fileno(pluginOutput) : STDERR_FILENO, STDOUT_FILENO);
-      Checker checker(fds[1], resumeAfter, blockAtResume, results_.id, selection_);
-      group_.run(checker, path_, protocol_);
-      _exit(0);
-    }
-    close(fds[1]);
-    Ending ending = readReports(fds[0], child);
-    close(fds[0]);
-    if (pluginOutput) {
-      noteOutput(pluginOutput);
-      std::fclose(pluginOutput);
-    }
+    Ending ending;
+    const GroupChildTask task{group_,     path_,       protocol_,     results_.id,
+                              selection_, resumeAfter, blockAtResume, timeout_};
+    const ChildEnding childEnding =
+        runGroupChild(task, [&](const std::string& line) { handleLine(line, ending); });
+    if (!aborted_.empty()) throw HostError(aborted_);
+    if (!childEnding.output.empty()) noteOutput(childEnding);
+    ending.reason = stopReason(childEnding, timeout_, ending.open.index != 0);
+    ending.finished = ending.reason.empty();
     return ending;
   }
 
-  void noteOutput(FILE* file) {
-    std::rewind(file);
-    char text[201];
-    const size_t got = std::fread(text, 1, sizeof text - 1, file);
-    if (got == 0) return;
-    std::string shown(text, got);
+  void noteOutput(const ChildEnding& childEnding) {
+    std::string shown = childEnding.output;
     for (char& c : shown)
       if (c == '\n' || c == '\r' || c == '\t') c = ' ';
     const std::string note = "the plugin wrote to standard output: \"" + shown + "\"" +
-                             (std::fgetc(file) == EOF ? "" : "...");
+                             (childEnding.outputCut ? "..." : "");
     std::printf("NOTE  [%s] %s\n", group_.name, note.c_str());
     std::fflush(stdout);
     results_.notes.push_back(note);
-  }
-
-  Ending readReports(int fd, pid_t child) {
-    Ending ending;
-    std::string buffer;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_);
-    bool timedOut = false;
-    for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) {
-        timedOut = true;
-        break;
-      }
-      pollfd watch = {fd, POLLIN, 0};
-      const int ready = poll(&watch, 1, static_cast<int>(left.count()));
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready == 0) {
-        timedOut = true;
-        break;
-      }
-      char chunk[4096];
-      const ssize_t got = read(fd, chunk, sizeof chunk);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;  // the child is gone
-      buffer.append(chunk, static_cast<size_t>(got));
-      size_t newline;
-      while ((newline = buffer.find('\n')) != std::string::npos) {
-        handleLine(buffer.substr(0, newline), ending);
-        buffer.erase(0, newline + 1);
-        deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_);
-      }
-    }
-    if (timedOut) kill(child, SIGKILL);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!aborted_.empty()) throw HostError(aborted_);
-    if (timedOut) {
-      char text[96];
-      std::snprintf(text, sizeof text, "no answer within %g s (the plugin hangs)", timeout_);
-      ending.reason = text;
-    } else if (WIFSIGNALED(status)) {
-      ending.reason = "plugin crashed (" + signalText(WTERMSIG(status)) + ")";
-    } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-      ending.reason =
-          "the plugin ended the process (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
-    } else if (ending.open.index != 0) {
-      ending.reason = "the plugin ended the process (exit status 0)";
-    } else {
-      ending.finished = true;
-    }
-    return ending;
   }
 
   void handleLine(const std::string& line, Ending& ending) {

@@ -1,6 +1,7 @@
-// The parent's side of `check` for one group: the group runs in a forked child that reports each
-// check on a pipe as it starts and ends. A crash or a hang of the plugin is pinned on the running
-// check, reported as a failure, and the group is run again from the check after it.
+// The parent's side of `check` for one group: the group runs in a child process
+// (check/GroupChild.h) that reports each check on a pipe as it starts and ends. A crash or a hang
+// of the plugin is pinned on the running check, reported as a failure, and the group is run again
+// from the check after it.
 #pragma once
 
 #include <string>

@@ -19,6 +19,10 @@ class Selection {
   // Does the group ("ffgl2.strings") hold a selected check?
   bool selectsGroup(const std::string& groupId) const;
 
+  // The names given, for a child process that makes the same selection.
+  const std::vector<std::string>& only() const { return only_; }
+  const std::vector<std::string>& skip() const { return skip_; }
+
  private:
   std::vector<std::string> only_;
   std::vector<std::string> skip_;

@@ -7,9 +7,15 @@
 namespace ffglhost {
 
 // Installs the handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT (on an alternate stack,
-// so a stack overflow in the plugin is reported too). Call once, early, in commands that drive
-// the plugin directly.
+// so a stack overflow in the plugin is reported too; on Windows an exception filter of last
+// resort). Call once, early, in commands that drive the plugin directly.
 void installCrashGuard();
+
+#if defined(_WIN32)
+// For a check's child process: an exception nobody handles ends the process at once, without a
+// dialogue or a debugger, with the exception's code as its exit code, which the parent names.
+void endCrashesWithTheirCode();
+#endif
 
 // Names the calls in crash reports as the plugin's standard names them (FFGL 1.5 until told).
 void nameCallsAs(Protocol protocol);

@@ -1,8 +1,8 @@
 #include "plugin/InputTexture.h"
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
+
+#include "platform/gl/HostGL.h"
 
 namespace ffglhost {
 

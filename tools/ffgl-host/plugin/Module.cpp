@@ -11,11 +11,19 @@
 
 namespace ffglhost {
 
-Module::Module(const std::string& path) : path_(path) {
+std::string missingModuleReason(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0)
-    throw HostError("no plugin module at " + path + " (" + std::strerror(errno) + ")");
-  if (!S_ISREG(info.st_mode)) throw HostError(path + " is not a plugin module file");
+    return "no plugin module at " + path + " (" + std::strerror(errno) + ")";
+  return "";
+}
+
+Module::Module(const std::string& path) : path_(path) {
+  const std::string missing = missingModuleReason(path);
+  if (!missing.empty()) throw HostError(missing);
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    throw HostError(path + " is not a plugin module file");
   // A path without a slash would make dlopen search the library path instead of the file.
   const std::string target = path.find('/') == std::string::npos ? "./" + path : path;
   handle_ = dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -50,18 +58,6 @@ std::string Module::unload() {
 FFMixed Module::call(FFUInt32 code, FFMixed input, FFInstanceID instance) const {
   PluginCallMark mark(code);
   return main_(code, input, instance);
-}
-
-std::string describeAnswer(FFMixed answer) {
-  const uint64_t bits = wholeBits(answer);
-  if (bits == FF_FAIL) return "FF_FAIL";
-  return hex(bits);
-}
-
-std::string readText(const void* address, size_t limit) {
-  if (!address) return "";
-  const char* text = static_cast<const char*>(address);
-  return std::string(text, strnlen(text, limit));
 }
 
 }  // namespace ffglhost

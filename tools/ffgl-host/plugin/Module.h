@@ -1,4 +1,5 @@
-// A plugin module loaded with dlopen, and its one entry point called the 64-bit way.
+// A plugin module loaded with dlopen (LoadLibraryW on Windows), and its one entry point called
+// the 64-bit way.
 #pragma once
 
 #include <string>
@@ -35,6 +36,9 @@ class Module {
   void* handle_ = nullptr;
   FF_Main_FuncPtr main_ = nullptr;
 };
+
+// Why `path` names no module file: "no plugin module at PATH (reason)", or "" when it names one.
+std::string missingModuleReason(const std::string& path);
 
 // Reading answers: numbers are the low 32 bits; an address answer is none when it is null or
 // carries FF_FAIL.

@@ -1,9 +1,14 @@
 #include "render/FrameOutput.h"
 
 #include <dirent.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +22,23 @@
 namespace ffglhost {
 namespace {
 
+int makeFolder(const std::string& path) {
+#if defined(_WIN32)
+  return mkdir(path.c_str());
+#else
+  return mkdir(path.c_str(), 0755);
+#endif
+}
+
+// The render loop keeps the show's pace; the writers take what CPU is left.
+void yieldToTheRenderLoop() {
+#if defined(_WIN32)
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+#else
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
+}
+
 void makeFolders(const std::string& path) {
   std::string partial;
   size_t start = 0;
@@ -24,7 +46,7 @@ void makeFolders(const std::string& path) {
     size_t slash = path.find('/', start);
     if (slash == std::string::npos) slash = path.size();
     partial = path.substr(0, slash);
-    if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
+    if (!partial.empty() && makeFolder(partial) != 0 && errno != EEXIST)
       throw HostError("cannot make the folder " + partial + ": " + std::strerror(errno));
     start = slash + 1;
   }
@@ -136,8 +158,7 @@ void FrameOutput::submit(SharedFrame frame) {
 }
 
 void FrameOutput::writePngs() {
-  // The render loop keeps the show's pace; the writers take what CPU is left.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+  yieldToTheRenderLoop();
   SharedFrame frame;
   while (pngQueue_.pop(frame)) {
     {

@@ -4,7 +4,6 @@
 // host time after the last, so the video holds the show time it lasts however slow the machine.
 // A plugin that keeps its own clock can only be paced in real time; when the machine cannot keep
 // that pace its show runs ahead of the video, which is said once.
-#include <epoxy/gl.h>
 #include <signal.h>
 
 #include <chrono>
@@ -14,15 +13,15 @@
 #include <thread>
 
 #include "Commands.h"
-#include "audio/AudioFeed.h"
-#include "audio/TrackSamples.h"
 #include "platform/egl/HeadlessGL.h"
+#include "platform/gl/HostGL.h"
 #include "plugin/CrashGuard.h"
 #include "plugin/InputTexture.h"
 #include "plugin/Instance.h"
 #include "plugin/Plugin.h"
 #include "render/FrameOutput.h"
 #include "render/Progress.h"
+#include "render/RenderAudio.h"
 #include "shared/Errors.h"
 #include "shared/Settings.h"
 #include "shared/Tempo.h"
@@ -74,7 +73,9 @@ std::string summaryLine(long frames, const CommandLine& line, double elapsed, bo
 
 int runRender(const CommandLine& line) {
   installCrashGuard();
+#if defined(SIGPIPE)
   signal(SIGPIPE, SIG_IGN);  // a dying ffmpeg must end the video, not the render
+#endif
   const long frameCount = std::max(1L, std::lround(line.seconds * line.fps));
 
   Plugin plugin(line.module);
@@ -83,10 +84,7 @@ int runRender(const CommandLine& line) {
   const std::vector<Setting> sets = resolveSets(table, line);
   Schedule schedule = resolveSchedule(table, line, frameCount / line.fps);
   const Tempo tempo(line, plugin.protocol());
-  AudioTrack track;
-  if (!line.audio.empty()) track = readAudioTrack(line.audio);
-  const TrackSamples samples(track);
-  AudioFeed audio(table, samples);
+  RenderAudio audio(table, line.audio);
 
   std::unique_ptr<headless::GLContext> context;
   try {
@@ -155,7 +153,7 @@ int runRender(const CommandLine& line) {
   OutputSummary written;
   if (output) written = output->finish();
   std::string summary = summaryLine(frameCount, line, elapsed, paced, output ? &written : nullptr);
-  if (!line.audio.empty()) summary += "; sound " + line.audio + " " + audio.description();
+  summary += audio.summary();
   std::printf("%s\n", summary.c_str());
   return 0;
 }

@@ -2,9 +2,8 @@
 // thread of its own, so that encoding never holds up the render loop beyond a bounded queue.
 #pragma once
 
-#include <sys/types.h>
-
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,13 +38,18 @@ class VideoPipe {
   std::string finish();
 
  private:
+  // What each system does its own way: start the encoder, feed it, close its input, wait for it
+  // ("" when it succeeded, else what went wrong).
   void start(const std::string& ffmpeg, std::vector<std::string> arguments,
              const std::string& logPath);
+  bool writeBytes(const uint8_t* data, size_t size);  // false once the encoder is gone
+  void closeInput();
+  std::string waitForEncoder();
   void writeFrames();
 
   std::string logPath_;
-  pid_t child_ = -1;
-  int pipe_ = -1;
+  intptr_t process_ = -1;  // a process id, or a process handle on Windows
+  intptr_t input_ = -1;    // the pipe's end: a descriptor, or a handle on Windows
   BlockingQueue<SharedFrame> queue_;
   std::thread writer_;
   std::atomic<bool> broken_{false};

@@ -1,4 +1,4 @@
-#include "WglContext.h"
+#include "platform/wgl/WglContext.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -12,10 +12,10 @@
 
 #include "platform/gl/WglProcAddress.h"
 
-namespace winrender {
+namespace wgl {
 namespace {
 
-const char WINDOW_CLASS[] = "SparkfallWinRender";
+const char WINDOW_CLASS[] = "SparkfallHiddenGL";
 
 [[noreturn]] void fail(const std::string& what) {
   throw std::runtime_error("WGL: " + what + " failed (error " + std::to_string(GetLastError()) +
@@ -93,7 +93,7 @@ WglContext::WglContext(Profile profile) {
     fail("RegisterClass");
 
   // Never shown: the frames go to a framebuffer object, as a host's output does.
-  HWND window = CreateWindowExA(0, WINDOW_CLASS, "win-render", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64,
+  HWND window = CreateWindowExA(0, WINDOW_CLASS, "Sparkfall GL", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64,
                                 nullptr, nullptr, instance, nullptr);
   if (!window) fail("CreateWindowEx");
   window_ = window;
@@ -136,6 +136,11 @@ WglContext::~WglContext() {
   if (deviceContext_) ReleaseDC(static_cast<HWND>(window_), static_cast<HDC>(deviceContext_));
   if (window_) DestroyWindow(static_cast<HWND>(window_));
   UnregisterClassA(WINDOW_CLASS, GetModuleHandleA(nullptr));
+}
+
+void WglContext::makeCurrent() {
+  if (!wglMakeCurrent(static_cast<HDC>(deviceContext_), static_cast<HGLRC>(context_)))
+    fail("wglMakeCurrent");
 }
 
 std::string WglContext::renderer() const {
@@ -202,4 +207,4 @@ std::vector<uint8_t> HostFramebuffer::readPixels() {
   return pixels;
 }
 
-}  // namespace winrender
+}  // namespace wgl

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace winrender {
+namespace wgl {
 
 // The two contexts FFGL hosts make.
 enum class Profile {
@@ -23,6 +23,7 @@ class WglContext {
   WglContext(const WglContext&) = delete;
   WglContext& operator=(const WglContext&) = delete;
 
+  void makeCurrent();            // on the calling thread; throws std::runtime_error on failure
   std::string renderer() const;  // GL_RENDERER and GL_VERSION texts
 
  private:
@@ -57,4 +58,4 @@ class HostFramebuffer {
   uint32_t depth_ = 0;
 };
 
-}  // namespace winrender
+}  // namespace wgl
