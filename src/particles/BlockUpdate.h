@@ -31,30 +31,38 @@ namespace block_update {
 // positions[k] for records k * kWidth / 4 onwards (position in lanes 0 to 2 of each record's
 // 4), and the colour words: each record's 4 lanes become x, y, z and its colour, so that one
 // store writes the vertices of a vector's records. The four vectors' z lanes are gathered and
-// paired with the colours, then put back behind x and y.
+// paired with the colours, then put back behind x and y. A vertex is also the first 16 bytes of
+// its record: the same vector is stored there, in place of the position and the colour word.
 template <class L>
-inline void writeVertices(PointVertex* vertices, const typename L::Floats positions[4],
-                          typename L::Words colours) {
+inline void writeVertices(Particle* block, PointVertex* vertices,
+                          const typename L::Floats positions[4], typename L::Words colours) {
   using Floats = typename L::Floats;
   constexpr int kPerVector = L::kWidth / 4;  // records in each of the positions
+  constexpr size_t kPosition = offsetof(Particle, position);
   // Per 4 lanes: the z of positions[0] to [3]; then each z beside its record's colour.
   const Floats z = L::lowPairs(L::interleaveHigh(positions[0], positions[1]),
                                L::interleaveHigh(positions[2], positions[3]));
   const Floats colour = L::colourLanes(colours);
   const Floats zColour01 = L::interleaveLow(z, colour);
   const Floats zColour23 = L::interleaveHigh(z, colour);
-  L::storeVertices(vertices, L::lowPairs(positions[0], zColour01));
-  L::storeVertices(vertices + kPerVector, L::lowThenHighPair(positions[1], zColour01));
-  L::storeVertices(vertices + 2 * kPerVector, L::lowPairs(positions[2], zColour23));
-  L::storeVertices(vertices + 3 * kPerVector, L::lowThenHighPair(positions[3], zColour23));
+  const Floats lanes[4] = {
+      L::lowPairs(positions[0], zColour01), L::lowThenHighPair(positions[1], zColour01),
+      L::lowPairs(positions[2], zColour23), L::lowThenHighPair(positions[3], zColour23)};
+#pragma GCC unroll 4
+  for (int j = 0; j < 4; ++j) {
+    L::storeRecords(block + j * kPerVector, kPosition, lanes[j]);
+    L::storeVertices(vertices + j * kPerVector, lanes[j]);
+  }
 }
 
 // The physics step of every record of a block, the scalar step's operations in its order, on
 // x, y and z of kWidth / 4 records at once. Each vector is the 16 bytes at a field (Particle.h
 // fixes the offsets) with the fourth lane cleared; each store's fourth lane spills into the
 // next field and is rewritten by the store that follows, or, for the position, by the colour's
-// store. With kVertices, the block's vertices are written too, with the given colours. Always
-// inlined: left a call of its own, it takes its vectors through memory.
+// store. With kVertices, the block's vertices are written too, with the given colours, and the
+// position and colour of each record go in one store of its vertex: the kernel then stores no
+// colour words of its own. Always inlined: left a call of its own, it takes its vectors through
+// memory.
 template <class L, bool kVertices>
 __attribute__((always_inline)) inline void stepMotion(Particle* block, const BlockStep& step,
                                                       PointVertex* vertices,
@@ -84,10 +92,10 @@ __attribute__((always_inline)) inline void stepMotion(Particle* block, const Blo
     // 1. remember where the particle was: stored 4 bytes early, behind the new acceleration.z
     // written once more, so that the gap after previousPosition is never written
     L::storeRecords(first, kAcceleration + 2 * sizeof(float), L::zThenXyz(a, position));
-    L::storeRecords(first, kPosition, p);
+    if (!kVertices) L::storeRecords(first, kPosition, p);
     positions[j] = p;
   }
-  if (kVertices) writeVertices<L>(vertices, positions, colours);
+  if (kVertices) writeVertices<L>(block, vertices, positions, colours);
 }
 
 // Asks the caches for the records kAhead records on while this block is worked on: with the
@@ -224,7 +232,7 @@ BlockRun stepSparkBlocks(Particle* records, int begin, int count, const BlockSte
     const Words colours = colorWords<L>(saturation, alpha, step.words);
     stepMotion<L, kVertices>(block, step, kVertices ? vertices + i : nullptr, colours);
     L::storeAges(block, age);
-    L::storeWords(block, offsetof(Particle, color), colours);
+    if (!kVertices) L::storeWords(block, offsetof(Particle, color), colours);
   }
   if (blinkState != nullptr) *blinkState = state;
   return {i, !L::none(trailing)};
@@ -262,7 +270,7 @@ int stepDotBlocks(Particle* records, int begin, int count, const BlockStep& step
     const Words colours = colorWords<L>(saturation, f, step.words);
     stepMotion<L, kVertices>(block, step, kVertices ? vertices + i : nullptr, colours);
     L::storeAges(block, age);
-    L::storeWords(block, offsetof(Particle, color), colours);
+    if (!kVertices) L::storeWords(block, offsetof(Particle, color), colours);
   }
   return i;
 }
