@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Packs the plugin modules, the README and the licence into dist/sparkfall-VERSION.zip and .tar.gz
-# (with the picture the README shows): the FFGL 1.5 module for Linux and both Windows bitnesses,
-# and the FFGL 2.1 module for Linux and 64-bit Windows, the only platforms FFGL 2 hosts run on.
-# Expects build/ffglSparkfall.so and ffglSparkfall2.so, build-win32/ffglSparkfall.dll and
-# build-win64/ffglSparkfall.dll and ffglSparkfall2.dll.
+# Packs the plugin modules, ffgl-host, the README and the licence into dist/sparkfall-VERSION.zip
+# and .tar.gz (with the picture the README shows): the FFGL 1.5 module for Linux and both Windows
+# bitnesses, and the FFGL 2.1 module for Linux and 64-bit Windows, the only platforms FFGL 2 hosts
+# run on; ffgl-host for Linux as a Debian package that names the packages it needs, and
+# ffgl-host.exe for 64-bit Windows and, for 32-bit FFGL 1.5 plugins, 32-bit Windows.
+# Expects build/ffglSparkfall.so, ffglSparkfall2.so and ffgl-host, build-win32/ffglSparkfall.dll
+# and ffgl-host.exe, build-win64/ffglSparkfall.dll, ffglSparkfall2.dll and ffgl-host.exe.
 set -euo pipefail
 build=${1:-build}
 version=$(sed -n 's/^project(Sparkfall VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -13,7 +15,8 @@ trap 'rm -rf "$staging"' EXIT
 
 modules=("$build/ffglSparkfall.so:linux-x86_64" "$build/ffglSparkfall2.so:linux-x86_64"
          "build-win32/ffglSparkfall.dll:windows-32bit"
-         "build-win64/ffglSparkfall.dll:windows-64bit" "build-win64/ffglSparkfall2.dll:windows-64bit")
+         "build-win64/ffglSparkfall.dll:windows-64bit" "build-win64/ffglSparkfall2.dll:windows-64bit"
+         "build-win32/ffgl-host.exe:windows-32bit" "build-win64/ffgl-host.exe:windows-64bit")
 for entry in "${modules[@]}"; do
   file=${entry%%:*}
   folder=${entry##*:}
@@ -24,6 +27,14 @@ for entry in "${modules[@]}"; do
   mkdir -p "$staging/$name/$folder"
   cp "$file" "$staging/$name/$folder/"
 done
+# The Debian package of ffgl-host (cmake/HostPackage.cmake).
+if [[ ! -x "$build/ffgl-host" ]]; then
+  echo "make dist: $build/ffgl-host is missing (run make build first)" >&2
+  exit 2
+fi
+cpack --config "$build/CPackConfig.cmake" -B "$staging/cpack" >/dev/null
+cp "$staging"/cpack/ffgl-host_*.deb "$staging/$name/linux-x86_64/"
+rm -rf "$staging/cpack"
 cp README.md LICENSE "$staging/$name/"
 mkdir -p "$staging/$name/docs" && cp docs/show.png "$staging/$name/docs/"
 
