@@ -84,9 +84,12 @@ test-windows: build windows
 	@BUILD_DIR=build JOBS=$(JOBS) scripts/test-windows.sh
 
 # Release archives: both modules for Linux and 64-bit Windows, the FFGL 1.5 module for 32-bit
-# Windows, the README and the licence.
+# Windows, ffgl-host for each (a Debian package for Linux), the README and the licence; then the
+# check that the archive holds them and that the packaged tool runs.
 dist: build windows
+	@scripts/install-deps.sh dist
 	@scripts/make-dist.sh build
+	@scripts/check-dist.sh
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz build-win32 build-win64

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build target needs, only those that are missing.
 # Usage: scripts/install-deps.sh GROUP...   (groups: build, host, show, fuzz, mingw, windows64,
-# windows)
+# windows, dist)
 # Quiet when everything is already there; needs root (or sudo) only when something is missing.
 set -euo pipefail
 
@@ -35,6 +35,9 @@ packages_for() {
     # 32-bit programs; windows adds the 32-bit half, which pulls in about 1.8 GB.
     windows64) echo "$(packages_for mingw) python3 xvfb xauth wine wine64 $(wine_libs)" ;;
     windows) echo "$(packages_for windows64) wine32:i386 $(wine_libs :i386)" ;;
+    # make dist: CPack's Debian package of ffgl-host reads its dependencies with dpkg-shlibdeps;
+    # the archive's check tells the Windows programs' kinds with file.
+    dist) echo "dpkg-dev file" ;;
     *) echo "install-deps: unknown group '$1'" >&2; exit 2 ;;
   esac
 }

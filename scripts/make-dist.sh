@@ -27,6 +27,10 @@ for entry in "${modules[@]}"; do
   mkdir -p "$staging/$name/$folder"
   cp "$file" "$staging/$name/$folder/"
 done
+# The tool's debug information is for this tree's developers, not for the archive (it is nine
+# tenths of the file).
+x86_64-w64-mingw32-strip "$staging/$name/windows-64bit/ffgl-host.exe"
+i686-w64-mingw32-strip "$staging/$name/windows-32bit/ffgl-host.exe"
 # The Debian package of ffgl-host (cmake/HostPackage.cmake).
 if [[ ! -x "$build/ffgl-host" ]]; then
   echo "make dist: $build/ffgl-host is missing (run make build first)" >&2
