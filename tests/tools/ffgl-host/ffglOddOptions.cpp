@@ -3,8 +3,11 @@
 // names differ only in case. "odd" answers an element count of a million, "few" one of 7; among
 // the elements of both, 2 has a null name, 3 fails its value, 4 shares element 0's value, 5 has a
 // name of 200 characters and 6 a name with a control character; the others are named "e" and
-// their number, valued at it. Instances keep their values and draw nothing.
-#include <cstring>
+// their number, valued at it. Instances keep their values and draw nothing; when the environment
+// names a file in FFGL_TEST_RECORD, each frame appends a line there of the three values as C hex
+// floats (exact).
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/ffgl2/FFGL2.h"
@@ -64,6 +67,17 @@ FFMixed setValue(const SetParameterStruct* record) {
   return ffNumber(FF_SUCCESS);
 }
 
+FFMixed frame(const void* record) {
+  if (!record) return fail();
+  if (const char* path = std::getenv("FFGL_TEST_RECORD"))
+    if (FILE* file = std::fopen(path, "a")) {
+      for (float value : instance.values) std::fprintf(file, "%a ", static_cast<double>(value));
+      std::fputc('\n', file);
+      std::fclose(file);
+    }
+  return ffNumber(FF_SUCCESS);
+}
+
 FFMixed instanceCall(FFUInt32 code, FFMixed input) {
   switch (code) {
     case FF_SETPARAMETER:
@@ -73,7 +87,7 @@ FFMixed instanceCall(FFUInt32 code, FFMixed input) {
     case FF_GETPARAMETERDISPLAY:
       return input.UIntValue < kParameters ? ffPointer("option") : ffPointer(nullptr);
     case FF_PROCESSOPENGL:
-      return input.PointerValue ? ffNumber(FF_SUCCESS) : fail();
+      return frame(input.PointerValue);
     case FF_DEINSTANTIATEGL:
       live = false;
       return ffNumber(FF_SUCCESS);
