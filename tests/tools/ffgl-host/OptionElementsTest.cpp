@@ -167,7 +167,7 @@ TEST(OptionSet, RefusesWhatNamesNoElementAndListsTheNames) {
   SKIP_WITHOUT_SPARKFALL2();
   const Refused refused[] = {
       {kOddOptionsPlugin, "mode=BETA",
-       R"(is no element's name: its elements are "Alpha", "beta", "Beta" (values 0, 0.5, 1))"},
+       R"(is more than one element's name but for case: its elements are "Alpha", "beta", "Beta" (values 0, 0.5, 1))"},
       {kOddOptionsPlugin, "mode=gamma", "is no element's name"},
       {kOddOptionsPlugin, "mode=0.25", "is no element's value"},
       {kOddOptionsPlugin, "odd=e3", "is no element's name"},  // its value failed: left out

@@ -69,6 +69,13 @@ const OptionElement* findElement(const std::vector<OptionElement>& elements,
   return match;
 }
 
+size_t namesEqualButCase(const std::vector<OptionElement>& elements, const std::string& name) {
+  size_t count = 0;
+  for (const auto& element : elements)
+    if (sameButCase(element.name, name)) ++count;
+  return count;
+}
+
 const OptionElement* elementWithValue(const std::vector<OptionElement>& elements, float value) {
   for (const auto& element : elements)
     if (element.value == value) return &element;

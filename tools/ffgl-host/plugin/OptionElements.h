@@ -28,6 +28,9 @@ std::vector<OptionElement> readOptionElements(const Module& module, FFUInt32 par
 const OptionElement* findElement(const std::vector<OptionElement>& elements,
                                  const std::string& name);
 
+// How many element names equal `name` but for case.
+size_t namesEqualButCase(const std::vector<OptionElement>& elements, const std::string& name);
+
 // The element whose value is exactly `value`, or null.
 const OptionElement* elementWithValue(const std::vector<OptionElement>& elements, float value);
 

@@ -211,9 +211,13 @@ float ParameterTable::parseElement(const ParameterInfo& parameter, const std::st
   std::string values;
   for (const auto& element : parameter.options)
     values += (values.empty() ? "" : ", ") + numberText(element.value);
-  throw HostError("value \"" + text + "\" for \"" + parameter.name + "\" is " +
-                  (isNumber ? "no element's value" : "no element's name") + ": its elements are " +
-                  quotedElementNames(parameter.options) + " (values " + values + ")");
+  const std::string what = isNumber ? "no element's value"
+                           : namesEqualButCase(parameter.options, text) > 1
+                               ? "more than one element's name but for case"
+                               : "no element's name";
+  throw HostError("value \"" + text + "\" for \"" + parameter.name + "\" is " + what +
+                  ": its elements are " + quotedElementNames(parameter.options) + " (values " +
+                  values + ")");
 }
 
 float ParameterTable::parseNumber(const ParameterInfo& parameter, const std::string& text) const {
