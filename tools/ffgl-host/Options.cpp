@@ -103,7 +103,8 @@ const char* usageText() {
          "          --only ID,...  --skip ID,...: checks or groups  --list: the checks\n"
          "          --report FILE.xml (JUnit) or FILE.json\n"
          "values: floats 0..1 for FFGL 1.5, in the parameter's range (info shows it) for FFGL 2;\n"
-         "switches on/off, events press (or 1/0), texts as they are\n";
+         "switches on/off, events press (or 1/0), FFGL 2 options an element's name (or its\n"
+         "value), texts as they are\n";
 }
 
 CommandLine parseCommandLine(int argc, char** argv) {

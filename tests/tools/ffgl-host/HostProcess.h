@@ -59,6 +59,7 @@ constexpr const char* kSdkFaultsPlugin = SDK_FAULTS_PLUGIN_PATH;
 constexpr const char* kSdkFaultsPlugin2 = SDK_FAULTS_PLUGIN2_PATH;
 constexpr const char* kNoInfoModule = NO_INFO_MODULE_PATH;
 constexpr const char* kOddTextsPlugin = ODD_TEXTS_PLUGIN_PATH;
+constexpr const char* kOddOptionsPlugin = ODD_OPTIONS_PLUGIN_PATH;
 constexpr const char* kNoEntryModule = NO_ENTRY_MODULE_PATH;
 constexpr const char* kRefusingPlugin = REFUSING_PLUGIN_PATH;
 constexpr const char* kRefusingPlugin2 = REFUSING_PLUGIN2_PATH;

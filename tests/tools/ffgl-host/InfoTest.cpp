@@ -116,7 +116,7 @@ TEST(HostInfo, DescribesOurFFGL2ModuleAndWritesItsThumbnail) {
       R"(^\s+12\s+audio\s+buffer\s+512 bins, FFT\s+0\s+Audio\s+Audio$)",
       R"(^\s+13\s+launch on audio\s+switch\s+-\s+0\s+0\s+Audio\s+Launch on audio$)",
       R"(^\s+14\s+sensitivity\s+float\s+0\.\.1\s+0\.5\s+50%\s+Audio\s+Sensitivity$)",
-      R"(^\s+15\s+audio band\s+option\s+-\s+0\s+all\s+Audio\s+Audio band$)",
+      R"(^\s+15\s+audio band\s+option\s+all, low, mid, high\s+0\s+all\s+Audio\s+Audio band$)",
   };
   for (const char* row : rows) EXPECT_TRUE(hasLine(result.out, row)) << row << "\n" << result.out;
   const hosttest::Image thumbnail = hosttest::readPng(folder + "/thumbnail.png");

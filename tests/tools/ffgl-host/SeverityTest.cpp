@@ -229,10 +229,12 @@ TEST(CheckList, NamesEveryCheckWithItsSeverity) {
   EXPECT_EQ(checks.at("ffgl2.thumbnail.pixels"), "breaks some hosts");
   EXPECT_EQ(checks.at("ffgl1.records.api-version"), "breaks hosts");
   EXPECT_EQ(checks.at("ffgl1.gl-state.matrices"), "breaks hosts");
+  EXPECT_EQ(checks.at("ffgl2.parameters.option-names"), "breaks hosts");
+  EXPECT_EQ(checks.at("ffgl2.parameters.option-values"), "breaks some hosts");
   // The failures a run reports carry listed ids with the listed severities.
   // The refusing plugins fail the setup steps of every group.
   for (const char* plugin : {kSdkFaultsPlugin, kSdkFaultsPlugin2, kFaultyPlugin2, kFaultyPlugin,
-                             kRefusingPlugin, kRefusingPlugin2}) {
+                             kRefusingPlugin, kRefusingPlugin2, kOddOptionsPlugin}) {
     const auto run = host({"check", plugin});
     for (const std::string& id : reportedIds(run.out)) {
       const std::string listed = id.substr(0, id.find('['));

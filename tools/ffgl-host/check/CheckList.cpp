@@ -168,6 +168,15 @@ std::vector<Row> rows() {
       {kOnly2, "parameters.usage", kSome, "FF_GET_PARAMETER_USAGE answers 0 or 1 for each"},
       {kOnly2, "parameters.visibility", kSome,
        "FF_GET_PRAMETER_VISIBILITY answers 0 or 1 for each"},
+      {kOnly2, "parameters.option-count", kBreaks,
+       "FF_GET_NUM_PARAMETER_ELEMENTS answers an option's element count, one check an option"},
+      {kOnly2, "parameters.option-names", kBreaks,
+       "FF_GET_PARAMETER_ELEMENT_NAME answers a printable name for each element, one check an "
+       "option"},
+      {kOnly2, "parameters.option-values", kSome,
+       "FF_GET_PARAMETER_ELEMENT_VALUE answers finite, distinct values, one check an option"},
+      {kOnly2, "parameters.option-read-back", kBreaks,
+       "each element's value set on an instance reads back the same, one check an option"},
 
       {kOnly2, "strings.group-within", kSome,
        "FF_GET_PARAM_GROUP copies no more than maxToWrite bytes, at lengths short and long"},

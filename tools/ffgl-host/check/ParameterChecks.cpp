@@ -10,6 +10,7 @@
 #include "check/CheckGroups.h"
 #include "check/CheckSession.h"
 #include "check/Definitions2.h"
+#include "check/OptionChecks.h"
 #include "plugin/FunctionNames.h"
 
 namespace ffglhost {
@@ -152,6 +153,42 @@ Outcome valuesOf(CheckSession& session, FFInstanceID instance, const ParameterIn
 
 std::vector<FFUInt32> indicesBeyond(FFUInt32 count) { return {count, count + 1, 0xFFFFFFFFu}; }
 
+// "option parameter 15 \"audio band\": " for the lines of an option's checks.
+std::string optionLabel(const Module& module, FFUInt32 index) {
+  const std::string name = readText(addressIn(module.call(FF_GETPARAMETERNAME, index)), 256);
+  return "option parameter " + std::to_string(index) + " \"" + name + "\": ";
+}
+
+// Each option's elements, and their values set on an instance of its own.
+void checkOptions(Checker& c, CheckSession& session, FFUInt32 count) {
+  const Module& module = session.module();
+  const std::vector<FFUInt32> options = optionIndices(module, count);
+  for (FFUInt32 index : options) {
+    const std::string at = "[" + std::to_string(index) + "]";
+    const std::string label = optionLabel(module, index);
+    c.check("option-count" + at, label + "an element count",
+            [&, index] { return optionElementCount(module, index); });
+    c.check("option-names" + at, label + "a printable name for each element",
+            [&, index] { return optionElementNames(module, index); });
+    c.check("option-values" + at, label + "distinct element values",
+            [&, index] { return optionElementValues(module, index); });
+  }
+  if (options.empty() || !session.openGL(320, 180)) return;
+  FFInstanceID instance = nullptr;
+  if (!c.setup("setup-instantiate", "FF_INSTANTIATEGL answers an instance", [&] {
+        const FFMixed answer = session.instantiate(320, 180);
+        instance = instanceIn(answer);
+        return instance ? pass() : failure("answered " + describeAnswer(answer));
+      }))
+    return;
+  for (FFUInt32 index : options)
+    c.check("option-read-back[" + std::to_string(index) + "]",
+            optionLabel(module, index) + "each element's value reads back",
+            [&, index] { return optionValuesReadBack(session, instance, index); });
+  c.setup("setup-deinstantiate", "FF_DEINSTANTIATEGL answers FF_SUCCESS",
+          [&] { return expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instance)); });
+}
+
 }  // namespace
 
 void checkParameters(Checker& c, const std::string& path, Protocol protocol) {
@@ -225,6 +262,7 @@ void checkParameters(Checker& c, const std::string& path, Protocol protocol) {
       c.check(code == FF_GET_PARAMETER_USAGE ? "usage" : "visibility",
               std::string(functionName(code, protocol)) + " answers 0 or 1 for every parameter",
               [&, code] { return zeroOrOneForEach(module, code, count); });
+  if (protocol.has(FF_GET_PARAMETER_ELEMENT_NAME)) checkOptions(c, session, count);
   session.deinitialise();
 }
 

@@ -32,6 +32,27 @@ std::string asFormat(const std::string& display) {
   return format.empty() ? "%.3f" : format;
 }
 
+// An option as a dropdown of its element names, showing the element the current value chooses
+// (or the bare value when it chooses none).
+bool optionCombo(const ParameterInfo& parameter, const std::string& label,
+                 const ParameterValue& current, Setting& setting) {
+  const OptionElement* chosen = elementWithValue(parameter.options, current.number);
+  char bare[32];
+  std::snprintf(bare, sizeof bare, "%g", current.number);
+  if (!ImGui::BeginCombo(label.c_str(), chosen ? chosen->name.c_str() : bare)) return false;
+  bool picked = false;
+  for (size_t k = 0; k < parameter.options.size(); ++k) {
+    const OptionElement& element = parameter.options[k];
+    const std::string item = element.name + "##" + std::to_string(k);
+    if (ImGui::Selectable(item.c_str(), &element == chosen)) {
+      setting.value.number = element.value;
+      picked = true;
+    }
+  }
+  ImGui::EndCombo();
+  return picked;
+}
+
 }  // namespace
 
 ControlPanel::ControlPanel(const ParameterTable& table, const PluginIdentity& identity)
@@ -67,6 +88,8 @@ bool ControlPanel::widget(const ParameterInfo& parameter, const std::string& lab
                         parameter.elements);
     return false;
   }
+  if (parameter.isOption() && !parameter.options.empty())
+    return optionCombo(parameter, label, current, setting);
   if (parameter.type == FF_TYPE_BOOLEAN) {
     bool on = current.number != 0.0f;
     if (!ImGui::Checkbox(label.c_str(), &on)) return false;

@@ -127,8 +127,13 @@ std::string thumbnailText(const Thumbnail& thumbnail, const std::string& written
   return size + " (info --out FILE.png writes it)";
 }
 
-// The range column: the values a parameter takes, or a buffer's bins and what they carry.
+constexpr size_t kElementListWidth = 40;  // the range column's widest list of an option's elements
+
+// The range column: the values a parameter takes, an option's elements, or a buffer's bins and
+// what they carry.
 std::string extentText(const ParameterInfo& parameter) {
+  if (parameter.isOption() && !parameter.options.empty())
+    return elementList(parameter.options, kElementListWidth);
   if (parameter.isBuffer())
     return std::to_string(parameter.elements) + " bins, " +
            (parameter.usage == FF_USAGE_FFT ? "FFT" : "usage " + std::to_string(parameter.usage));

@@ -50,6 +50,16 @@ std::string bufferOf(const ParameterInfo& info) {
   return "{" + member("bins", std::to_string(info.elements)) + ", " + member("usage", usage) + "}";
 }
 
+// An option's elements, each its name and value; null for a parameter that is not an option.
+std::string elementsOf(const ParameterInfo& info) {
+  if (!info.isOption()) return "null";
+  std::string json = "[";
+  for (const auto& element : info.options)
+    json += (json.size() > 1 ? ", {" : "{") + member("name", jsonQuoted(element.name)) + ", " +
+            member("value", jsonNumber(element.value)) + "}";
+  return json + "]";
+}
+
 std::string parameter(const ParameterInfo& info, const Plugin& plugin, const InstanceTexts& texts) {
   const bool shown = texts.note.empty();
   std::string json = "    {" + member("index", std::to_string(info.index)) + ", " +
@@ -65,6 +75,7 @@ std::string parameter(const ParameterInfo& info, const Plugin& plugin, const Ins
   if (plugin.protocol() == Protocol::FFGL_2) {
     json += ", " + member("group", jsonQuoted(info.group));
     json += ", " + member("buffer", bufferOf(info));
+    json += ", " + member("elements", elementsOf(info));
     json +=
         ", " + member("displayName", shown ? jsonQuoted(texts.displayNames[info.index]) : "null");
   }

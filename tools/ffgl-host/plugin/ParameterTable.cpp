@@ -110,6 +110,8 @@ ParameterTable ParameterTable::read(const Module& module, Protocol protocol) {
     if (parameter.ranged) readRange(module, parameter);
     if (protocol.has(FF_GET_PARAM_GROUP)) parameter.group = readGroup(module, i);
     if (protocol.has(FF_GET_PARAMETER_USAGE) && parameter.isBuffer()) readBuffer(module, parameter);
+    if (protocol.has(FF_GET_PARAMETER_ELEMENT_NAME) && parameter.isOption())
+      parameter.options = readOptionElements(module, i);
     table.parameters_.push_back(parameter);
   }
   return table;
@@ -187,10 +189,35 @@ Setting ParameterTable::parse(const std::string& assignment, bool timed) const {
       setting.value.number = static_cast<float>(on);
       return setting;
     }
+    case FF_TYPE_OPTION:
+      setting.value.number = parseElement(parameter, text);
+      return setting;
     default:
       setting.value.number = parseNumber(parameter, text);
       return setting;
   }
+}
+
+float ParameterTable::parseElement(const ParameterInfo& parameter, const std::string& text) const {
+  if (parameter.options.empty()) return parseNumber(parameter, text);
+  if (const OptionElement* element = findElement(parameter.options, text)) return element->value;
+  char* end = nullptr;
+  const double number = std::strtod(text.c_str(), &end);
+  const bool isNumber = !text.empty() && *end == '\0';
+  if (isNumber)
+    if (const OptionElement* element =
+            elementWithValue(parameter.options, static_cast<float>(number)))
+      return element->value;
+  std::string values;
+  for (const auto& element : parameter.options)
+    values += (values.empty() ? "" : ", ") + numberText(element.value);
+  const std::string what = isNumber ? "no element's value"
+                           : namesEqualButCase(parameter.options, text) > 1
+                               ? "more than one element's name but for case"
+                               : "no element's name";
+  throw HostError("value \"" + text + "\" for \"" + parameter.name + "\" is " + what +
+                  ": its elements are " + quotedElementNames(parameter.options) + " (values " +
+                  values + ")");
 }
 
 float ParameterTable::parseNumber(const ParameterInfo& parameter, const std::string& text) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plugin/Module.h"
+#include "plugin/OptionElements.h"
 #include "plugin/Protocol.h"
 
 namespace ffglhost {
@@ -23,9 +24,11 @@ struct ParameterInfo {
   std::string group;      // FFGL 2's FF_GET_PARAM_GROUP: the folding section it is shown in, or ""
   FFUInt32 usage = 0;     // FFGL 2 buffers: FF_GET_PARAMETER_USAGE (FF_USAGE_FFT for audio)
   FFUInt32 elements = 0;  // FFGL 2 buffers: FF_GET_NUM_PARAMETER_ELEMENTS, the bins
+  std::vector<OptionElement> options;  // FFGL 2 options: the choices, named, with their values
   bool isText() const { return text; }
   // A buffer takes no value through FF_SETPARAMETER: its elements are written one by one.
   bool isBuffer() const { return type == FF_TYPE_BUFFER; }
+  bool isOption() const { return type == FF_TYPE_OPTION; }
 };
 
 // A value to send: a float in the parameter's min..max for every type but text.
@@ -65,6 +68,8 @@ class ParameterTable {
  private:
   // A number for a parameter of any type but text, switch and event, checked against its range.
   float parseNumber(const ParameterInfo& parameter, const std::string& text) const;
+  // An option's element, by its name or its value; without elements, a number as any other.
+  float parseElement(const ParameterInfo& parameter, const std::string& text) const;
 
   std::vector<ParameterInfo> parameters_;
   Protocol protocol_ = Protocol::FFGL_1;
