@@ -58,7 +58,8 @@ class Framebuffer {
   uint32_t fbo_ = 0;
   uint32_t colour_ = 0;
   uint32_t depth_ = 0;
-  void* native_ = nullptr;  // the platform's own framebuffer object, where it keeps one (WGL)
+  // The platform's own framebuffer object, where it keeps one (WGL); unused under EGL.
+  [[maybe_unused]] void* native_ = nullptr;
 };
 
 }  // namespace headless
