@@ -9,7 +9,8 @@
 # for a core that sits idle; beside it they take that core, and a machine of two cores finishes
 # the suite in the time of the sanitizer build and its long show. They run at a lower priority
 # than the sanitizer suite, whose long show is the one that sets the end. Every part runs to its
-# end whatever another part does, and the summary names each part's result and time.
+# end whatever another part does (a failed sanitizer build leaves out only its suite), and the
+# summary names each part's result and time.
 #
 # Environment: JOBS (parallel jobs, default nproc), FUZZ_CI_SECONDS (default 45).
 set -uo pipefail
@@ -39,11 +40,8 @@ note_part() {  # note_part NAME STATUS SECONDS
 }
 
 run_part "tests" ctest --preset build -j "$jobs"
-run_part "sanitizer build" env JOBS="$jobs" scripts/sanitize.sh build || {
-  summary_only=1
-}
-
-if [[ -z ${summary_only:-} ]]; then
+sanitize=
+if run_part "sanitizer build" env JOBS="$jobs" scripts/sanitize.sh build; then
   # The sanitizer suite, its lines marked, beside the rest; its status comes back through a file
   # since the pipe's status is sed's.
   sanitize_status=$(mktemp)
@@ -54,11 +52,13 @@ if [[ -z ${summary_only:-} ]]; then
     echo "$status" >"$sanitize_status"
   ) 2>&1 | sed -u 's/^/sanitize: /' &
   sanitize=$!
+fi
 
-  run_part "thread-sanitizer suite" nice -n 10 env JOBS="$jobs" scripts/tsan.sh
-  run_part "fuzzer corpus" nice -n 10 env JOBS="$jobs" scripts/fuzz.sh corpus
-  run_part "fuzzing ${fuzz_seconds} s" nice -n 10 env JOBS="$jobs" scripts/fuzz.sh run "$fuzz_seconds"
+run_part "thread-sanitizer suite" nice -n 10 env JOBS="$jobs" scripts/tsan.sh
+run_part "fuzzer corpus" nice -n 10 env JOBS="$jobs" scripts/fuzz.sh corpus
+run_part "fuzzing ${fuzz_seconds} s" nice -n 10 env JOBS="$jobs" scripts/fuzz.sh run "$fuzz_seconds"
 
+if [[ -n $sanitize ]]; then
   wait "$sanitize"
   note_part "sanitizer suite" "$(cat "$sanitize_status" 2>/dev/null || echo 1)" \
     $((SECONDS - sanitize_started))
