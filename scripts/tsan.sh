@@ -17,6 +17,12 @@ jobs=${JOBS:-$(nproc)}
 # the shows on two threads. The rest of the suite makes one instance on one thread at a time.
 programs=(host_adapter_tests robustness_instances_tests support_driver_tests
           robustness_threads_tests)
+# All but one: the eight-layer cycles of robustness_instances_tests run on one thread, where the
+# sanitizer has no second thread of ours to find a race with, only the GL driver's threads, which
+# every test here that draws meets as well (the shows on four threads above all). Under it they took
+# 6 to 7 minutes of one core for each module, most of the suite's time on a machine of two cores;
+# the normal and the address-sanitizer builds run them in full.
+one_thread_only='^Modules/ManyInstances\.'
 
 no_randomisation=(setarch "$(uname -m)" -R)
 if ! reason=$("${no_randomisation[@]}" true 2>&1); then
@@ -33,4 +39,5 @@ cmake --build "$dir" -j "$jobs" --target "${programs[@]}"
 # a lock-order report names both orders.
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
 labels="^($(IFS='|'; echo "${programs[*]}"))\$"
-"${no_randomisation[@]}" ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L "$labels"
+"${no_randomisation[@]}" ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L "$labels" \
+  -E "$one_thread_only"
