@@ -14,27 +14,9 @@ namespace {
 
 constexpr int kStartAttempts = 5;
 
-// One argument as the C runtime's command-line parser reads it back: quoted, with backslashes
-// doubled only where they come before a quote.
-std::wstring quoted(const std::wstring& argument) {
-  std::wstring text = L"\"";
-  size_t backslashes = 0;
-  for (wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    text.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    text += c;
-  }
-  text.append(backslashes * 2, L'\\');
-  return text + L"\"";
-}
-
 std::wstring commandLine(const std::vector<std::string>& arguments) {
-  std::wstring line = quoted(ownPath());
-  for (const std::string& argument : arguments) line += L" " + quoted(widened(argument));
+  std::wstring line = quotedArgument(ownPath());
+  for (const std::string& argument : arguments) line += L" " + quotedArgument(widened(argument));
   return line;
 }
 

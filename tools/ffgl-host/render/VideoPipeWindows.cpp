@@ -12,23 +12,6 @@
 namespace ffglhost {
 namespace {
 
-// One argument as the C runtime's command-line parser reads it back.
-std::wstring quoted(const std::wstring& argument) {
-  std::wstring text = L"\"";
-  size_t backslashes = 0;
-  for (wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    text.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    text += c;
-  }
-  text.append(backslashes * 2, L'\\');
-  return text + L"\"";
-}
-
 bool isFile(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -71,7 +54,7 @@ void VideoPipe::start(const std::string& ffmpeg, std::vector<std::string> argume
 
   std::wstring line;
   for (const std::string& argument : arguments)
-    line += (line.empty() ? L"" : L" ") + quoted(widened(argument));
+    line += (line.empty() ? L"" : L" ") + quotedArgument(widened(argument));
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;

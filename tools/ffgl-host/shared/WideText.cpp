@@ -37,4 +37,20 @@ std::string systemMessage(unsigned long code) {
   return "error " + std::to_string(code) + (message.empty() ? "" : ": " + message);
 }
 
+std::wstring quotedArgument(const std::wstring& argument) {
+  std::wstring text = L"\"";
+  size_t backslashes = 0;
+  for (wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    text.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    text += c;
+  }
+  text.append(backslashes * 2, L'\\');
+  return text + L"\"";
+}
+
 }  // namespace ffglhost
