@@ -40,9 +40,9 @@
 #include <string>
 #include <vector>
 
+#include "headless/HeadlessGL.h"
 #include "particles/PointVertex.h"
 #include "particles/UpdatePath.h"
-#include "platform/egl/HeadlessGL.h"
 #include "platform/ffgl/FFGLEntry.h"
 #include "platform/ffgl2/FFGL2Entry.h"
 #include "platform/gl/GL.h"
@@ -54,8 +54,8 @@
 #include "scene/core/CameraMatrices.h"
 #include "scene/core/PointSpriteProgram.h"
 #include "scene/fixed/FixedRenderer.h"
+#include "support/LinkedFFGL2ShowAccess.h"
 #include "support/LinkedShowAccess.h"
-#include "support/LinkedShowAccess2.h"
 #include "support/PluginDriver.h"
 #include "support/ShowParameters.h"
 
@@ -291,7 +291,7 @@ class FixedShow : public Show {
 class CoreShow : public Show {
  public:
   explicit CoreShow(InjectedClock& clock)
-      : Show(headless::Profile::Core41, &ffgl2::plugMain, &clock, &linked_show2::appOf) {
+      : Show(headless::Profile::Core41, &ffgl2::plugMain, &clock, &linked_ffgl2_show::appOf) {
     std::string problem;
     if (!glcore::load(gl_, problem)) throw std::runtime_error(problem);
     program_.make(gl_);

@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "FuzzFormat.h"
+#include "headless/HeadlessGL.h"
 #include "hostffgl/Answer.h"
 #include "hostffgl/Protocol.h"
-#include "platform/egl/HeadlessGL.h"
 #include "platform/ffgl/FFGL.h"
 #include "platform/ffgl/FFGLEntry.h"
 #include "platform/ffgl2/FFGL2.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "headless/HeadlessGL.h"
 #include "host/WideAnswer.h"
-#include "platform/egl/HeadlessGL.h"
 #include "platform/ffgl2/FFGL2.h"
 #include "support/GLFixture.h"
 #include "support/PluginDriver.h"

@@ -26,7 +26,7 @@
 #include "scene/App.h"
 #include "support/CountingAllocator.h"
 #include "support/GLFixture.h"
-#include "support/LinkedShowAccess2.h"
+#include "support/LinkedFFGL2ShowAccess.h"
 #include "support/PluginDriver.h"
 #include "support/ShowProbe.h"
 
@@ -127,8 +127,8 @@ TEST_F(HostClockShow, AnHourOnTheHostsClockKeepsLaunchingWithFiniteValuesAndFlat
     std::printf("the module declares no FFT buffer: host time only\n");
   }
 
-  App& app = linked_show2::appOf(instance);
-  ofFFGLWindow& window = linked_show2::windowOf(instance);
+  App& app = linked_ffgl2_show::appOf(instance);
+  ofFFGLWindow& window = linked_ffgl2_show::windowOf(instance);
   UpdateOnly updateOnly(app);
   ofFrameworkContext quiet;
   quiet.app = &updateOnly;

@@ -20,7 +20,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/egl/HeadlessGL.h"
+#include "headless/HeadlessGL.h"
 #include "robustness/LeakCheckTlsModule.h"
 
 namespace {

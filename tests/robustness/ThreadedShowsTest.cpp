@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/egl/HeadlessGL.h"
+#include "headless/HeadlessGL.h"
 #include "robustness/ThreadClockEntry.h"
 #include "support/PluginDriver.h"
 #include "support/ShowParameters.h"

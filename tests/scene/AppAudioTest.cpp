@@ -17,7 +17,7 @@
 #include "scene/App.h"
 #include "support/CountingAllocator.h"
 #include "support/GLFixture.h"
-#include "support/LinkedShowAccess2.h"
+#include "support/LinkedFFGL2ShowAccess.h"
 #include "support/PluginDriver.h"
 #include "support/ShowParameters.h"
 #include "support/ShowProbe.h"
@@ -97,8 +97,8 @@ class AudioLaunch : public CoreGLFixture {
     EXPECT_EQ(show.set(kSensitivity, settings.sensitivity), FF_SUCCESS);
     EXPECT_EQ(driver.call(FF_SET_SAMPLERATE, ffNumber(kSampleRate), show.id()).UIntValue,
               FF_SUCCESS);
-    App& app = linked_show2::appOf(show.id());
-    ofFFGLWindow& window = linked_show2::windowOf(show.id());
+    App& app = linked_ffgl2_show::appOf(show.id());
+    ofFFGLWindow& window = linked_ffgl2_show::windowOf(show.id());
     AudioRun result;
     const int frames = static_cast<int>(spectra.size()) + silentFrames;
     for (int frame = 0; frame < frames; ++frame) {

@@ -16,7 +16,7 @@
 #include "platform/ffgl2/FFGL2Entry.h"
 #include "scene/App.h"
 #include "support/GLFixture.h"
-#include "support/LinkedShowAccess2.h"
+#include "support/LinkedFFGL2ShowAccess.h"
 #include "support/PluginDriver.h"
 #include "support/ShowParameters.h"
 #include "support/ShowProbe.h"
@@ -65,8 +65,8 @@ class BeatLaunch : public CoreGLFixture {
     headless::Framebuffer target(160, 120);
     DrivenInstance show(driver, target);
     EXPECT_EQ(show.set(kLaunchOnBeat, launchOnBeat ? 1.0f : 0.0f), FF_SUCCESS);
-    App& app = linked_show2::appOf(show.id());
-    ofFFGLWindow& window = linked_show2::windowOf(show.id());
+    App& app = linked_ffgl2_show::appOf(show.id());
+    ofFFGLWindow& window = linked_ffgl2_show::windowOf(show.id());
     HostTempo host;
     std::vector<FrameRecord> records;
     size_t nextShoot = 0;

@@ -13,7 +13,7 @@
 
 #include "bridge/HostClock.h"
 #include "bridge/ofFFGLWindow.h"
-#include "platform/egl/HeadlessGL.h"
+#include "headless/HeadlessGL.h"
 #include "scene/App.h"
 #include "support/GLFixture.h"
 #include "support/PluginDriver.h"

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "glstate/Snapshot.h"
-#include "platform/egl/HeadlessGL.h"
+#include "headless/HeadlessGL.h"
 
 class GLFixture : public ::testing::Test {
  protected:

@@ -6,7 +6,7 @@
 // until the program ends keeps the display, and the driver, alive.
 #pragma once
 
-#include "platform/egl/HeadlessGL.h"
+#include "headless/HeadlessGL.h"
 
 namespace gltest {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "headless/HeadlessGL.h"
 #include "hostffgl/Answer.h"
 #include "hostffgl/Protocol.h"
-#include "platform/egl/HeadlessGL.h"
 #include "support/HostStateCheck.h"
 
 namespace {

@@ -11,7 +11,7 @@
 // driver takes the first one's.
 //
 // GL-free: it mixes with <epoxy/gl.h>. The show behind an instance of a linked plugin is reached
-// through support/LinkedShowAccess.h (FFGL 1.5) and support/LinkedShowAccess2.h (FFGL 2).
+// through support/LinkedShowAccess.h (FFGL 1.5) and support/LinkedFFGL2ShowAccess.h (FFGL 2).
 #pragma once
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "platform/ffgl/FFGLEntry.h"
 #include "platform/ffgl2/FFGL2Entry.h"
+#include "support/LinkedFFGL2ShowAccess.h"
 #include "support/LinkedShowAccess.h"
-#include "support/LinkedShowAccess2.h"
 
 const ShowModule& ffgl15Show() {
   static const ShowModule module{"FFGL15",
@@ -21,8 +21,8 @@ const ShowModule& ffgl21Show() {
                                  &ffgl2::plugMain,
                                  headless::Profile::Core41,
                                  true,
-                                 &linked_show2::appOf,
-                                 &linked_show2::windowOf,
+                                 &linked_ffgl2_show::appOf,
+                                 &linked_ffgl2_show::windowOf,
                                  show_parameters::kParameterCount + 1};
   return module;
 }

@@ -5,13 +5,13 @@
 //
 // A program that uses it links sparkfall_plugin (the 1.5 plugin with its export) and
 // sparkfall_identity2 (the 2.1 plugin without one), with sparkfall_linked_show_access and
-// sparkfall_linked_show_access2. GL-free: it mixes with <epoxy/gl.h>.
+// sparkfall_linked_ffgl2_show_access. GL-free: it mixes with <epoxy/gl.h>.
 #pragma once
 
 #include <ostream>
 #include <string>
 
-#include "platform/egl/HeadlessGL.h"
+#include "headless/HeadlessGL.h"
 #include "support/PluginDriver.h"
 #include "support/ShowParameters.h"
 

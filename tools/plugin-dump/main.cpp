@@ -21,7 +21,7 @@
 #include <fcntl.h>
 #include <io.h>
 #else
-#include "platform/egl/HeadlessGL.h"
+#include "headless/HeadlessGL.h"
 #endif
 
 namespace {

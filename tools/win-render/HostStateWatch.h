@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/wgl/WglContext.h"
+#include "headless/WglContext.h"
 
 namespace winrender {
 

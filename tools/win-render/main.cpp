@@ -42,8 +42,8 @@
 #include "HostStateWatch.h"
 #include "Module.h"
 #include "PluginDump.h"
+#include "headless/WglContext.h"
 #include "hostffgl/BarPhase.h"
-#include "platform/wgl/WglContext.h"
 #include "png/PngFile.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "StateChange.h"
-#include "platform/egl/HeadlessGL.h"
+#include "headless/HeadlessGL.h"
 #include "support/KeptDisplay.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "check/CheckSession.h"
 
 #include "check/Answers.h"
-#include "platform/gl/HostGL.h"
+#include "headless/HostGL.h"
 #include "plugin/FunctionNames.h"
 #include "shared/Errors.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "check/Checker.h"
-#include "platform/egl/HeadlessGL.h"
+#include "headless/HeadlessGL.h"
 #include "plugin/InputTexture.h"
 #include "plugin/Module.h"
 #include "plugin/ParameterTable.h"

@@ -9,7 +9,7 @@
 #include "check/CheckGroups.h"
 #include "check/CheckSession.h"
 #include "glstate/Snapshot.h"
-#include "platform/gl/HostGL.h"
+#include "headless/HostGL.h"
 
 namespace ffglhost {
 namespace {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "Commands.h"
-#include "platform/egl/HeadlessGL.h"
+#include "headless/HeadlessGL.h"
 #include "play/ControlPanel.h"
 #include "play/PlayAudio.h"
 #include "plugin/CrashGuard.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "Commands.h"
-#include "platform/egl/HeadlessGL.h"
+#include "headless/HeadlessGL.h"
 #include "plugin/CrashGuard.h"
 #include "plugin/FunctionNames.h"
 #include "plugin/InfoJson.h"

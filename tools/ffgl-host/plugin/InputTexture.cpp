@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/gl/HostGL.h"
+#include "headless/HostGL.h"
 
 namespace ffglhost {
 

@@ -2,8 +2,8 @@
 // makes for it.
 #pragma once
 
+#include "headless/HeadlessGL.h"
 #include "hostffgl/Protocol.h"
-#include "platform/egl/HeadlessGL.h"
 
 namespace ffglhost {
 

@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "Commands.h"
-#include "platform/egl/HeadlessGL.h"
-#include "platform/gl/HostGL.h"
+#include "headless/HeadlessGL.h"
+#include "headless/HostGL.h"
 #include "plugin/CrashGuard.h"
 #include "plugin/InputTexture.h"
 #include "plugin/Instance.h"

@@ -36,8 +36,8 @@
 #include <new>
 #include <set>
 
+#include "headless/HostGL.h"
 #include "platform/ffgl2/FFGL2.h"
-#include "platform/gl/HostGL.h"
 
 namespace {
 

@@ -31,8 +31,8 @@
 #include <cstring>
 #include <set>
 
+#include "headless/HostGL.h"
 #include "platform/ffgl/FFGL.h"
-#include "platform/gl/HostGL.h"
 
 #if defined(TEST_PLUGIN_FAULTY)
 #include <unistd.h>

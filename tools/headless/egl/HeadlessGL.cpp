@@ -1,4 +1,4 @@
-#include "platform/egl/HeadlessGL.h"
+#include "headless/HeadlessGL.h"
 
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>

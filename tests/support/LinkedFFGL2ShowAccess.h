@@ -13,7 +13,7 @@ class App;
 class ofFFGL2Plugin;
 class ofFFGLWindow;
 
-namespace linked_show2 {
+namespace linked_ffgl2_show {
 
 // The plugin instance behind a handle; std::invalid_argument for null.
 ofFFGL2Plugin& pluginOf(FFInstanceID instance);
@@ -22,4 +22,4 @@ App& appOf(FFInstanceID instance);
 // The window the App runs in; std::logic_error before the instance's GL start.
 ofFFGLWindow& windowOf(FFInstanceID instance);
 
-}  // namespace linked_show2
+}  // namespace linked_ffgl2_show

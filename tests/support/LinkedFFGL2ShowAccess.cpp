@@ -1,4 +1,4 @@
-#include "support/LinkedShowAccess2.h"
+#include "support/LinkedFFGL2ShowAccess.h"
 
 #include <stdexcept>
 
@@ -6,7 +6,7 @@
 #include "host/ofFFGL2Plugin.h"
 #include "scene/App.h"
 
-namespace linked_show2 {
+namespace linked_ffgl2_show {
 
 ofFFGL2Plugin& pluginOf(FFInstanceID instance) {
   if (!instance) throw std::invalid_argument("no instance");
@@ -22,4 +22,4 @@ ofFFGLWindow& windowOf(FFInstanceID instance) {
   return *window;
 }
 
-}  // namespace linked_show2
+}  // namespace linked_ffgl2_show

@@ -1,4 +1,4 @@
-#include "platform/wgl/WglContext.h"
+#include "headless/WglContext.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

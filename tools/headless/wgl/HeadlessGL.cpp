@@ -1,12 +1,12 @@
 // The headless context and framebuffer of the tools, made the Windows way: a WGL context on a
 // window that is never shown, and a host's framebuffer object of that context's profile.
-#include "platform/egl/HeadlessGL.h"
+#include "headless/HeadlessGL.h"
 
 #include <memory>
 #include <stdexcept>
 
-#include "platform/gl/HostGL.h"
-#include "platform/wgl/WglContext.h"
+#include "headless/HostGL.h"
+#include "headless/WglContext.h"
 
 namespace headless {
 namespace {

@@ -1,6 +1,6 @@
 // The OpenGL declarations the host tool's own GL calls need, up to OpenGL 4.1. On Linux libepoxy
 // declares and resolves them. On Windows, where opengl32 exports only OpenGL 1.1, the system's
-// headers declare the later ones and platform/wgl/GLEntryPoints.cpp defines the few the tool calls,
+// headers declare the later ones and headless/wgl/GLEntryPoints.cpp defines the few the tool calls,
 // each looked up in the context current at the call.
 #pragma once
 

@@ -2,7 +2,7 @@
 // where opengl32 exports only OpenGL 1.1. Each call looks its function up in the context current
 // then: one process makes contexts of both profiles in turn, calls may come from several
 // threads, and wglGetProcAddress answers per context; a lookup costs far less than the call.
-#include "platform/gl/HostGL.h"
+#include "headless/HostGL.h"
 #include "platform/gl/WglProcAddress.h"
 
 // A function the context lacks makes the call do nothing and answer 0, as a call without a
