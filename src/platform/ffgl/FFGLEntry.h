@@ -1,11 +1,7 @@
-// Plugin kit: the FFGL 1.5 entry point of the registered plugin.
-//
-// Queries without an instance are answered from a prototype instance that is built on demand and
-// never started. Per-instance codes are answered only for instances this module handed out and
-// has not yet destroyed; a stale or made-up handle gets FF_FAIL; so does every code the 1.5
-// standard does not have. No C++ exception leaves it. The instance registry and the dispatch by
-// code table are shared with the FFGL 2 kit's (platform/ffglcommon), and a host may call it from
-// any thread as the registry says.
+// Plugin kit: the FFGL 1.5 entry point of the registered plugin. It gives the answers both
+// standards share (platform/ffglcommon/CommonAnswers.h: a prototype for the queries without an
+// instance, live instances found by handle, no C++ exception out) and the 1.5 standard's
+// parameter queries; every code the 1.5 standard does not have gets FF_FAIL.
 #pragma once
 
 #include "platform/ffgl/FFGL.h"

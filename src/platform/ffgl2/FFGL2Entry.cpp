@@ -8,8 +8,8 @@
 #include "platform/ffgl2/FFGL2Log.h"
 #include "platform/ffgl2/FFGL2Plugin.h"
 #include "platform/ffgl2/FFGL2PluginInfo.h"
+#include "platform/ffglcommon/CommonAnswers.h"
 #include "platform/ffglcommon/FunctionCodes.h"
-#include "platform/ffglcommon/InstanceRegistry.h"
 
 namespace ffgl2 {
 namespace {
@@ -20,16 +20,13 @@ FFMixed result(FFResult code) { return ffNumber(code); }
 
 bool isText(FFUInt32 type) { return type == FF_TYPE_TEXT || type == FF_TYPE_FILE; }
 
-// ---- instances -------------------------------------------------------------------------------
-
-// What the FFGL 2 standard gives the shared registry.
+// What the FFGL 2 standard gives the shared registry and answers.
 struct Kit {
   using Instance = CFFGLPlugin;
 
-  static FFGLPluginFactory factory() {
-    const CFFGLPluginInfo* info = pluginInfo();
-    return info ? info->GetFactoryMethod() : nullptr;
-  }
+  static constexpr FFUInt32 kInitialiseCode = FF_INITIALISE_V2;
+
+  static const CFFGLPluginInfo* info() { return pluginInfo(); }
   // A text travels as its address, a number as its float's bits.
   static bool defaultRecord(const Instance& prototype, FFUInt32 index, SetParameterStruct& record) {
     const ParamDefinition* param = prototype.GetParam(index);
@@ -43,77 +40,34 @@ struct Kit {
     return instance.initGL(&viewport);
   }
   static void stop(Instance& instance) { instance.deInitGL(); }
+  // The removed 1.x caps, top-left orientation and unknown caps: none offered.
+  static FFUInt32 otherCapability(FFUInt32) { return FF_FALSE; }
+  // Logs the reason without allocating: it may be that memory ran out.
+  static FFMixed instantiationFailed(const char* reason) {
+    char line[128];
+    std::snprintf(line, sizeof line, "instantiation failed: %s", reason);
+    logLine(line);
+    return fail();
+  }
 };
 
-ffglcommon::InstanceRegistry<Kit>& registry() {
-  static ffglcommon::InstanceRegistry<Kit> instances;
-  return instances;
-}
+using Answers = ffglcommon::CommonAnswers<Kit>;
 
-CFFGLPlugin* findInstance(FFInstanceID id) { return registry().find(id); }
+CFFGLPlugin* findInstance(FFInstanceID id) { return Answers::registry().find(id); }
 
 // Definitions for a query that may name an instance: a live instance answers from its own, no
 // instance from the prototype's; any other handle gets none.
 const CFFGLPluginManager* definitionsFor(FFInstanceID id) {
   if (id) return findInstance(id);
-  return registry().prototype();
+  return Answers::registry().prototype();
 }
 
 const ParamDefinition* prototypeParam(FFUInt32 index) {
-  const CFFGLPlugin* prototype = registry().prototype();
+  const CFFGLPlugin* prototype = Answers::registry().prototype();
   return prototype ? prototype->GetParam(index) : nullptr;
 }
 
-// Logs the reason without allocating: it may be that memory ran out.
-FFMixed instantiationFailed(const char* reason) {
-  char line[128];
-  std::snprintf(line, sizeof line, "instantiation failed: %s", reason);
-  logLine(line);
-  return fail();
-}
-
-FFMixed instantiateGL(FFMixed viewport, FFInstanceID) {
-  const auto* record = static_cast<const FFGLViewportStruct*>(viewport.PointerValue);
-  if (!record) return instantiationFailed("no viewport record");
-  const char* failure = nullptr;
-  CFFGLPlugin* instance = registry().instantiate(*record, failure);
-  return instance ? ffPointer(instance) : instantiationFailed(failure);
-}
-
-FFMixed deinstantiateGL(CFFGLPlugin& instance, FFMixed) {
-  return result(registry().deinstantiate(instance));
-}
-
-// ---- module-wide answers ---------------------------------------------------------------------
-
-FFMixed info(FFMixed, FFInstanceID) {
-  const CFFGLPluginInfo* plugin = pluginInfo();
-  return plugin ? ffPointer(plugin->GetPluginInfo()) : fail();
-}
-
-FFMixed extendedInfo(FFMixed, FFInstanceID) {
-  const CFFGLPluginInfo* plugin = pluginInfo();
-  return plugin ? ffPointer(plugin->GetPluginExtendedInfo()) : fail();
-}
-
-FFMixed initialise(FFMixed, FFInstanceID) { return result(registry().initialise()); }
-
-FFMixed deinitialise(FFMixed, FFInstanceID) { return result(registry().deinitialise()); }
-
-FFMixed pluginCaps(FFMixed capability, FFInstanceID) {
-  const CFFGLPlugin* prototype = registry().prototype();
-  if (!prototype) return fail();
-  switch (capability.UIntValue) {
-    case FF_CAP_SETTIME:
-      return ffNumber(prototype->GetTimeSupported() ? FF_TRUE : FF_FALSE);
-    case FF_CAP_MINIMUMINPUTFRAMES:
-      return ffNumber(static_cast<FFUInt32>(std::max(prototype->GetMinInputs(), 0)));
-    case FF_CAP_MAXIMUMINPUTFRAMES:
-      return ffNumber(static_cast<FFUInt32>(std::max(prototype->GetMaxInputs(), 0)));
-    default:
-      return ffNumber(FF_FALSE);  // the removed 1.x caps, top-left orientation, unknown caps
-  }
-}
+// ---- module-wide answers of FFGL 2 -----------------------------------------------------------
 
 FFMixed shortName(FFMixed, FFInstanceID) {
   const CFFGLPluginInfo* plugin = pluginInfo();
@@ -146,11 +100,6 @@ FFMixed thumbnail(FFMixed record, FFInstanceID) {
 }
 
 // ---- parameter queries -----------------------------------------------------------------------
-
-FFMixed numParameters(FFMixed, FFInstanceID) {
-  const CFFGLPlugin* prototype = registry().prototype();
-  return prototype ? ffNumber(prototype->GetNumParams()) : fail();
-}
 
 FFMixed parameterName(FFMixed index, FFInstanceID) {
   const ParamDefinition* param = prototypeParam(index.UIntValue);
@@ -255,18 +204,11 @@ FFMixed noFileExtension(FFMixed, FFInstanceID) { return ffPointer(nullptr); }  /
 // Separator indices: no option is split into sections.
 FFMixed noSeparator(FFMixed, FFInstanceID) { return fail(); }
 
-// The 1.x handshake and CPU codes are missing from these tables, as is every unknown code: they
-// get FF_FAIL.
-const ffglcommon::ModuleCode kModuleCodes[] = {
-    {FF_GETINFO, info},
-    {FF_GETEXTENDEDINFO, extendedInfo},
-    {FF_INITIALISE_V2, initialise},
-    {FF_DEINITIALISE, deinitialise},
-    {FF_GETPLUGINCAPS, pluginCaps},
+// Beside the common codes. The 1.x handshake and CPU codes are in no table, as is every unknown
+// code: they get FF_FAIL.
+constexpr ffglcommon::ModuleCode kModuleCodes[] = {
     {FF_GET_PLUGIN_SHORT_NAME, shortName},
     {FF_GET_THUMBNAIL, thumbnail},
-    {FF_INSTANTIATEGL, instantiateGL},
-    {FF_GETNUMPARAMETERS, numParameters},
     {FF_GETPARAMETERNAME, parameterName},
     {FF_GETPARAMETERDEFAULT, parameterDefault},
     {FF_GETPARAMETERTYPE, parameterType},
@@ -283,39 +225,11 @@ const ffglcommon::ModuleCode kModuleCodes[] = {
     {FF_GET_SEPARATOR_ELEMENT_INDEX, noSeparator},
 };
 
-// ---- per-instance answers --------------------------------------------------------------------
-
-FFMixed parameterDisplay(CFFGLPlugin& instance, FFMixed index) {
-  return ffPointer(instance.getParameterDisplay(index.UIntValue));
-}
-
-FFMixed setParameter(CFFGLPlugin& instance, FFMixed record) {
-  if (!record.PointerValue) return fail();
-  return result(instance.setParameter(static_cast<const SetParameterStruct*>(record.PointerValue)));
-}
-
-FFMixed getParameter(CFFGLPlugin& instance, FFMixed index) {
-  return instance.getParameter(index.UIntValue);
-}
+// ---- per-instance answers of FFGL 2 ----------------------------------------------------------
 
 FFMixed setParameterElement(CFFGLPlugin& instance, FFMixed record) {
   const auto* value = static_cast<const SetParameterElementValueStruct*>(record.PointerValue);
   return value ? result(instance.setParameterElement(value)) : fail();
-}
-
-FFMixed inputStatus(CFFGLPlugin& instance, FFMixed index) {
-  return result(instance.getInputStatus(index.UIntValue));
-}
-
-FFMixed processOpenGL(CFFGLPlugin& instance, FFMixed record) {
-  if (!record.PointerValue) return fail();
-  return result(
-      instance.processOpenGL(static_cast<const ProcessOpenGLStruct*>(record.PointerValue)));
-}
-
-FFMixed setTime(CFFGLPlugin& instance, FFMixed record) {
-  const auto* seconds = static_cast<const double*>(record.PointerValue);
-  return seconds ? result(instance.setTime(*seconds)) : fail();
 }
 
 FFMixed connect(CFFGLPlugin& instance, FFMixed) { return result(instance.connect()); }
@@ -360,14 +274,8 @@ FFMixed displayName(CFFGLPlugin& instance, FFMixed record) {
 // Enabled caps: none offered.
 FFMixed notOffered(CFFGLPlugin&, FFMixed) { return fail(); }
 
-const ffglcommon::InstanceCode<CFFGLPlugin> kInstanceCodes[] = {
-    {FF_GETPARAMETERDISPLAY, parameterDisplay},
-    {FF_SETPARAMETER, setParameter},
-    {FF_GETPARAMETER, getParameter},
-    {FF_GETINPUTSTATUS, inputStatus},
-    {FF_PROCESSOPENGL, processOpenGL},
-    {FF_DEINSTANTIATEGL, deinstantiateGL},
-    {FF_SETTIME, setTime},
+// Beside the common codes.
+constexpr ffglcommon::InstanceCode<CFFGLPlugin> kInstanceCodes[] = {
     {FF_CONNECT, connect},
     {FF_DISCONNECT, disconnect},
     {FF_RESIZE, resize},
@@ -379,16 +287,13 @@ const ffglcommon::InstanceCode<CFFGLPlugin> kInstanceCodes[] = {
     {FF_ENABLE_PLUGIN_CAP, notOffered},
     {FF_GET_PARAM_DISPLAY_NAME, displayName},
 };
+static_assert(Answers::eachCodeOnce(kModuleCodes, kInstanceCodes),
+              "a code in two rows: one never answers");
 
 }  // namespace
 
 FFMixed plugMain(FFUInt32 functionCode, FFMixed inputValue, FFInstanceID instanceID) {
-  try {
-    return ffglcommon::answerCode(functionCode, inputValue, instanceID, kModuleCodes,
-                                  kInstanceCodes, findInstance);
-  } catch (...) {
-    return fail();
-  }
+  return Answers::plugMain(functionCode, inputValue, instanceID, kModuleCodes, kInstanceCodes);
 }
 
 }  // namespace ffgl2

@@ -1,11 +1,8 @@
-// FFGL 2 plugin kit: the FFGL 2.1 entry point of the registered plugin.
-//
-// Queries without an instance are answered from a prototype instance that is built on demand and
-// never started. Per-instance codes are answered only for instances this module handed out and
-// has not yet destroyed; a stale or made-up handle gets FF_FAIL. Records from the host are
-// checked for null; strings are copied within the host's buffer. No C++ exception leaves it.
-// The instance registry and the dispatch by code table are shared with the FFGL 1.5 kit's
-// (platform/ffglcommon), and a host may call it from any thread as the registry says.
+// FFGL 2 plugin kit: the FFGL 2.1 entry point of the registered plugin. It gives the answers both
+// standards share (platform/ffglcommon/CommonAnswers.h: a prototype for the queries without an
+// instance, live instances found by handle, no C++ exception out) and those of FFGL 2: short
+// name, thumbnail, ranges, groups, elements, display names, beat, host and audio. Records from
+// the host are checked for null; strings are copied within the host's buffer.
 #pragma once
 
 #include "platform/ffgl2/FFGL2.h"

@@ -1,6 +1,6 @@
-// The function codes a kit answers, each written once: those answered for the module, and those
-// answered by a live instance, which the entry finds by its handle first. A code in neither table
-// gets FF_FAIL, as does an instance code whose handle names no live instance.
+// The rows of a kit's tables of function codes: those answered for the module, and those
+// answered by a live instance, which the entry finds by its handle first. Each code is written
+// once, in the common tables (CommonAnswers.h) or in the kit's own.
 #pragma once
 
 #include <cstddef>
@@ -22,19 +22,33 @@ struct InstanceCode {
   FFMixed (*answer)(Instance& instance, FFMixed input);
 };
 
-// Where the kit's code tables send a call. find gives the live instance of a handle, or null.
-template <typename Instance, size_t ModuleCodes, size_t InstanceCodes, typename Find>
-FFMixed answerCode(FFUInt32 functionCode, FFMixed input, FFInstanceID instanceID,
-                   const ModuleCode (&moduleCodes)[ModuleCodes],
-                   const InstanceCode<Instance> (&instanceCodes)[InstanceCodes], Find find) {
-  for (const InstanceCode<Instance>& entry : instanceCodes) {
-    if (entry.code != functionCode) continue;
-    Instance* instance = find(instanceID);
-    return instance ? entry.answer(*instance, input) : ffNumber(FF_FAIL);
+// A table of either kind of rows, as the dispatch reads it.
+template <typename Row>
+class CodeTable {
+ public:
+  constexpr CodeTable() = default;  // no rows
+  template <size_t Rows>
+  constexpr CodeTable(const Row (&rows)[Rows]) : rows_(rows), count_(Rows) {}
+
+  constexpr const Row* begin() const { return rows_; }
+  constexpr const Row* end() const { return rows_ + count_; }
+
+  // The row that answers the code, or null.
+  constexpr const Row* find(FFUInt32 functionCode) const {
+    for (const Row& row : *this)
+      if (row.code == functionCode) return &row;
+    return nullptr;
   }
-  for (const ModuleCode& entry : moduleCodes)
-    if (entry.code == functionCode) return entry.answer(input, instanceID);
-  return ffNumber(FF_FAIL);
-}
+  // How many rows name the code.
+  constexpr size_t rowsFor(FFUInt32 functionCode) const {
+    size_t rows = 0;
+    for (const Row& row : *this) rows += row.code == functionCode ? 1 : 0;
+    return rows;
+  }
+
+ private:
+  const Row* rows_ = nullptr;
+  size_t count_ = 0;
+};
 
 }  // namespace ffglcommon

@@ -8,7 +8,8 @@
 //
 // What differs between the standards comes from the kit, a class with these static members:
 //   using Instance = ...;  // the kit's instance base class
-//   static FFResult (*factory())(Instance**);  // the registered plugin's factory, or null
+//   // The registered plugin, whose GetFactoryMethod() builds instances; null for none.
+//   static const PluginInfo* info();
 //   // The record that sets the parameter of that index to its default; false for none.
 //   static bool defaultRecord(const Instance& prototype, FFUInt32 index, SetParameterStruct& out);
 //   static FFResult start(Instance& instance, const FFGLViewportStruct& viewport);  // its GL start
@@ -95,7 +96,8 @@ class InstanceRegistry {
 
  private:
   static Instance* make() {
-    const auto factory = Kit::factory();
+    const auto* plugin = Kit::info();
+    const auto factory = plugin ? plugin->GetFactoryMethod() : nullptr;
     Instance* instance = nullptr;
     if (!factory || factory(&instance) == FF_FAIL) return nullptr;
     return instance;
