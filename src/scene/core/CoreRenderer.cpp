@@ -52,8 +52,8 @@ int forEachPool(const SceneFrame& frame, int capacity, Visit&& visit) {
   return first;
 }
 
-// The live records of a pool that lie in its region: all of them, unless the pool grew after
-// the region was laid out.
+// The live records of a pool, as many as its region holds: all of them, as a pool holds no more
+// than the capacity its region was laid out for.
 int withinRegion(int count, const FrameVertices::Region& region) {
   return std::min(std::max(count, 0), region.capacity);
 }
