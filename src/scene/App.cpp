@@ -78,14 +78,14 @@ void App::update() {
   const double frameTime = ofGetLastFrameTime();
   beatClock_.advance(frameTime);
   // 4. An onset in the host's audio launches at once; while onsets come, the timer waits.
-  bool audioLeads = false;
+  bool audioLeading = false;
   if (audio_) {
     audio_->hear(frameTime);
     if (audio_->launchesNow()) shoot();
-    audioLeads = audio_->isLeading();
+    audioLeading = audio_->isLeading();
   }
   // 5. The timer runs only while "auto shoot" is on.
-  if (autoShoot && !audioLeads) launchOnTimer(beatClock_.beatBegan());
+  if (autoShoot && !audioLeading) launchOnTimer(beatClock_.beatBegan());
   // 6. Launches above start with the settings handed over in the previous update.
   updateSlots();
 }
