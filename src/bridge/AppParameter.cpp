@@ -60,7 +60,6 @@ float AppParameter::getElement(int index) const {
 bool AppParameter::setElement(int index, float value) {
   if (kind != PARAM_BUFFER || index < 0 || static_cast<size_t>(index) >= capacity) return false;
   static_cast<float*>(address)[index] = value;
-  ++elementWrites;
   return true;
 }
 

@@ -10,9 +10,9 @@
 
 // How a float's own value reads for a host that shows actual values: "3.1 s", "35 px".
 struct AppParameterFormat {
-  int decimals = 2;       // digits after the decimal point
-  const char* unit = "";  // written right after the number (UTF-8), e.g. " s" or "°/s"
-  float scale = 1.0f;     // the value is shown times this: 100 shows 0..1 as a percentage
+  int decimals = 2;    // digits after the decimal point
+  std::string unit;    // written right after the number (UTF-8), e.g. " s" or "°/s"; "" for none
+  float scale = 1.0f;  // the value is shown times this: 100 shows 0..1 as a percentage
 };
 
 enum AppParameterKind {
@@ -28,21 +28,16 @@ enum AppParameterKind {
 class AppParameter {
  public:
   std::string name = "unknown";
-  void* address = nullptr;  // the bound field; its type follows kind
-  float min = 0.0f;         // lower end of a float's range
-  float max = 1.0f;         // upper end of a float's range
-  int kind = -1;            // an AppParameterKind
-  size_t capacity = 0;      // bytes of a PARAM_CHAR_ARRAY field, terminator included; elements
-                            // of a PARAM_BUFFER field
-  std::string group;        // the folding section a host shows it in; "" for none
-  int decimals = 2;         // a float's digits after the point, for hosts that show actual values
-  std::string unit;         // written after a float's number there (UTF-8); "" for none
-  float scale = 1.0f;       // a float is shown times this there
+  void* address = nullptr;    // the bound field; its type follows kind
+  float min = 0.0f;           // lower end of a float's range
+  float max = 1.0f;           // upper end of a float's range
+  int kind = -1;              // an AppParameterKind
+  size_t capacity = 0;        // bytes of a PARAM_CHAR_ARRAY field, terminator included; elements
+                              // of a PARAM_BUFFER field
+  std::string group;          // the folding section a host shows it in; "" for none
+  AppParameterFormat format;  // how a float reads, for hosts that show actual values
   std::vector<std::string> options;  // the choices of a PARAM_OPTION, in order
   bool fft = false;                  // a PARAM_BUFFER holds FFT magnitudes
-  unsigned elementWrites = 0;        // elements written so far; wraps around
-  bool hostHeld = false;    // an event's last host value, for hosts that send press and release
-  float hostChoice = 0.0f;  // an option's last host value, which may lie between two elements
 
   int getKind() const { return kind; }
   const std::string& getName() const { return name; }
@@ -59,7 +54,7 @@ class AppParameter {
   void setOption(int index);          // chooses an option; an index out of range is ignored
   int getElementCount() const;        // a buffer's elements or an option's choices; 0 otherwise
   float getElement(int index) const;  // a buffer's element; 0.0 out of range or for other kinds
-  // Writes a buffer's element and counts the write; false out of range or for other kinds.
+  // Writes a buffer's element; false out of range or for other kinds.
   bool setElement(int index, float value);
   // (value - min) / (max - min) in double precision, not limited to 0..1.
   float getNormalizedValue() const;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "bridge/ofFFGLWindow.h"
 #include "platform/of/ofTexture.h"
 
 ofFFGLApp::ofFFGLApp() = default;
@@ -22,9 +23,12 @@ void ofFFGLApp::beatChanged(float, float) {}
 
 void ofFFGLApp::sampleRateChanged(float) {}
 
-void ofFFGLApp::beginFrame() {}
+void ofFFGLApp::parameterElementChanged(AppParameter&, int) {}
 
-void ofFFGLApp::endFrame() {}
+void ofFFGLApp::updateAndDraw(ofFFGLWindow& window) {
+  window.updateApp();
+  window.drawApp();
+}
 
 AppParameter* ofFFGLApp::getParameterAt(int index) {
   if (static_cast<unsigned>(index) >= parameters.size()) return nullptr;
@@ -59,9 +63,7 @@ void ofFFGLApp::addFloatParameter(const std::string& name, float* field, float m
   AppParameter& parameter = add(name, field, PARAM_FLOAT);
   parameter.min = min;
   parameter.max = max;
-  parameter.decimals = format.decimals;
-  parameter.unit = format.unit ? format.unit : "";
-  parameter.scale = format.scale;
+  parameter.format = std::move(format);
 }
 
 void ofFFGLApp::addBoolParameter(const std::string& name, bool* field) {

@@ -11,6 +11,7 @@
 #include "bridge/AppParameter.h"
 #include "platform/of/ofBaseApp.h"
 
+class ofFFGLWindow;
 class ofTexture;
 
 class ofFFGLApp : public ofBaseApp {
@@ -22,16 +23,19 @@ class ofFFGLApp : public ofBaseApp {
 
   // Called after the host adapter has written a parameter's field.
   virtual void parameterChanged(AppParameter& parameter);
+  // Called after the host adapter has written one element (0 up to the count) of a buffer
+  // parameter: hosts write a buffer element by element, all of it before each frame.
+  virtual void parameterElementChanged(AppParameter& parameter, int element);
   // Called when the host sends its tempo: beats per minute (finite, above 0) and the position
   // within the current bar of four beats, 0 up to 1.
   virtual void beatChanged(float beatsPerMinute, float barPhase);
   // Called when the host sends the sample rate of its audio, in Hz (above 0).
   virtual void sampleRateChanged(float samplesPerSecond);
-  // Around a frame that one host call updates and then draws: beginFrame right before the
-  // update, endFrame after the draw, or in its place when the call fails between them, so that
-  // an app can prepare its drawing for the update and let go of it before the call returns.
-  virtual void beginFrame();
-  virtual void endFrame();
+  // One frame that a host call updates and then draws, back to back, through the window the app
+  // runs in: its update of the app, then its draw (which advances the frame clock). An app that
+  // prepares its drawing for the update overrides it to hold what it prepared around both and
+  // let go of it before it returns, however they end.
+  virtual void updateAndDraw(ofFFGLWindow& window);
 
   int getNumParameters() const { return static_cast<int>(parameters.size()); }
   // The record at an index, or null when the index (taken as unsigned) is not below the count.

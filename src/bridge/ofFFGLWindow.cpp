@@ -22,14 +22,14 @@ void ofFFGLWindow::setWindowSize(int width, int height) {
   windowSize = ofPoint(static_cast<float>(width), static_cast<float>(height), 0.0f);
 }
 
-void ofFFGLWindow::setHostTime(double seconds) { hostClock.take(seconds); }
+void ofFFGLWindow::setHostTime(double seconds) { clipClock.take(seconds); }
 
 bool ofFFGLWindow::startFrame() {
-  const HostClock::Step step = hostClock.nextStep(lastFrameTime);
-  if (step.pace == HostClock::Pace::Own) return true;
-  followsHostClock = true;
+  const ClipClock::Step step = clipClock.nextStep(lastFrameTime);
+  if (step.pace == ClipClock::Pace::Own) return true;
+  followsClipClock = true;
   lastFrameTime = step.seconds;
-  if (step.pace == HostClock::Pace::Stands) return false;
+  if (step.pace == ClipClock::Pace::Stands) return false;
   smoothFrameRate(step.seconds);
   return true;
 }
@@ -40,7 +40,7 @@ void ofFFGLWindow::updateApp() {
 
 void ofFFGLWindow::drawApp() {
   if (ofBaseApp* app = ofGetAppPtr()) app->draw();
-  if (followsHostClock)
+  if (followsClipClock)
     ++frameCount;  // the frame time was set when the frame started
   else
     advanceFrameClock();

@@ -1,10 +1,10 @@
 // The window that stands where the framework expects an operating-system window inside a plugin
 // instance: it holds the host viewport's size, runs the app's setup when asked to run the app,
 // and keeps the frame clock behind the framework's frame-time query: the own clock's intervals
-// between draws, or, once the host sends its time, the host clock's steps.
+// between draws, or, once the host sends its time, the clip clock's steps.
 #pragma once
 
-#include "bridge/HostClock.h"
+#include "bridge/ClipClock.h"
 #include "platform/of/ofAppBaseWindow.h"
 
 class ofFFGLWindow : public ofAppBaseWindow {
@@ -26,7 +26,7 @@ class ofFFGLWindow : public ofAppBaseWindow {
   // The host's time for the coming frames, in seconds; NaN, infinite and negative are ignored.
   void setHostTime(double seconds);
   // Right before a frame, where the host may send its time: with host time the frame time becomes
-  // the host clock's step. False when the host's time stands still: the frame is then drawn again
+  // the clip clock's step. False when the host's time stands still: the frame is then drawn again
   // without an update, at a frame time of 0, as a picture that does not change.
   bool startFrame();
   void updateApp();  // the current app's update
@@ -46,6 +46,6 @@ class ofFFGLWindow : public ofAppBaseWindow {
   int frameCount = 0;             // finished draws
   float frameRate = 0.0f;         // smoothed frame rate
   double lastFrameTime = 0.0;     // latest frame interval in seconds
-  HostClock hostClock;            // the host's readings, once they come
-  bool followsHostClock = false;  // frame times are the host clock's steps, not the own clock's
+  ClipClock clipClock;            // the host's readings, once they come
+  bool followsClipClock = false;  // frame times are the clip clock's steps, not the own one's
 };

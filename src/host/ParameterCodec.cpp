@@ -12,24 +12,25 @@ using FloatUnits = ParameterCodec::FloatUnits;
 
 constexpr char kMinusSign[] = "\u2212";  // a typographic minus for negative values, UTF-8
 
-// One kind's rules. Every rule may ask the codec which host generation it speaks to.
+// One kind's rules. Every rule may ask which host generation the codec speaks to, and what the
+// host last sent the parameter.
 struct KindRules {
   FFUInt32 hostType;
   bool text;
   bool ranged;
-  FFMixed (*read)(const AppParameter& parameter, FloatUnits units);
-  bool (*write)(AppParameter& parameter, FFMixed value, FloatUnits units);
-  const char* (*display)(const AppParameter& parameter, FloatUnits units, char* buffer,
-                         size_t size);
+  FFMixed (*read)(const AppParameter& parameter, const SentValue& sent, FloatUnits units);
+  bool (*write)(AppParameter& parameter, SentValue& sent, FFMixed value, FloatUnits units);
+  const char* (*display)(const AppParameter& parameter, const SentValue& sent, FloatUnits units,
+                         char* buffer, size_t size);
 };
 
-FFMixed readFloat(const AppParameter& parameter, FloatUnits units) {
+FFMixed readFloat(const AppParameter& parameter, const SentValue&, FloatUnits units) {
   const float value =
       units == FloatUnits::Normalized ? parameter.getNormalizedValue() : parameter.getFloat();
   return ffNumber(ffFloatToBits(value));
 }
 
-bool writeFloat(AppParameter& parameter, FFMixed value, FloatUnits units) {
+bool writeFloat(AppParameter& parameter, SentValue&, FFMixed value, FloatUnits units) {
   const float hostValue = ffBitsToFloat(value.UIntValue);
   if (units == FloatUnits::Actual) {
     // FFGL 2 hosts send values inside the range they read; anything else is brought into it.
@@ -46,33 +47,35 @@ bool writeFloat(AppParameter& parameter, FFMixed value, FloatUnits units) {
 // The value rounded to the parameter's decimals, with its unit; a negative value that does not
 // round to zero gets a typographic minus.
 const char* displayWithUnit(const AppParameter& parameter, char* buffer, size_t size) {
-  const float value = parameter.getFloat() * parameter.scale;
-  const int decimals = parameter.decimals < 0 ? 0 : parameter.decimals > 6 ? 6 : parameter.decimals;
+  const AppParameterFormat& format = parameter.format;
+  const float value = parameter.getFloat() * format.scale;
+  const int decimals = format.decimals < 0 ? 0 : format.decimals > 6 ? 6 : format.decimals;
   char digits[64];
   std::snprintf(digits, sizeof digits, "%.*f", decimals, std::fabs(value));
   const bool roundsToZero = std::strspn(digits, "0.") == std::strlen(digits);
   const char* sign = value < 0.0f && !roundsToZero ? kMinusSign : "";
-  std::snprintf(buffer, size, "%s%s%s", sign, digits, parameter.unit.c_str());
+  std::snprintf(buffer, size, "%s%s%s", sign, digits, format.unit.c_str());
   return buffer;
 }
 
-const char* displayFloat(const AppParameter& parameter, FloatUnits units, char* buffer,
-                         size_t size) {
+const char* displayFloat(const AppParameter& parameter, const SentValue&, FloatUnits units,
+                         char* buffer, size_t size) {
   if (units == FloatUnits::Actual) return displayWithUnit(parameter, buffer, size);
   std::snprintf(buffer, size, "%0.2f", parameter.getFloat());
   return buffer;
 }
 
-FFMixed readSwitch(const AppParameter& parameter, FloatUnits) {
+FFMixed readSwitch(const AppParameter& parameter, const SentValue&, FloatUnits) {
   return ffNumber(ffFloatToBits(parameter.getBool() ? 1.0f : 0.0f));
 }
 
-bool writeSwitch(AppParameter& parameter, FFMixed value, FloatUnits) {
+bool writeSwitch(AppParameter& parameter, SentValue&, FFMixed value, FloatUnits) {
   parameter.setBool(ffBitsToFloat(value.UIntValue) != 0.0f);  // NaN compares unequal: on
   return true;
 }
 
-const char* displaySwitch(const AppParameter& parameter, FloatUnits, char* buffer, size_t size) {
+const char* displaySwitch(const AppParameter& parameter, const SentValue&, FloatUnits, char* buffer,
+                          size_t size) {
   std::snprintf(buffer, size, "%d", parameter.getBool() ? 1 : 0);
   return buffer;
 }
@@ -80,52 +83,54 @@ const char* displaySwitch(const AppParameter& parameter, FloatUnits, char* buffe
 // An event's flag changes once per action the app takes. FFGL 1.5 hosts set it to either value
 // themselves; FFGL 2 hosts send 1 on a press and 0 on the release, so there the press alone
 // turns the flag over, and the host reads back what it sent.
-bool isHeld(const AppParameter& parameter, FloatUnits units) {
-  return units == FloatUnits::Actual ? parameter.hostHeld : parameter.getBool();
+bool isHeld(const AppParameter& parameter, const SentValue& sent, FloatUnits units) {
+  return units == FloatUnits::Actual ? sent.held : parameter.getBool();
 }
 
-FFMixed readEvent(const AppParameter& parameter, FloatUnits units) {
-  return ffNumber(ffFloatToBits(isHeld(parameter, units) ? 1.0f : 0.0f));
+FFMixed readEvent(const AppParameter& parameter, const SentValue& sent, FloatUnits units) {
+  return ffNumber(ffFloatToBits(isHeld(parameter, sent, units) ? 1.0f : 0.0f));
 }
 
-bool writeEvent(AppParameter& parameter, FFMixed value, FloatUnits units) {
+bool writeEvent(AppParameter& parameter, SentValue& sent, FFMixed value, FloatUnits units) {
   const bool pressed = ffBitsToFloat(value.UIntValue) != 0.0f;  // NaN compares unequal: pressed
   if (units == FloatUnits::Normalized) {
     parameter.setBool(pressed);
     return true;
   }
-  if (pressed && !parameter.hostHeld) parameter.setBool(!parameter.getBool());
-  parameter.hostHeld = pressed;
+  if (pressed && !sent.held) parameter.setBool(!parameter.getBool());
+  sent.held = pressed;
   return true;
 }
 
-const char* displayEvent(const AppParameter& parameter, FloatUnits units, char* buffer,
-                         size_t size) {
-  std::snprintf(buffer, size, "%d", isHeld(parameter, units) ? 1 : 0);
+const char* displayEvent(const AppParameter& parameter, const SentValue& sent, FloatUnits units,
+                         char* buffer, size_t size) {
+  std::snprintf(buffer, size, "%d", isHeld(parameter, sent, units) ? 1 : 0);
   return buffer;
 }
 
-FFMixed readText(const AppParameter& parameter, FloatUnits) {
+FFMixed readText(const AppParameter& parameter, const SentValue&, FloatUnits) {
   return ffPointer(parameter.getString());
 }
 
-bool writeText(AppParameter& parameter, FFMixed value, FloatUnits) {
+bool writeText(AppParameter& parameter, SentValue&, FFMixed value, FloatUnits) {
   const char* text = static_cast<const char*>(value.PointerValue);
   if (!text) return false;
   parameter.setString(text);
   return true;
 }
 
-const char* displayText(const AppParameter& parameter, FloatUnits, char*, size_t) {
+const char* displayText(const AppParameter& parameter, const SentValue&, FloatUnits, char*,
+                        size_t) {
   return parameter.getString();
 }
 
 // A buffer's elements travel only one by one; as a whole it holds no value a host can set.
-FFMixed readBuffer(const AppParameter&, FloatUnits) { return ffNumber(0); }
+FFMixed readBuffer(const AppParameter&, const SentValue&, FloatUnits) { return ffNumber(0); }
 
-bool writeBuffer(AppParameter&, FFMixed, FloatUnits) { return false; }
+bool writeBuffer(AppParameter&, SentValue&, FFMixed, FloatUnits) { return false; }
 
-const char* displayBuffer(const AppParameter&, FloatUnits, char* buffer, size_t size) {
+const char* displayBuffer(const AppParameter&, const SentValue&, FloatUnits, char* buffer,
+                          size_t size) {
   if (size > 0) buffer[0] = '\0';
   return buffer;
 }
@@ -134,22 +139,23 @@ const char* displayBuffer(const AppParameter&, FloatUnits, char* buffer, size_t 
 // two chooses the nearer element, and the host reads back what it sent, as it does for a float.
 int nearestOption(float value) { return static_cast<int>(std::lround(value)); }
 
-FFMixed readOption(const AppParameter& parameter, FloatUnits) {
+FFMixed readOption(const AppParameter& parameter, const SentValue& sent, FloatUnits) {
   const int chosen = parameter.getOption();
-  const bool hostsChoice = nearestOption(parameter.hostChoice) == chosen;
-  return ffNumber(ffFloatToBits(hostsChoice ? parameter.hostChoice : static_cast<float>(chosen)));
+  const bool hostsChoice = nearestOption(sent.choice) == chosen;
+  return ffNumber(ffFloatToBits(hostsChoice ? sent.choice : static_cast<float>(chosen)));
 }
 
-bool writeOption(AppParameter& parameter, FFMixed value, FloatUnits) {
+bool writeOption(AppParameter& parameter, SentValue& sent, FFMixed value, FloatUnits) {
   const float hostValue = ffBitsToFloat(value.UIntValue);
   const float last = static_cast<float>(parameter.getElementCount() - 1);
   if (std::isnan(hostValue) || last < 0.0f) return false;
-  parameter.hostChoice = hostValue < 0.0f ? 0.0f : hostValue > last ? last : hostValue;
-  parameter.setOption(nearestOption(parameter.hostChoice));
+  sent.choice = hostValue < 0.0f ? 0.0f : hostValue > last ? last : hostValue;
+  parameter.setOption(nearestOption(sent.choice));
   return true;
 }
 
-const char* displayOption(const AppParameter& parameter, FloatUnits, char* buffer, size_t size) {
+const char* displayOption(const AppParameter& parameter, const SentValue&, FloatUnits, char* buffer,
+                          size_t size) {
   const int chosen = parameter.getOption();
   const bool named = chosen >= 0 && chosen < parameter.getElementCount();
   std::snprintf(buffer, size, "%s", named ? parameter.options[chosen].c_str() : "");
@@ -206,20 +212,20 @@ bool ParameterCodec::isRanged(const AppParameter& parameter) const {
   return rules && rules->ranged;
 }
 
-FFMixed ParameterCodec::read(const AppParameter& parameter) const {
+FFMixed ParameterCodec::read(const AppParameter& parameter, const SentValue& sent) const {
   const KindRules* rules = rulesOf(parameter, units_);
-  return rules ? rules->read(parameter, units_) : ffNumber(FF_FAIL);
+  return rules ? rules->read(parameter, sent, units_) : ffNumber(FF_FAIL);
 }
 
-bool ParameterCodec::write(AppParameter& parameter, FFMixed value) const {
+bool ParameterCodec::write(AppParameter& parameter, SentValue& sent, FFMixed value) const {
   const KindRules* rules = rulesOf(parameter, units_);
-  return rules && rules->write(parameter, value, units_);
+  return rules && rules->write(parameter, sent, value, units_);
 }
 
-const char* ParameterCodec::display(const AppParameter& parameter, char* buffer,
-                                    size_t size) const {
+const char* ParameterCodec::display(const AppParameter& parameter, const SentValue& sent,
+                                    char* buffer, size_t size) const {
   const KindRules* rules = rulesOf(parameter, units_);
-  return rules ? rules->display(parameter, units_, buffer, size) : nullptr;
+  return rules ? rules->display(parameter, sent, units_, buffer, size) : nullptr;
 }
 
 FFUInt32 ParameterCodec::usage(const AppParameter& parameter) const {

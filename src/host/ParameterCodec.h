@@ -8,6 +8,14 @@
 #include "bridge/AppParameter.h"
 #include "platform/ffgl/FFGL.h"
 
+// What an FFGL 2 host last sent a parameter, where the field cannot tell it: hosts send a press
+// and a release for each click of an event, and an option's value between two elements. The
+// adapter keeps one beside each parameter; an FFGL 1.5 host's writes leave it as it is.
+struct SentValue {
+  bool held = false;    // an event's last host value was a press
+  float choice = 0.0f;  // an option's last host value, inside its elements' range
+};
+
 class ParameterCodec {
  public:
   // Which generation of host the codec speaks to.
@@ -28,15 +36,17 @@ class ParameterCodec {
   bool isText(const AppParameter& parameter) const;
   // Whether the host sees the parameter's min..max range; the others span 0..1.
   bool isRanged(const AppParameter& parameter) const;
-  // The current value as the host reads it: a float's bits or a text's address; FF_FAIL for a
-  // kind that is not exported.
-  FFMixed read(const AppParameter& parameter) const;
-  // Writes a host value into the field; false when it cannot be taken (an unknown kind, a null
-  // text, a NaN for an actual float, which is otherwise limited to the range).
-  bool write(AppParameter& parameter, FFMixed value) const;
+  // The current value as the host reads it, from the field and what the host last sent it: a
+  // float's bits or a text's address; FF_FAIL for a kind that is not exported.
+  FFMixed read(const AppParameter& parameter, const SentValue& sent) const;
+  // Writes a host value into the field, and keeps in sent what the field cannot tell; false when
+  // it cannot be taken (an unknown kind, a null text, a NaN for an actual float, which is
+  // otherwise limited to the range).
+  bool write(AppParameter& parameter, SentValue& sent, FFMixed value) const;
   // Display text of the current value, written into buffer (or a text field's own characters);
   // null for a kind that is not exported.
-  const char* display(const AppParameter& parameter, char* buffer, size_t size) const;
+  const char* display(const AppParameter& parameter, const SentValue& sent, char* buffer,
+                      size_t size) const;
 
   // FF_USAGE_FFT for a buffer of FFT magnitudes, else FF_USAGE_STANDARD.
   FFUInt32 usage(const AppParameter& parameter) const;

@@ -44,7 +44,8 @@ void ofFFGL2Plugin::exportParameters() {
     if (codec.isText(parameter))
       definition.defaultText = parameter.getString();
     else
-      definition.defaultValue = ffBitsToFloat(codec.read(parameter).UIntValue);
+      definition.defaultValue =
+          ffBitsToFloat(codec.read(parameter, sentValueAt(static_cast<FFUInt32>(i))).UIntValue);
     if (codec.isRanged(parameter)) definition.range = {parameter.getMin(), parameter.getMax()};
     definition.group = parameter.group;
     definition.displayName = displayNameOf(parameter.getName());
@@ -94,21 +95,13 @@ FFResult ofFFGL2Plugin::processOpenGL(const ProcessOpenGLStruct* frame) {
 
 void ofFFGL2Plugin::drawFrame() {
   // An update changes the picture even by a step of 0 (the sparks' blink, the trail dots), so a
-  // paused clip gets the last picture again: drawn from the records as they stand, with nothing
-  // prepared for an update that does not come.
+  // paused clip gets the last picture again: drawn from the records as they stand, without an
+  // update.
   if (!window->startFrame()) {
     window->drawApp();
     return;
   }
-  // The app prepares the frame's drawing for its update, and lets go of it however the frame
-  // ends.
-  struct DrawnFrame {
-    ofFFGLApp& app;
-    ~DrawnFrame() { app.endFrame(); }
-  } frame{*app};
-  app->beginFrame();
-  window->updateApp();
-  window->drawApp();
+  app->updateAndDraw(*window);
 }
 
 // The window answers the app's size queries, so the next frame is drawn at the new size.

@@ -5,7 +5,9 @@
 #include "host/Guarded.h"
 
 ofFFGLAppHost::ofFFGLAppHost(std::unique_ptr<ofFFGLApp> hostedApp, ParameterCodec::FloatUnits units)
-    : codec(units), app(std::move(hostedApp)) {}
+    : codec(units), app(std::move(hostedApp)) {
+  sentValues.resize(static_cast<size_t>(app->getNumParameters()));
+}
 
 ofFFGLAppHost::~ofFFGLAppHost() {
   glReady = false;
@@ -16,6 +18,17 @@ ofFFGLAppHost::~ofFFGLAppHost() {
 }
 
 void ofFFGLAppHost::makeCurrent() { ofSetCurrentContext(&framework); }
+
+SentValue ofFFGLAppHost::sentValueAt(FFUInt32 index) const {
+  return index < sentValues.size() ? sentValues[index] : SentValue();
+}
+
+// A parameter the app declares after the adapter was built is not exported, but a host may
+// still write it by its index: it gets its place then.
+SentValue& ofFFGLAppHost::sentValueOf(FFUInt32 index) {
+  if (index >= sentValues.size()) sentValues.resize(static_cast<size_t>(index) + 1);
+  return sentValues[index];
+}
 
 void ofFFGLAppHost::startApp(const FFGLViewportStruct& viewport) {
   makeCurrent();
@@ -38,15 +51,19 @@ FFResult ofFFGLAppHost::stopApp() {
 const char* ofFFGLAppHost::displayParameter(FFUInt32 index) {
   return guarded<const char*>(nullptr, [&]() -> const char* {
     AppParameter* parameter = app->getParameterAt(static_cast<int>(index));
-    return parameter ? codec.display(*parameter, displayText, sizeof displayText) : nullptr;
+    return parameter
+               ? codec.display(*parameter, sentValueAt(index), displayText, sizeof displayText)
+               : nullptr;
   });
 }
 
 FFResult ofFFGLAppHost::writeParameter(const SetParameterStruct* value) {
   if (!value) return FF_FAIL;
   return guarded(FF_FAIL, [&] {
-    AppParameter* parameter = app->getParameterAt(static_cast<int>(value->ParameterNumber));
-    if (!parameter || !codec.write(*parameter, value->NewParameterValue)) return FF_FAIL;
+    const FFUInt32 index = value->ParameterNumber;
+    AppParameter* parameter = app->getParameterAt(static_cast<int>(index));
+    if (!parameter || !codec.write(*parameter, sentValueOf(index), value->NewParameterValue))
+      return FF_FAIL;
     makeCurrent();
     app->parameterChanged(*parameter);
     return FF_SUCCESS;
@@ -56,16 +73,19 @@ FFResult ofFFGLAppHost::writeParameter(const SetParameterStruct* value) {
 FFMixed ofFFGLAppHost::readParameter(FFUInt32 index) {
   return guarded(ffNumber(FF_FAIL), [&] {
     AppParameter* parameter = app->getParameterAt(static_cast<int>(index));
-    return parameter ? codec.read(*parameter) : ffNumber(FF_FAIL);
+    return parameter ? codec.read(*parameter, sentValueAt(index)) : ffNumber(FF_FAIL);
   });
 }
 
-// A host writes every bin of a spectrum this way each frame: the app reads them in its update,
-// so a write is not announced as a change.
+// A host writes every bin of a spectrum this way each frame: the app hears of each, and takes
+// them in at its next update.
 FFResult ofFFGLAppHost::writeElement(FFUInt32 index, FFUInt32 element, FFMixed value) {
   return guarded(FF_FAIL, [&] {
     AppParameter* parameter = app->getParameterAt(static_cast<int>(index));
-    return parameter && codec.writeElement(*parameter, element, value) ? FF_SUCCESS : FF_FAIL;
+    if (!parameter || !codec.writeElement(*parameter, element, value)) return FF_FAIL;
+    makeCurrent();
+    app->parameterElementChanged(*parameter, static_cast<int>(element));
+    return FF_SUCCESS;
   });
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "host/ParameterCodec.h"
 #include "platform/ffgl/FFGL.h"
@@ -36,18 +37,24 @@ class ofFFGLAppHost {
   // Clears glReady and calls the app's exit.
   FFResult stopApp();
 
+  // What the host last sent the parameter at index, beside its field (the codec's), to read and
+  // to write; index names a record of the app.
+  SentValue sentValueAt(FFUInt32 index) const;
+  SentValue& sentValueOf(FFUInt32 index);
+
   // The parameter operations, answering as the host expects; none throws.
   const char* displayParameter(FFUInt32 index);  // null for an index without a record
   FFResult writeParameter(const SetParameterStruct* value);
   FFMixed readParameter(FFUInt32 index);
-  // One element of a buffer: written from a float's bits, or read as them (FF_FAIL when the
-  // parameter or the element is not there).
+  // One element of a buffer: written from a float's bits, and the app told, or read as them
+  // (FF_FAIL when the parameter or the element is not there).
   FFResult writeElement(FFUInt32 index, FFUInt32 element, FFMixed value);
   FFMixed readElement(FFUInt32 index, FFUInt32 element);
 
   const ParameterCodec codec;
-  char displayText[128] = {};  // the text displayParameter answers; overwritten by each call
-  bool glReady = false;        // true between a finished startApp and stopApp
+  std::vector<SentValue> sentValues;  // by parameter index; see sentValueOf
+  char displayText[128] = {};         // the text displayParameter answers; overwritten by each call
+  bool glReady = false;               // true between a finished startApp and stopApp
   std::unique_ptr<ofFFGLApp> app;
   std::unique_ptr<ofFFGLWindow> window;
   ofFrameworkContext framework;  // this instance's current app, window and clock base

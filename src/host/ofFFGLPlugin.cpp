@@ -67,7 +67,7 @@ void ofFFGLPlugin::exportParameters() {
       SetParamInfo(index, name, codec.hostType(parameter), parameter.getString());
     else
       SetParamInfo(index, name, codec.hostType(parameter),
-                   ffBitsToFloat(codec.read(parameter).UIntValue));
+                   ffBitsToFloat(codec.read(parameter, sentValueAt(index)).UIntValue));
   }
 }
 

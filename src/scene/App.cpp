@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bridge/ofFFGLWindow.h"
 #include "platform/of/ofAppRunner.h"
 #include "platform/of/ofMath.h"
 #include "platform/runtime/Random.h"
@@ -12,17 +13,6 @@ constexpr float kFullTurn = 360.0f;  // degrees
 // Beyond a few turns the angle is reduced by a remainder first, so the wrap loops below always
 // end; within that range they wrap one turn at a time, exactly as before.
 constexpr float kRemainderThreshold = 16.0f * kFullTurn;
-
-// A position in beats brought into one bar, 0 up to kBeatsPerBar; a non-finite one is 0.
-double withinBar(double beats) {
-  if (!std::isfinite(beats)) return 0.0;
-  const double bar = App::kBeatsPerBar;
-  const double position = std::fmod(beats, bar);
-  return position < 0.0 ? position + bar : position;
-}
-
-// What "audio band" offers, in the order of its elements.
-const AudioBand kAudioBands[] = {AudioBand::ALL, AudioBand::LOW, AudioBand::MID, AudioBand::HIGH};
 
 }  // namespace
 
@@ -55,14 +45,12 @@ void App::declareLaunchOnBeat() {
 }
 
 void App::declareAudio() {
-  onsets_ = std::make_unique<OnsetDetector>(kAudioBins);
+  audio_ = std::make_unique<AudioLauncher>();
   beginParameterGroup("Audio");
-  addBufferParameter("audio", audioBins, kAudioBins, true);
-  audioParameter_ = getParameterAt(getNumParameters() - 1);
-  audioWritesHeard_ = audioParameter_->elementWrites;
-  addBoolParameter("launch on audio", &launchOnAudio);
-  addFloatParameter("sensitivity", &sensitivity, 0.0f, 1.0f, {0, "%", 100.0f});
-  addOptionParameter("audio band", &audioBand, {"all", "low", "mid", "high"});
+  addBufferParameter("audio", audio_->bins, AudioLauncher::kBins, true);
+  addBoolParameter("launch on audio", &audio_->launchOnAudio);
+  addFloatParameter("sensitivity", &audio_->sensitivity, 0.0f, 1.0f, {0, "%", 100.0f});
+  addOptionParameter("audio band", &audio_->band, AudioLauncher::bandNames());
 }
 
 void App::setup() {
@@ -87,11 +75,17 @@ void App::update() {
     shootIntervalDrawn = true;
   }
   // 3. The beat clock runs whether or not anything waits for it; it draws no random number.
-  const bool onBeat = beatStruck();
+  const double frameTime = ofGetLastFrameTime();
+  beatClock_.advance(frameTime);
   // 4. An onset in the host's audio launches at once; while onsets come, the timer waits.
-  const bool audioLeading = audioLeads();
+  bool audioLeading = false;
+  if (audio_) {
+    audio_->hear(frameTime);
+    if (audio_->launchesNow()) shoot();
+    audioLeading = audio_->isLeading();
+  }
   // 5. The timer runs only while "auto shoot" is on.
-  if (autoShoot && !audioLeading) launchOnTimer(onBeat);
+  if (autoShoot && !audioLeading) launchOnTimer(beatClock_.beatBegan());
   // 6. Launches above start with the settings handed over in the previous update.
   updateSlots();
 }
@@ -100,7 +94,7 @@ void App::launchOnTimer(bool onBeat) {
   // With "launch on beat" on and a tempo from the host, a launch whose interval is over waits
   // for the next beat. The draws below are the same, only later, so a show without a tempo, or
   // with the switch off, draws exactly the numbers it always did.
-  const bool waitForBeat = launchOnBeat && beatClockStarted_;
+  const bool waitForBeat = launchOnBeat && beatClock_.hasStarted();
   if (shootTimer > shootInterval && (!waitForBeat || onBeat)) {
     shootTimer = 0.0;
     shootInterval = ofRandom(1.0f, 3.0f);
@@ -110,73 +104,40 @@ void App::launchOnTimer(bool onBeat) {
   shootTimer += ofGetLastFrameTime();
 }
 
-bool App::audioLeads() {
-  if (!onsets_) return false;
-  const double step = ofGetLastFrameTime();
-  sinceSpectrum_ += step;
-  sinceAudioLaunch_ += step;
-  // The detector hears every spectrum, so that it knows the music's level and recent past by
-  // the time "launch on audio" is turned on.
-  if (audioParameter_->elementWrites != audioWritesHeard_) {
-    audioWritesHeard_ = audioParameter_->elementWrites;
-    const int band = audioBand >= 0 && audioBand < 4 ? audioBand : 0;
-    const bool onset = onsets_->process(audioBins, kAudioBins, audioSampleRate, sinceSpectrum_,
-                                        sensitivity, kAudioBands[band]);
-    sinceSpectrum_ = 0.0;
-    if (onset && launchOnAudio) {
-      shoot();
-      sinceAudioLaunch_ = 0.0;
-      audioLaunched_ = true;
-    }
+void App::parameterElementChanged(AppParameter& parameter, int) {
+  // A host writes its spectrum bin by bin before a frame: the update hears it once, whole.
+  if (audio_ && parameter.address == audio_->bins) audio_->binWritten();
+}
+
+void App::sampleRateChanged(float samplesPerSecond) {
+  if (audio_) audio_->sampleRate = samplesPerSecond;
+}
+
+void App::beatChanged(float beatsPerMinute, float barPhase) {
+  beatClock_.follow(beatsPerMinute, barPhase);
+}
+
+void App::updateAndDraw(ofFFGLWindow& window) {
+  const FrameVertices::Scope vertices = holdFrameVertices();
+  window.updateApp();
+  window.drawApp();
+}
+
+FrameVertices::Scope App::holdFrameVertices() {
+  FrameVertices* opened = nullptr;
+  if (renderer_) {
+    SlotCapacity capacities[kSlotCount];
+    for (int i = 0; i < kSlotCount; ++i)
+      capacities[i] = {slots[i].getTrailCapacity(), slots[i].getParticleCapacity()};
+    opened = renderer_->openVertices(capacities, kSlotCount);
   }
-  return launchOnAudio && audioLaunched_ && sinceAudioLaunch_ < kAudioHandBack;
-}
-
-void App::sampleRateChanged(float samplesPerSecond) { audioSampleRate = samplesPerSecond; }
-
-void App::beatChanged(float bpm, float barPhase) {
-  beatsPerMinute = bpm;
-  hostBeatPosition_ = withinBar(static_cast<double>(barPhase) * kBeatsPerBar);
-  hostBeatFresh_ = true;
-}
-
-bool App::beatStruck() {
-  if (!(beatsPerMinute > 0.0f)) return false;  // no tempo from the host yet
-  const double previous = beatPosition;
-  // The host's latest position wins; between its messages the clock runs on at its tempo.
-  if (hostBeatFresh_)
-    beatPosition = hostBeatPosition_;
-  else
-    beatPosition = withinBar(beatPosition + ofGetLastFrameTime() * beatsPerMinute / 60.0);
-  hostBeatFresh_ = false;
-  if (!beatClockStarted_) {
-    beatClockStarted_ = true;  // the first position only starts the clock
-    return false;
-  }
-  double ahead = beatPosition - previous;
-  if (ahead < -0.5 * kBeatsPerBar) ahead += kBeatsPerBar;  // across the bar line
-  return ahead > 0.0 && std::floor(previous + ahead) != std::floor(previous);
-}
-
-void App::beginFrame() {
-  verticesWritten_ = false;
-  SlotCapacity capacities[kSlotCount];
-  for (int i = 0; i < kSlotCount; ++i)
-    capacities[i] = {slots[i].getTrailCapacity(), slots[i].getParticleCapacity()};
-  verticesPrepared_ =
-      renderer_ && renderer_->prepareVertices(capacities, kSlotCount, slotVertices_);
-}
-
-void App::endFrame() {
-  verticesPrepared_ = verticesWritten_ = false;
-  if (renderer_) renderer_->releaseVertices();
+  return FrameVertices::Scope(frameVertices_, opened);
 }
 
 void App::updateSlots() {
   const double milliseconds = ofGetLastFrameTime() * 1000.0;
-  // The places beginFrame prepared serve this one update; any later one writes no vertices.
-  const bool writeVertices = verticesPrepared_;
-  verticesPrepared_ = false;
+  // The frame's vertices serve its first update only; any later one writes none.
+  const bool writeVertices = frameVertices_ && frameVertices_->takeForUpdate();
   for (int i = 0; i < kSlotCount; ++i) {
     Firework& slot = slots[i];
     slot.spawnRadius = spawnRadius;
@@ -185,10 +146,9 @@ void App::updateSlots() {
     slot.randomness = randomness;
     slot.duration = duration;
     slot.blink = blink;
-    if (writeVertices) slot.setVertexDestination(slotVertices_[i]);
+    if (writeVertices) slot.setVertexDestination(frameVertices_->destinationOf(i));
     slot.update(milliseconds);
   }
-  verticesWritten_ = writeVertices;
 }
 
 void App::draw() {
@@ -208,7 +168,6 @@ void App::draw() {
   // 3. Every slot's points, slot by slot.
   SlotPoints points[kSlotCount];
   if (renderer_) renderer_->draw(describeFrame(points, clearLevel));
-  verticesWritten_ = false;
 }
 
 SceneFrame App::describeFrame(SlotPoints (&points)[kSlotCount], float clearLevel) {
@@ -222,7 +181,6 @@ SceneFrame App::describeFrame(SlotPoints (&points)[kSlotCount], float clearLevel
     points[i].trailCount = slot.getTrailCount();
     points[i].sparks = slot.getParticleData();
     points[i].sparkCount = slot.getParticleCount();
-    points[i].vertices = slotVertices_[i];
   }
   SceneFrame frame;
   frame.clearLevel = clearLevel;
@@ -233,7 +191,6 @@ SceneFrame App::describeFrame(SlotPoints (&points)[kSlotCount], float clearLevel
   frame.orbitAngle = orbitAngle;
   frame.slots = points;
   frame.slotCount = kSlotCount;
-  frame.verticesWritten = verticesWritten_;
   return frame;
 }
 

@@ -3,8 +3,10 @@
 // random timer and on the onsets of the host's audio, and the reactions to the slots' events.
 // Drawing goes through the renderer the module's factory hands in.
 //
-// Everything that paces the show (launch timer, orbit angle, blink switch, beat clock) belongs to
-// the instance, so two instances in one host keep separate shows.
+// Everything that paces the show (launch timer, orbit angle, blink switch, beat clock, audio)
+// belongs to the instance, so two instances in one host keep separate shows. The beat clock
+// (BeatClock) and the launches on the audio (AudioLauncher) keep their own state; App decides
+// what launches.
 #pragma once
 
 #include <memory>
@@ -12,11 +14,12 @@
 #include "bridge/ofFFGLApp.h"
 #include "particles/Firework.h"
 #include "particles/ParticleListener.h"
-#include "platform/ffgl2/BeatsPerBar.h"
+#include "scene/BeatClock.h"
+#include "scene/FrameVertices.h"
 #include "scene/SceneRenderer.h"
 #include "scene/ShowTuning.h"
 #include "scene/Trigger.h"
-#include "scene/audio/OnsetDetector.h"
+#include "scene/audio/AudioLauncher.h"
 
 class App : public ofFFGLApp, public ParticleListener<Particle> {
  public:
@@ -25,9 +28,7 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   static constexpr int kPointCapacity = kSlotCount * kSparksPerSlot * 3;  // most points a frame has
   static constexpr int kSecondStageSparks = Firework::kSecondStageSparks;  // per second stage
   static constexpr float kSkyFlashStep = 0.3f;  // flash level added per single-stage burst
-  static constexpr int kBeatsPerBar = ffgl2::kBeatsPerBar;  // the host's bar phase spans
-  static constexpr int kAudioBins = 512;  // FFT bins of "audio", 0 Hz up to half the sample rate
-  static constexpr double kAudioHandBack = 2.0;  // seconds without an onset before the timer leads
+  static constexpr int kAudioBins = AudioLauncher::kBins;  // FFT bins of "audio"
 
   // Declares the eleven parameters and keeps the renderer (null draws nothing); allocates no
   // particles and makes no GL call.
@@ -46,10 +47,17 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   void update() override;  // launches, then advances every slot by the last frame time
   void draw() override;    // sky, camera and every slot's points, through the renderer
   void exit() override;    // frees the renderer's GL objects
-  void beatChanged(float beatsPerMinute, float barPhase) override;  // keeps the host's tempo
+  // A bin of "audio" written: the next update hears the spectrum.
+  void parameterElementChanged(AppParameter& parameter, int element) override;
+  void beatChanged(float beatsPerMinute, float barPhase) override;  // the beat clock follows it
   void sampleRateChanged(float samplesPerSecond) override;  // keeps the rate of the host's audio
-  void beginFrame() override;  // the renderer prepares the places this frame's update writes
-  void endFrame() override;    // gives up what the frame prepared and its draw did not use
+  // The update and the draw with the renderer's vertices open for them (holdFrameVertices).
+  void updateAndDraw(ofFFGLWindow& window) override;
+
+  // Opens the renderer's places for the vertices the coming update writes and the draw reads,
+  // and hands them to the slots' update, until the returned scope ends; none when the renderer
+  // draws from the records.
+  FrameVertices::Scope holdFrameVertices();
 
   void shoot();        // launches one rocket in the next slot
   void updateSlots();  // hands the settings to every slot and advances it
@@ -83,37 +91,17 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   float orbitAngle = 0.0f;          // current orbit angle, degrees
   bool blink = true;                // "blink": sparks flicker, handed to every slot
 
-  bool launchOnBeat = false;    // "launch on beat": automatic launches wait for the next beat
-  float beatsPerMinute = 0.0f;  // the host's tempo; 0 until the host sends one
-  double beatPosition = 0.0;    // beats into the bar at the latest update, 0 up to 4
-
-  float audioBins[kAudioBins] = {};  // "audio": the host's latest spectrum
-  bool launchOnAudio = false;        // "launch on audio": each onset launches a rocket
-  float sensitivity = OnsetDetector::kDefaultSensitivity;  // "sensitivity", 0..1
-  int audioBand = 0;  // "audio band": an index into kAudioBands ("all", "low", "mid", "high")
-  float audioSampleRate = OnsetDetector::kDefaultSampleRate;  // Hz, as the host last sent it
+  bool launchOnBeat = false;  // "launch on beat": automatic launches wait for the next beat
 
  private:
   void launchOnTimer(bool onBeat);
-  bool beatStruck();  // advances the beat clock by one update; true when a beat began
-  // Hears the spectrum the host sent since the last update, if it sent one, and launches on an
-  // onset; true while onsets lead the show and automatic launches wait.
-  bool audioLeads();
   void advanceOrbit(double frameTime);
   SceneFrame describeFrame(SlotPoints (&points)[kSlotCount], float clearLevel);
 
-  // Where the slots' updates write their vertices, as the renderer handed it out in beginFrame.
-  VertexDestination slotVertices_[kSlotCount];
-  bool verticesPrepared_ = false;  // slotVertices_ await the next update
-  bool verticesWritten_ = false;   // the latest update wrote them, and no draw has used them yet
-  double hostBeatPosition_ = 0.0;  // beats into the bar the host last sent
-  bool hostBeatFresh_ = false;     // the host sent it since the latest update
-  bool beatClockStarted_ = false;  // beatPosition holds a position to measure beats from
-  std::unique_ptr<OnsetDetector> onsets_;         // made by declareAudio
-  const AppParameter* audioParameter_ = nullptr;  // "audio", whose writes tell a new spectrum
-  unsigned audioWritesHeard_ = 0;                 // its element writes as of the last spectrum
-  double sinceSpectrum_ = 0.0;                    // seconds of frame time since it
-  double sinceAudioLaunch_ = 0.0;                 // seconds of frame time since an onset launched
-  bool audioLaunched_ = false;                    // an onset has launched since the start
-  std::unique_ptr<SceneRenderer> renderer_;       // last, so that it goes first, before the slots
+  BeatClock beatClock_;                      // the host's beats, once it sends a tempo
+  std::unique_ptr<AudioLauncher> audio_;     // made by declareAudio
+  FrameVertices* frameVertices_ = nullptr;   // the renderer's, while holdFrameVertices holds them
+  std::unique_ptr<SceneRenderer> renderer_;  // last, so that it goes first, before the slots
 };
+
+static_assert(App::kSlotCount <= FrameVertices::kMaxSlots, "every slot has room for its vertices");

@@ -2,13 +2,13 @@
 // scene's logic (launches, timers, flash level, orbit) stays in App; each renderer only turns a
 // SceneFrame into GL calls. The factory of each module gives App its renderer.
 //
-// A renderer that draws from vertices of its own may hand out, before the frame's update, a place
-// for each pool's vertices, which the engine then writes as it steps the records: App asks with
-// prepareVertices right before an update that the same host call draws.
+// A renderer that draws from vertices of its own may open, before a frame's update, a place for
+// each pool's vertices, which the engine then writes as it steps the records (FrameVertices):
+// App asks with openVertices right before an update that the same host call draws.
 #pragma once
 
 #include "particles/Particle.h"
-#include "particles/VertexDestination.h"
+#include "scene/FrameVertices.h"
 
 // One slot's points: its trail dots, drawn first, then its rocket and sparks, all at one size.
 struct SlotPoints {
@@ -17,13 +17,6 @@ struct SlotPoints {
   int trailCount = 0;
   const Particle* sparks = nullptr;  // live rocket and spark records, read in place
   int sparkCount = 0;
-  VertexDestination vertices;  // where the update wrote the pools' vertices, if it did
-};
-
-// The most records each of a slot's pools can hold, for laying out their vertices in advance.
-struct SlotCapacity {
-  int trails = 0;  // trail dots
-  int sparks = 0;  // rocket and sparks
 };
 
 // Everything one frame draws.
@@ -36,9 +29,6 @@ struct SceneFrame {
   float orbitAngle = 0.0f;            // turn about the y axis, degrees
   const SlotPoints* slots = nullptr;  // in drawing order
   int slotCount = 0;
-  // The update just before wrote every live record's vertex where the slots' vertices say,
-  // into the places prepareVertices handed out for this frame; else the records are read.
-  bool verticesWritten = false;
 };
 
 class SceneRenderer {
@@ -49,19 +39,17 @@ class SceneRenderer {
   // pointCapacity points. Throws std::runtime_error with the reason when it cannot draw, having
   // freed what it made.
   virtual void setUp(int pointCapacity) = 0;
-  // Draws one frame into the bound framebuffer, with the host's context current, and gives up
-  // whatever prepareVertices holds.
+  // Draws one frame into the bound framebuffer, with the host's context current. It closes the
+  // frame's vertices, if open, and reads them where the update wrote them; else the records.
   virtual void draw(const SceneFrame& frame) = 0;
-  // Right before a frame's update, with the host's context current: fills destinations[i] with
-  // where slot i's pools may write their vertices (room for the capacities given) and answers
-  // true, holding that place until draw or releaseVertices; false when it keeps none, as this
-  // default does, and then draw reads the records.
-  virtual bool prepareVertices(const SlotCapacity* /*capacities*/, int /*slotCount*/,
-                               VertexDestination* /*destinations*/) {
-    return false;
+  // Right before a frame's update, with the host's context current: the renderer's vertices for
+  // it, opened with room for slot i's pools as capacities[i] says, until the draw or whatever
+  // else closes them (FrameVertices); null when it keeps none, as this default does, and then
+  // draw reads the records.
+  virtual FrameVertices* openVertices(const SlotCapacity* /*capacities*/, int /*slotCount*/) {
+    return nullptr;
   }
-  // Gives up what prepareVertices holds without drawing: a frame whose draw did not come.
-  virtual void releaseVertices() {}
-  // Frees what setUp made, with the host's context current; does nothing when there is nothing.
+  // Frees what setUp made, with the host's context current, closing the frame's vertices if
+  // they are open; does nothing when there is nothing.
   virtual void tearDown() = 0;
 };

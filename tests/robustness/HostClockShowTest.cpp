@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/HostClock.h"
+#include "bridge/ClipClock.h"
 #include "bridge/ofFFGLWindow.h"
 #include "platform/ffgl2/FFGL2.h"
 #include "platform/ffgl2/FFGL2Entry.h"
@@ -176,7 +176,7 @@ TEST_F(HostClockShow, AnHourOnTheHostsClockKeepsLaunchingWithFiniteValuesAndFlat
       quietAllocations += counting_allocator::counts().calls - callsBefore;
       standingClip += clipStands;
     }
-    ASSERT_LE(window.getLastFrameTime(), HostClock::kLongestStep) << "frame " << frame;
+    ASSERT_LE(window.getLastFrameTime(), ClipClock::kLongestStep) << "frame " << frame;
     const int launched = (app.nextSlot - slotBefore + App::kSlotCount) % App::kSlotCount;
     launches += launched;
     launchesThisMinute += launched;

@@ -15,6 +15,7 @@
 #include "bridge/ofFFGLWindow.h"
 #include "platform/ffgl2/FFGL2Entry.h"
 #include "scene/App.h"
+#include "scene/BeatClock.h"
 #include "support/GLFixture.h"
 #include "support/LinkedFFGL2ShowAccess.h"
 #include "support/PluginDriver.h"
@@ -38,7 +39,7 @@ struct HostTempo {
 
   double beats() const { return kBeatsAtStart + seconds * kTempo / 60.0; }
   float barPhase() const {
-    const double bar = App::kBeatsPerBar;
+    const double bar = BeatClock::kBeatsPerBar;
     return static_cast<float>(std::fmod(beats(), bar) / bar);
   }
 };

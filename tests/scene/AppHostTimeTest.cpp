@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/HostClock.h"
+#include "bridge/ClipClock.h"
 #include "bridge/ofFFGLWindow.h"
 #include "headless/HeadlessGL.h"
 #include "scene/App.h"
@@ -184,7 +184,7 @@ TEST_F(HostClockShow, JumpsBackAndForwardGiveNoNaNNoBurstAndNoStall) {
     SCOPED_TRACE("frame " + std::to_string(n));
     ASSERT_EQ(r.nonFinite, "");
     EXPECT_GT(r.frameTime, 0.0) << "the show stalled";
-    EXPECT_LE(r.frameTime, HostClock::kLongestStep);
+    EXPECT_LE(r.frameTime, ClipClock::kLongestStep);
     EXPECT_LE(r.launches, 2) << "a rush of launches";
     if (r.launches > 0) {
       // One or two rockets every 1 to 3 s of show, and no frame steps by more than 100 ms.
@@ -195,9 +195,9 @@ TEST_F(HostClockShow, JumpsBackAndForwardGiveNoNaNNoBurstAndNoStall) {
   }
   // The jumps themselves: back by the last step forward, on by the limit.
   EXPECT_EQ(records[200].frameTime, records[199].frameTime);
-  EXPECT_EQ(records[350].frameTime, HostClock::kLongestStep);
+  EXPECT_EQ(records[350].frameTime, ClipClock::kLongestStep);
   EXPECT_EQ(records[500].frameTime, records[499].frameTime);  // 3600 s and more to 102 s
-  for (int n : {502, 503, 558, 559, 560}) EXPECT_EQ(records[n].frameTime, HostClock::kLongestStep);
+  for (int n : {502, 503, 558, 559, 560}) EXPECT_EQ(records[n].frameTime, ClipClock::kLongestStep);
   EXPECT_GT(launches, 6);
 }
 

@@ -1,13 +1,15 @@
 // The core-profile renderer drawing from the vertices the engine wrote during the frame's update,
 // against the same show drawn from its records. Two shows of one seed and one clock, each an App
 // with its own CoreRenderer, window and framework context, run side by side in the 4.1 core
-// context: one frames as the FFGL 2 adapter does (beginFrame, update, draw, endFrame), the other
-// only updates and draws, so that its renderer packs the records as it always has. Between the
-// steps a case may move every record: a frame drawn from the written vertices must not show the
-// move, any other frame must.
+// context: one frames as the FFGL 2 adapter does (the renderer's vertices held open around the
+// update and the draw), the other only updates and draws, so that its renderer packs the records
+// as it always has. Between the steps a case may move every record: a frame drawn from the
+// written vertices must not show the move, any other frame must.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,25 +30,41 @@ constexpr uint32_t kSeed = 31337u;
 
 // A step of a frame.
 enum class Step {
-  SHOOT,    // App::shoot: a rocket from the next slot
-  BEGIN,    // App::beginFrame, as the adapter calls it before the update
-  UPDATE,   // the window's update of the app
-  MOVE,     // every live record of every slot 5 units along x, bypassing the engine
-  RESTORE,  // the records as they were before the move
-  DRAW,     // the window's draw of the app, then its frame clock
-  END,      // App::endFrame, as the adapter calls it after the draw
+  SHOOT,     // App::shoot: a rocket from the next slot
+  BEGIN,     // App::holdFrameVertices: the renderer's vertices opened, as before a frame's update
+  UPDATE,    // the window's update of the app
+  MOVE,      // every live record of every slot 5 units along x, bypassing the engine
+  RESTORE,   // the records as they were before the move
+  DRAW,      // the window's draw of the app, then its frame clock
+  END,       // the end of what BEGIN holds, as when the host call returns
+  FRAME,     // App::updateAndDraw, as the FFGL 2 adapter runs a frame
+  TEARDOWN,  // App::exit: the renderer frees its GL objects
+};
+
+// The show, whose update can be made to fail once after the slots have written their vertices.
+class FailingApp : public App {
+ public:
+  FailingApp() : App(std::make_unique<CoreRenderer>()) {}
+  void update() override {
+    App::update();
+    if (!failNextUpdate) return;
+    failNextUpdate = false;
+    throw std::runtime_error("the update failed");
+  }
+  bool failNextUpdate = false;
 };
 
 // One show: an App with its renderer in its own window and framework context.
 class Stage {
  public:
-  explicit Stage(int width, int height) : app_(std::make_unique<CoreRenderer>()) {
+  explicit Stage(int width, int height) {
     makeCurrent();
     ofSetupOpenGL(&window_, width, height, 0);
     ofRunApp(&app_);
   }
   ~Stage() {
     makeCurrent();
+    held_.reset();
     app_.exit();
     ofSetCurrentContext(nullptr);
   }
@@ -60,7 +78,7 @@ class Stage {
         app_.shoot();
         break;
       case Step::BEGIN:
-        app_.beginFrame();
+        held_.emplace(app_.holdFrameVertices());
         break;
       case Step::UPDATE:
         window_.updateApp();
@@ -84,7 +102,13 @@ class Stage {
         window_.drawApp();
         break;
       case Step::END:
-        app_.endFrame();
+        held_.reset();
+        break;
+      case Step::FRAME:
+        app_.updateAndDraw(window_);
+        break;
+      case Step::TEARDOWN:
+        app_.exit();
         break;
     }
   }
@@ -93,7 +117,7 @@ class Stage {
   }
 
   uint64_t fingerprint() { return show_probe::fingerprint(app_, window_); }
-  App& app() { return app_; }
+  FailingApp& app() { return app_; }
 
  private:
   void move(Particle* records, int count) {
@@ -109,7 +133,8 @@ class Stage {
   std::vector<float> moved_;  // x of every record before the move, pool by pool
   ofFrameworkContext framework_;
   ofFFGLWindow window_;
-  App app_;
+  FailingApp app_;
+  std::optional<FrameVertices::Scope> held_;  // after app_, so that it ends first
 };
 
 class CoreVertices : public CoreGLFixture {
@@ -160,7 +185,7 @@ TEST_F(CoreVertices, FramesDrawnFromTheWrittenVerticesArePixelForPixelTheRecords
   int litFrames = 0;
   for (int frame = 0; frame < 240; ++frame) {
     if (frame % 60 == 0) shootBoth();
-    frameOfBoth({Step::BEGIN, Step::UPDATE, Step::DRAW, Step::END}, {Step::UPDATE, Step::DRAW});
+    frameOfBoth({Step::FRAME}, {Step::UPDATE, Step::DRAW});
     ASSERT_EQ(prepared_->fingerprint(), packed_->fingerprint()) << "frame " << frame;
     ASSERT_TRUE(preparedPicture_ == packedPicture_) << "frame " << frame;
     litFrames += litPixels(packedPicture_) > 200;
@@ -219,4 +244,30 @@ TEST_F(CoreVertices, NoBufferStaysMappedWhenAFrameEnds) {
   EXPECT_TRUE(gltest::mappedBuffers().empty()) << "after a frame ended before its draw";
   prepared_->run({Step::BEGIN, Step::END});
   EXPECT_TRUE(gltest::mappedBuffers().empty()) << "after a frame ended before its update";
+  prepared_->run({Step::BEGIN, Step::UPDATE, Step::UPDATE});
+  EXPECT_TRUE(gltest::mappedBuffers().empty()) << "after a second update";
+  prepared_->run({Step::END, Step::BEGIN, Step::TEARDOWN});
+  EXPECT_TRUE(gltest::mappedBuffers().empty()) << "after a tear-down while open";
+  prepared_->run({Step::UPDATE, Step::END});  // writes no vertices where the buffer was
+  EXPECT_TRUE(gltest::mappedBuffers().empty()) << "after an update that followed the tear-down";
+}
+
+// A frame whose update fails gives its vertices up as the failure leaves it; the next frame is
+// drawn from its own update's vertices again, the picture of the show that packs its records.
+TEST_F(CoreVertices, AFailedUpdateLeavesNothingMappedAndTheNextFrameIsDrawnAsEver) {
+  shootBoth();
+  for (int frame = 0; frame < 100; ++frame) frameOfBoth({Step::FRAME}, {Step::UPDATE, Step::DRAW});
+  prepared_->app().failNextUpdate = true;
+  clock_->advance(16);
+  prepared_->makeCurrent();
+  EXPECT_THROW(prepared_->run(Step::FRAME), std::runtime_error);
+  EXPECT_TRUE(gltest::mappedBuffers().empty());
+  packed_->run(Step::UPDATE);  // the same update, which drew nothing there either
+  for (int frame = 0; frame < 3; ++frame) {
+    frameOfBoth({Step::FRAME}, {Step::UPDATE, Step::DRAW});
+    ASSERT_EQ(prepared_->fingerprint(), packed_->fingerprint()) << "frame " << frame;
+    EXPECT_GT(litPixels(packedPicture_), 200) << "frame " << frame << " shows a burst";
+    EXPECT_TRUE(preparedPicture_ == packedPicture_) << "frame " << frame;
+  }
+  EXPECT_TRUE(gltest::mappedBuffers().empty());
 }

@@ -1,7 +1,6 @@
 #include "scene/core/CoreRenderer.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -13,9 +12,27 @@
 
 namespace {
 
-constexpr GLsizei kStride = sizeof(PointVertex);
-const void* const kPositionOffset = reinterpret_cast<const void*>(offsetof(PointVertex, position));
-const void* const kColourOffset = reinterpret_cast<const void*>(offsetof(PointVertex, colour));
+constexpr GLsizei kStride = static_cast<GLsizei>(kPointVertexLayout.stride);
+
+// The GL type of a vertex field's components.
+GLenum glTypeOf(VertexComponent type) {
+  switch (type) {
+    case VertexComponent::FLOAT32:
+      return GL_FLOAT;
+    case VertexComponent::UINT8:
+      return GL_UNSIGNED_BYTE;
+  }
+  return GL_FLOAT;
+}
+
+// Has an attribute of the bound vertex array read a field of the vertices in the bound array
+// buffer, as kPointVertexLayout declares the field.
+void readField(const glcore::Functions& gl, GLuint attribute, const VertexField& field) {
+  gl.vertexAttribPointer(attribute, field.components, glTypeOf(field.type),
+                         field.normalised ? GL_TRUE : GL_FALSE, kStride,
+                         reinterpret_cast<const void*>(field.offset));
+  gl.enableVertexAttribArray(attribute);
+}
 
 // Walks a frame's pools in drawing order (per slot: trail dots, then rocket and sparks), each with
 // the index of its first record in the vertex buffer, as many records as fit in capacity.
@@ -35,32 +52,10 @@ int forEachPool(const SceneFrame& frame, int capacity, Visit&& visit) {
   return first;
 }
 
-// Walks the pools whose vertices the update wrote, in drawing order, each with the index of its
-// first vertex in a mapping of mappedVertices at base. False, having stopped, at a pool whose
-// live records do not all lie in the mapping.
-template <typename Visit>
-bool forEachWrittenPool(const SceneFrame& frame, uintptr_t base, int mappedVertices,
-                        Visit&& visit) {
-  for (int i = 0; i < frame.slotCount; ++i) {
-    const SlotPoints& slot = frame.slots[i];
-    const PointVertex* vertices[2] = {slot.vertices.trails, slot.vertices.sparks};
-    const int counts[2] = {slot.trailCount, slot.sparkCount};
-    for (int pool = 0; pool < 2; ++pool) {
-      const int count = std::max(counts[pool], 0);
-      if (count == 0) {
-        visit(slot, 0, 0);
-        continue;
-      }
-      // Compared as numbers: the pointers are the engine's, the mapping the renderer's.
-      const uintptr_t at = reinterpret_cast<uintptr_t>(vertices[pool]);
-      if (vertices[pool] == nullptr || at < base || (at - base) % kStride != 0) return false;
-      const uintptr_t first = (at - base) / kStride;
-      if (count > mappedVertices || first > static_cast<uintptr_t>(mappedVertices - count))
-        return false;
-      visit(slot, static_cast<int>(first), count);
-    }
-  }
-  return true;
+// The live records of a pool, as many as its region holds: all of them, as a pool holds no more
+// than the capacity its region was laid out for.
+int withinRegion(int count, const FrameVertices::Region& region) {
+  return std::min(std::max(count, 0), region.capacity);
 }
 
 // The pixel-store settings that decide how an upload reads its pixels, with GL's initial values.
@@ -149,25 +144,20 @@ void CoreRenderer::makeVertexArray(int pointCapacity) {
   // All the storage a frame can need, made once: frames only fill it.
   gl_.bufferData(glcore::ARRAY_BUFFER, static_cast<glcore::GLsizeiptr>(pointCapacity_) * kStride,
                  nullptr, glcore::STREAM_DRAW);
-  gl_.vertexAttribPointer(PointSpriteProgram::kPositionAttribute, 3, GL_FLOAT, GL_FALSE, kStride,
-                          kPositionOffset);
-  gl_.vertexAttribPointer(PointSpriteProgram::kColourAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE,
-                          kStride, kColourOffset);
-  gl_.enableVertexAttribArray(PointSpriteProgram::kPositionAttribute);
-  gl_.enableVertexAttribArray(PointSpriteProgram::kColourAttribute);
+  readField(gl_, PointSpriteProgram::kPositionAttribute, kPointVertexLayout.position);
+  readField(gl_, PointSpriteProgram::kColourAttribute, kPointVertexLayout.colour);
   gl_.bindVertexArray(0);
   gl_.bindBuffer(glcore::ARRAY_BUFFER, 0);
 }
 
 void CoreRenderer::tearDown() {
   if (!loaded_) return;
+  vertices_.close();  // before the buffer goes: the update must not write where it was
   program_.free(gl_);
   if (vertexArray_) gl_.deleteVertexArrays(1, &vertexArray_);
   if (vertexBuffer_) gl_.deleteBuffers(1, &vertexBuffer_);
   if (sprite_) glDeleteTextures(1, &sprite_);
   vertexArray_ = vertexBuffer_ = sprite_ = 0;
-  prepared_ = nullptr;  // deleting the buffer unmapped it
-  preparedVertices_ = 0;
   pointCapacity_ = 0;
   giveBackDefaultState(gl_, textureUnits_);
   loaded_ = false;
@@ -186,17 +176,13 @@ void CoreRenderer::draw(const SceneFrame& frame) {
   glClearColor(hostClearColour[0], hostClearColour[1], hostClearColour[2], hostClearColour[3]);
 
   // 2. Every live record, in the buffer once, drawn as additively blended point sprites: where
-  // the update wrote the vertices, or else packed from the records now.
+  // the update wrote the vertices, or else packed from the records now. Either way the frame's
+  // vertices are closed first.
   const bool visible = frame.width > 0 && frame.height > 0;
-  const uintptr_t base = reinterpret_cast<uintptr_t>(prepared_);
-  const int mappedVertices = preparedVertices_;
-  if (visible && keepWrittenVertices(frame)) {
-    useProgram(frame);
-    forEachWrittenPool(
-        frame, base, mappedVertices,
-        [&](const SlotPoints& slot, int first, int count) { drawPool(slot, first, count); });
+  const bool written = vertices_.closeForDraw();
+  if (visible && written && frame.slotCount == vertices_.slotCount()) {
+    drawWritten(frame);
   } else {
-    releaseVertices();
     const int records = visible ? upload(frame) : 0;
     if (records > 0) {
       useProgram(frame);
@@ -211,58 +197,43 @@ void CoreRenderer::draw(const SceneFrame& frame) {
   giveBackDefaultState(gl_, textureUnits_);
 }
 
-// The whole buffer, mapped once for the update to write in: each pool gets a region of its
-// capacity, in drawing order. Its old contents are given up, so the driver need not wait for the
-// last frame's draws to read them.
-bool CoreRenderer::prepareVertices(const SlotCapacity* capacities, int slotCount,
-                                   VertexDestination* destinations) {
-  releaseVertices();
-  if (!loaded_ || capacities == nullptr || destinations == nullptr) return false;
-  long long total = 0;
-  for (int i = 0; i < slotCount; ++i)
-    total += std::max(capacities[i].trails, 0) + std::max(capacities[i].sparks, 0);
-  if (total == 0 || total > pointCapacity_) return false;
-  gl_.bindBuffer(glcore::ARRAY_BUFFER, vertexBuffer_);
-  void* mapped =
-      gl_.mapBufferRange(glcore::ARRAY_BUFFER, 0, static_cast<glcore::GLsizeiptr>(total) * kStride,
-                         glcore::MAP_WRITE_BIT | glcore::MAP_INVALIDATE_BUFFER_BIT);
-  gl_.bindBuffer(glcore::ARRAY_BUFFER, 0);
-  if (!mapped) return false;
-  prepared_ = static_cast<PointVertex*>(mapped);
-  preparedVertices_ = static_cast<int>(total);
-  PointVertex* next = prepared_;
-  for (int i = 0; i < slotCount; ++i) {
-    destinations[i].trails = next;
-    next += std::max(capacities[i].trails, 0);
-    destinations[i].sparks = next;
-    next += std::max(capacities[i].sparks, 0);
-  }
-  return true;
+FrameVertices* CoreRenderer::openVertices(const SlotCapacity* capacities, int slotCount) {
+  return vertices_.open(capacities, slotCount) ? &vertices_ : nullptr;
 }
 
-void CoreRenderer::releaseVertices() {
-  if (prepared_ == nullptr) return;
-  gl_.bindBuffer(glcore::ARRAY_BUFFER, vertexBuffer_);
-  gl_.unmapBuffer(glcore::ARRAY_BUFFER);
-  gl_.bindBuffer(glcore::ARRAY_BUFFER, 0);
-  prepared_ = nullptr;
-  preparedVertices_ = 0;
+// The whole of what the regions need, mapped once for the update to write in. Its old contents
+// are given up, so the driver need not wait for the last frame's draws to read them.
+PointVertex* CoreRenderer::BufferVertices::map(int vertices) {
+  CoreRenderer& r = renderer_;
+  if (!r.loaded_ || vertices <= 0 || vertices > r.pointCapacity_) return nullptr;
+  r.gl_.bindBuffer(glcore::ARRAY_BUFFER, r.vertexBuffer_);
+  void* mapped = r.gl_.mapBufferRange(glcore::ARRAY_BUFFER, 0,
+                                      static_cast<glcore::GLsizeiptr>(vertices) * kStride,
+                                      glcore::MAP_WRITE_BIT | glcore::MAP_INVALIDATE_BUFFER_BIT);
+  r.gl_.bindBuffer(glcore::ARRAY_BUFFER, 0);
+  return static_cast<PointVertex*>(mapped);
 }
 
-// The prepared mapping, unmapped for drawing, when the frame says its update wrote every live
-// record's vertex there. False, with nothing held, when it did not or the vertices are gone.
-bool CoreRenderer::keepWrittenVertices(const SceneFrame& frame) {
-  if (prepared_ == nullptr || !frame.verticesWritten) return false;
-  if (!forEachWrittenPool(frame, reinterpret_cast<uintptr_t>(prepared_), preparedVertices_,
-                          [](const SlotPoints&, int, int) {}))
-    return false;
-  gl_.bindBuffer(glcore::ARRAY_BUFFER, vertexBuffer_);
-  // The contents can be lost while mapped (a display mode change, say): then they are packed
-  // again from the records.
-  const bool kept = gl_.unmapBuffer(glcore::ARRAY_BUFFER) == GL_TRUE;
-  prepared_ = nullptr;
-  preparedVertices_ = 0;
+// The contents can be lost while mapped (a display mode change, say): then the draw packs the
+// records again.
+bool CoreRenderer::BufferVertices::unmap() {
+  CoreRenderer& r = renderer_;
+  if (!r.loaded_) return false;
+  r.gl_.bindBuffer(glcore::ARRAY_BUFFER, r.vertexBuffer_);
+  const bool kept = r.gl_.unmapBuffer(glcore::ARRAY_BUFFER) == GL_TRUE;
+  r.gl_.bindBuffer(glcore::ARRAY_BUFFER, 0);
   return kept;
+}
+
+// Each slot's pools from their regions, as many records as each has live.
+void CoreRenderer::drawWritten(const SceneFrame& frame) {
+  useProgram(frame);
+  for (int i = 0; i < frame.slotCount; ++i) {
+    const SlotPoints& slot = frame.slots[i];
+    const FrameVertices::SlotRegions& regions = vertices_.regionsOf(i);
+    drawPool(slot, regions.trails.first, withinRegion(slot.trailCount, regions.trails));
+    drawPool(slot, regions.sparks.first, withinRegion(slot.sparkCount, regions.sparks));
+  }
 }
 
 // One write of each pool's vertices into the buffer, packed in drawing order. The whole buffer's

@@ -1,10 +1,11 @@
-// The host's clock of a source (a clip's time, in seconds) turned into the show's frame steps. A
-// host's clock may stand still (a paused clip), run faster or slower, jump back (a restart, a
-// scrub) or forward, and may be invalid for its first frames; the show steps forward all the
-// same, never backwards and never by more than a frame the engine handles well.
+// The show's clock as it follows the time the host sends: the clip's time, in seconds, turned
+// into the show's frame steps. A clip's time may stand still (a paused clip), run faster or
+// slower, jump back (a restart, a scrub) or forward, and may be invalid for its first frames; the
+// show steps forward all the same, never backwards and never by more than a frame the engine
+// handles well.
 #pragma once
 
-class HostClock {
+class ClipClock {
  public:
   // The longest frame step, seconds: a stall or a jump forward of the host's steps once by it.
   static constexpr double kLongestStep = 0.1;

@@ -1,15 +1,15 @@
-#include "bridge/HostClock.h"
+#include "bridge/ClipClock.h"
 
 #include <algorithm>
 #include <cmath>
 
-void HostClock::take(double seconds) {
+void ClipClock::take(double seconds) {
   if (!std::isfinite(seconds) || seconds < 0.0) return;
   latest_ = seconds;
   hasReading_ = true;
 }
 
-HostClock::Step HostClock::nextStep(double ownFrameTime) {
+ClipClock::Step ClipClock::nextStep(double ownFrameTime) {
   if (!hasReading_ || !stepping_) {
     // The first valid reading only starts the host's clock: there is nothing to step from yet.
     ordinaryStep_ = limited(ownFrameTime);
@@ -25,7 +25,7 @@ HostClock::Step HostClock::nextStep(double ownFrameTime) {
   return {Pace::Runs, ordinaryStep_};
 }
 
-double HostClock::limited(double seconds) {
+double ClipClock::limited(double seconds) {
   if (!(seconds > 0.0)) return 0.0;
   return std::min(seconds, kLongestStep);
 }

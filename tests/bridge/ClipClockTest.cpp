@@ -1,17 +1,17 @@
-// The host's clock turned into frame steps: readings the host sends between frames, and the step
-// each frame takes from them, for a clock that runs, runs fast, stands still, jumps back or
-// forward, and readings that are no time.
+// The clip clock, the host's time turned into frame steps: readings the host sends between
+// frames, and the step each frame takes from them, for a clock that runs, runs fast, stands still,
+// jumps back or forward, and readings that are no time.
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "bridge/HostClock.h"
+#include "bridge/ClipClock.h"
 
 namespace {
 
-using Pace = HostClock::Pace;
+using Pace = ClipClock::Pace;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -53,7 +53,7 @@ const Case kCases[] = {
     {"a long stall or a jump forward steps once by the limit",
      {{{1.0}, Pace::Own, 0.0},
       {{1.02}, Pace::Runs, 1.02 - 1.0},
-      {{3601.0}, Pace::Runs, HostClock::kLongestStep},
+      {{3601.0}, Pace::Runs, ClipClock::kLongestStep},
       {{3601.0 + 1.0 / 60}, Pace::Runs, 3601.0 + 1.0 / 60 - 3601.0}}},
     {"a step just over the limit is limited, one at it is kept",
      {{{0.0}, Pace::Own, 0.0}, {{0.1}, Pace::Runs, 0.1}, {{0.2 + 1e-9}, Pace::Runs, 0.1}}},
@@ -63,8 +63,8 @@ const Case kCases[] = {
       {{0.0}, Pace::Runs, 7.025 - 7.0},
       {{0.0}, Pace::Stands, 0.0},
       {{0.01}, Pace::Runs, 0.01},
-      {{9.0}, Pace::Runs, HostClock::kLongestStep},
-      {{8.0}, Pace::Runs, HostClock::kLongestStep}}},
+      {{9.0}, Pace::Runs, ClipClock::kLongestStep},
+      {{8.0}, Pace::Runs, ClipClock::kLongestStep}}},
     {"a jump back before any step of the host's repeats the own clock's frame time",
      {{{7.0}, Pace::Own, 0.0}, {{6.0}, Pace::Runs, kOwn}}},
     {"readings that are no time are ignored",
@@ -77,28 +77,28 @@ const Case kCases[] = {
       {{-0.0}, Pace::Runs, 2.03 - 2.0}}},
     {"the largest finite times step as any others",
      {{{1e300}, Pace::Own, 0.0},
-      {{std::numeric_limits<double>::max()}, Pace::Runs, HostClock::kLongestStep},
-      {{0.0}, Pace::Runs, HostClock::kLongestStep}}},
+      {{std::numeric_limits<double>::max()}, Pace::Runs, ClipClock::kLongestStep},
+      {{0.0}, Pace::Runs, ClipClock::kLongestStep}}},
 };
 
-TEST(HostClock, EachFrameStepsAsTheHostsReadingsSay) {
+TEST(ClipClock, EachFrameStepsAsTheHostsReadingsSay) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    HostClock clock;
+    ClipClock clock;
     for (size_t i = 0; i < c.frames.size(); ++i) {
       const Frame& frame = c.frames[i];
       for (double seconds : frame.sent) clock.take(seconds);
-      const HostClock::Step step = clock.nextStep(kOwn);
+      const ClipClock::Step step = clock.nextStep(kOwn);
       EXPECT_EQ(static_cast<int>(step.pace), static_cast<int>(frame.pace)) << "frame " << i;
       EXPECT_EQ(step.seconds, frame.seconds) << "frame " << i;
       EXPECT_GE(step.seconds, 0.0) << "frame " << i;
-      EXPECT_LE(step.seconds, HostClock::kLongestStep) << "frame " << i;
+      EXPECT_LE(step.seconds, ClipClock::kLongestStep) << "frame " << i;
     }
   }
 }
 
-TEST(HostClock, HasTimeOnlyOnceAValidReadingCame) {
-  HostClock clock;
+TEST(ClipClock, HasTimeOnlyOnceAValidReadingCame) {
+  ClipClock clock;
   EXPECT_FALSE(clock.hasTime());
   for (double seconds : {kNaN, -1.0, kInfinity, -kInfinity}) clock.take(seconds);
   EXPECT_FALSE(clock.hasTime());
@@ -108,18 +108,18 @@ TEST(HostClock, HasTimeOnlyOnceAValidReadingCame) {
 
 // A jump back right after the switch from the own clock plays on at the own clock's pace, within
 // the limit: a stall measured by the own clock does not make it a long step.
-TEST(HostClock, AJumpBackAfterTheSwitchRepeatsTheOwnFrameTimeWithinTheLimit) {
+TEST(ClipClock, AJumpBackAfterTheSwitchRepeatsTheOwnFrameTimeWithinTheLimit) {
   const struct {
     double own;
     double step;
-  } rows[] = {{0.02, 0.02}, {5.0, HostClock::kLongestStep}, {0.0, 0.0}, {kNaN, 0.0}, {-1.0, 0.0}};
+  } rows[] = {{0.02, 0.02}, {5.0, ClipClock::kLongestStep}, {0.0, 0.0}, {kNaN, 0.0}, {-1.0, 0.0}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.own);
-    HostClock clock;
+    ClipClock clock;
     clock.take(3.0);
     clock.nextStep(row.own);
     clock.take(2.0);
-    const HostClock::Step step = clock.nextStep(row.own);
+    const ClipClock::Step step = clock.nextStep(row.own);
     EXPECT_EQ(static_cast<int>(step.pace), static_cast<int>(Pace::Runs));
     EXPECT_EQ(step.seconds, row.step);
   }
