@@ -17,7 +17,6 @@ struct GroupChildTask {
   const CheckGroup& group;
   const std::string& modulePath;
   Protocol protocol;
-  const std::string& groupId;  // "ffgl2.strings"
   const Selection& selection;
   int resumeAfter;     // the steps up to this one were reported by an earlier run
   bool blockAtResume;  // that step was a setup that crashed: skip the rest
