@@ -102,7 +102,12 @@ Step Step::only(bool serves) && {
 }
 
 Step Step::when(std::function<bool()> condition) && {
-  when_ = std::move(condition);
+  if (when_)
+    when_ = [earlier = std::move(when_), condition = std::move(condition)] {
+      return earlier() && condition();
+    };
+  else
+    when_ = std::move(condition);
   return std::move(*this);
 }
 

@@ -47,10 +47,11 @@ struct EachCheck {
 
 // The items of a repeated check, found when the group comes to it.
 struct Items {
-  std::string each;                                  // "each parameter": its checks' --list text
-  std::function<std::vector<FFUInt32>()> indices;    // the items' indices, asked for when reached
-  std::function<std::string(FFUInt32 index)> label;  // "parameter 3 \"duration\"", asked for just
-                                                     // before the item's checks
+  std::string each;  // "each parameter", before its checks' texts in --list
+  // The items' indices, asked for when the group reaches them.
+  std::function<std::vector<FFUInt32>()> indices;
+  // An item's label ("parameter 3 \"duration\""), asked for just before its checks.
+  std::function<std::string(FFUInt32 index)> label;
 };
 
 class Step;
@@ -61,8 +62,8 @@ using Steps = std::vector<Step>;
 class Step {
  public:
   // A run of steps, in order: a family of checks made by one declaration, or steps that share a
-  // condition.
-  Step(Steps steps);  // NOLINT: a list of steps stands where a step does
+  // condition. Not explicit, so that a list of steps stands where a step does.
+  Step(Steps steps);
 
   // Served only when `serves` holds: a fact of the plugin's protocol, known as the group is
   // declared, so --list knows it too.
