@@ -145,10 +145,10 @@ struct GLState : GroupState {
   FFInstanceID instance() const { return session.instance(); }
   void prepareHostState() { ffglhost::prepareHostState(session, kWidth, kHeight); }
 
-  const glstate::FieldSet& fields;
-  const std::vector<glstate::Group> groups;
-  glstate::Snapshot before;  // the state the host hands over
-  std::vector<std::string> instantiationChanges;
+  const glstate::FieldSet& fields;           // the protocol's: the core or compatibility set
+  const std::vector<glstate::Group> groups;  // the set's groups, in the order checks report them
+  glstate::Snapshot before;                  // the state the host hands over
+  std::vector<std::string> instantiationChanges;  // what FF_INSTANTIATEGL changed of it
   std::vector<std::vector<std::string>> changes;  // each group's, after the default frames
 };
 
