@@ -19,8 +19,8 @@ const std::set<std::string>& optionsOf(const std::string& command) {
                                                "--realtime", "--audio"};
   static const std::set<std::string> play = {"--size",       "--set", "--at",    "--frames",
                                              "--screenshot", "--bpm", "--audio", "--audio-in"};
-  static const std::set<std::string> check = {"--timeout", "--strict", "--list",
-                                              "--only",    "--skip",   "--report"};
+  static const std::set<std::string> check = {"--timeout", "--strict", "--list",        "--only",
+                                              "--skip",    "--report", "--frame-budget"};
   if (command == "render") return render;
   if (command == "play") return play;
   if (command == "check") return check;
@@ -102,6 +102,7 @@ const char* usageText() {
          "          --timeout SECONDS (10) per check  --strict: robustness failures count\n"
          "          --only ID,...  --skip ID,...: checks or groups  --list: the checks\n"
          "          --report FILE.xml (JUnit) or FILE.json\n"
+         "          --frame-budget MS: fail a frame time whose 99th percentile is over MS\n"
          "values: floats 0..1 for FFGL 1.5, in the parameter's range (info shows it) for FFGL 2;\n"
          "switches on/off, events press (or 1/0), FFGL 2 options an element's name (or its\n"
          "value), texts as they are\n";
@@ -137,10 +138,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
     if (!allowed.count(argument)) {
       static const std::set<std::string> known = {
-          "--size", "--seconds",  "--fps",    "--set",        "--at",
-          "--out",  "--alpha",    "--frames", "--screenshot", "--timeout",
-          "--bpm",  "--realtime", "--audio",  "--strict",     "--list",
-          "--only", "--skip",     "--report", "--json",       "--audio-in"};
+          "--size",  "--seconds",  "--fps",         "--set",     "--at",   "--out",
+          "--alpha", "--frames",   "--screenshot",  "--timeout", "--bpm",  "--realtime",
+          "--audio", "--strict",   "--list",        "--only",    "--skip", "--report",
+          "--json",  "--audio-in", "--frame-budget"};
       if (known.count(argument))
         throw UsageError("option " + argument + " is not used by " + line.command);
       throw UsageError("unknown option " + argument);
@@ -212,6 +213,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
       line.report = value;
     } else if (argument == "--timeout") {
       line.timeout = parseNumber(argument, value, 0.1, 3600);
+    } else if (argument == "--frame-budget") {
+      line.frameBudget = parseNumber(argument, value, 0.01, 10000);
     }
   }
   if (line.audioIn && !line.audio.empty())

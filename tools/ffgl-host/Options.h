@@ -37,6 +37,7 @@ struct CommandLine {
   std::vector<std::string> only;     // check --only ID,...: ids or groups to run
   std::vector<std::string> skip;     // check --skip ID,...: ids or groups not to run
   std::string report;                // check --report FILE.xml|FILE.json
+  double frameBudget = 0.0;          // check --frame-budget MS: a frame's 99th percentile; 0: none
   bool json = false;                 // info --json
 };
 

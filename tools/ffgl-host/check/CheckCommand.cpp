@@ -9,6 +9,7 @@
 #include "check/GroupRunner.h"
 #include "check/ProtocolProbe.h"
 #include "check/Reports.h"
+#include "check/RunSettings.h"
 #include "plugin/Module.h"
 #include "shared/Errors.h"
 
@@ -56,6 +57,7 @@ int runCheck(const CommandLine& line) {
     return 0;
   }
   const Selection selection(line.only, line.skip);
+  setRunSettings({line.frameBudget});
   RunResults results;
   results.module = line.module;
   results.strict = line.strict;

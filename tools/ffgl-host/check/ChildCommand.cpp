@@ -10,6 +10,7 @@
 #include "check/CheckGroups.h"
 #include "check/Checker.h"
 #include "check/GroupRunner.h"
+#include "check/RunSettings.h"
 #include "plugin/CrashGuard.h"
 #include "plugin/Module.h"
 #include "shared/Errors.h"
@@ -54,8 +55,14 @@ int runGroupChildCommand(const std::vector<std::string>& arguments) {
   if (fd < 0) return 3;
   const std::string& modulePath = arguments[5];
   std::vector<std::string> only, skip;
-  for (size_t i = 6; i + 1 < arguments.size(); i += 2)
-    (arguments[i] == "--only" ? only : skip).push_back(arguments[i + 1]);
+  RunSettings settings;
+  for (size_t i = 6; i + 1 < arguments.size(); i += 2) {
+    if (arguments[i] == "--frame-budget")
+      settings.frameBudgetMs = std::atof(arguments[i + 1].c_str());
+    else
+      (arguments[i] == "--only" ? only : skip).push_back(arguments[i + 1]);
+  }
+  setRunSettings(settings);
   const Selection selection(only, skip);
   Checker checker(fd, resumeAfter, blockAtResume, selection);
   group->run(checker, modulePath, protocol);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -78,12 +79,22 @@ class GroupRunner {
       if (ending.finished) return;
       if (ending.open.index == 0) {
         const StepDeclaration& between = betweenChecks();
-        record({stepId(results_.id, between), between.looksAt, between.severity, Status::Failed,
-                ending.reason + " between checks"});
+        record({stepId(results_.id, between),
+                between.looksAt,
+                between.severity,
+                Status::Failed,
+                ending.reason + " between checks",
+                0.0,
+                {}});
         return;
       }
-      record({ending.open.id, ending.open.name, ending.open.severity, Status::Failed, ending.reason,
-              secondsSince(ending.open.began)});
+      record({ending.open.id,
+              ending.open.name,
+              ending.open.severity,
+              Status::Failed,
+              ending.reason,
+              secondsSince(ending.open.began),
+              {}});
       if (ending.open.index <= resumeAfter) return;  // a setup that passed before: give up
       resumeAfter = ending.open.index;
       blockAtResume = ending.open.isSetup;
@@ -137,13 +148,17 @@ class GroupRunner {
       ending.open.began = std::chrono::steady_clock::now();
     } else if (kind == "D") {
       ending.open = OpenStep();
+    } else if (kind == "M") {
+      figures_.push_back({field(2), std::atof(field(3).c_str())});
     } else if (kind == "P" || kind == "F" || kind == "S") {
       const double seconds = ending.open.index ? secondsSince(ending.open.began) : 0.0;
       ending.open = OpenStep();
       const Status status = kind == "P"   ? Status::Passed
                             : kind == "F" ? Status::Failed
                                           : Status::NotRun;
-      record({field(2), field(4), severityIn(field(3)), status, field(5), seconds});
+      record({field(2), field(4), severityIn(field(3)), status, field(5), seconds,
+              std::move(figures_)});
+      figures_.clear();
     }
   }
 
@@ -159,6 +174,7 @@ class GroupRunner {
   const Selection& selection_;
   GroupResults& results_;
   std::string aborted_;
+  std::vector<Figure> figures_;  // reported for the step whose result comes next
 };
 
 }  // namespace

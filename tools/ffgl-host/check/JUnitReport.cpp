@@ -20,6 +20,13 @@ std::string seconds(double value) {
   return text;
 }
 
+// A figure's value as the reports write it: as many digits as it has, up to nine.
+std::string figureText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", value);
+  return text;
+}
+
 struct Counts {
   long tests = 0, failures = 0, skipped = 0;
   double seconds = 0;
@@ -46,7 +53,11 @@ std::string testcase(const RunResults& results, const GroupResults& group,
                     ">\n";
   xml += "      <properties>\n        <property" + attribute("name", "severity") +
          attribute("value", severity) + "/>\n        <property" + attribute("name", "title") +
-         attribute("value", check.title) + "/>\n      </properties>\n";
+         attribute("value", check.title) + "/>\n";
+  for (const Figure& figure : check.figures)
+    xml += "        <property" + attribute("name", figure.name) +
+           attribute("value", figureText(figure.value)) + "/>\n";
+  xml += "      </properties>\n";
   const std::string message = check.title + ": " + check.text;
   if (results.counts(check)) {
     xml += "      <failure" + attribute("message", severity + ": " + check.text) +

@@ -44,6 +44,8 @@ SPARKFALL_FORWARD(void, Uniform3f, (GLint location, GLfloat x, GLfloat y, GLfloa
                   (location, x, y, z))
 SPARKFALL_FORWARD(void, Uniform4f, (GLint location, GLfloat x, GLfloat y, GLfloat z, GLfloat w),
                   (location, x, y, z, w))
+SPARKFALL_FORWARD(void, Uniform1i, (GLint location, GLint x), (location, x))
+SPARKFALL_FORWARD(void, Uniform2f, (GLint location, GLfloat x, GLfloat y), (location, x, y))
 SPARKFALL_FORWARD(void, GenBuffers, (GLsizei count, GLuint* buffers), (count, buffers))
 SPARKFALL_FORWARD(void, DeleteBuffers, (GLsizei count, const GLuint* buffers), (count, buffers))
 SPARKFALL_FORWARD(void, BufferData,

@@ -1,0 +1,30 @@
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// The tool help functions follow windows.h, whose types they use.
+#include <tlhelp32.h>
+
+#include "check/ProcessFacts.h"
+#include "shared/WideText.h"
+
+namespace ffglhost {
+
+std::vector<std::string> processThreads() {
+  std::vector<std::string> threads;
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return threads;
+  THREADENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  const DWORD process = GetCurrentProcessId();
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+    if (entry.th32OwnerProcessID == process) threads.push_back("");
+  CloseHandle(snapshot);
+  return threads;
+}
+
+bool moduleLoaded(const std::string& path) {
+  HMODULE module = nullptr;
+  return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, widened(path).c_str(),
+                            &module) != 0;
+}
+
+}  // namespace ffglhost

@@ -1,0 +1,17 @@
+// What a run of `check` was asked beyond which checks to run, for the checks that read it in
+// their child process: the command sets it before the groups run, a forked child inherits it, and
+// a Windows child is handed it on its command line.
+#pragma once
+
+namespace ffglhost {
+
+struct RunSettings {
+  // --frame-budget: the 99th percentile of a frame's time, milliseconds, over which the cost
+  // check fails; 0 when none was given, and a frame's time is only measured.
+  double frameBudgetMs = 0.0;
+};
+
+const RunSettings& runSettings();
+void setRunSettings(const RunSettings& settings);
+
+}  // namespace ffglhost
