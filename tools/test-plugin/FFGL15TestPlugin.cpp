@@ -21,6 +21,8 @@
 // - with FFGL_FAULTY_HANG set in the environment, FF_GETINPUTSTATUS never returns.
 //
 // Built with one of these, it becomes a plugin with one planted fault, for the check that finds it:
+// - TEST_PLUGIN_CLEARED_ERROR ("Cleared Error"): a frame raises GL_INVALID_ENUM in its middle and
+//   clears it with glGetError before it returns, so that only the debug output sees it;
 // - TEST_PLUGIN_LEAK ("Leaky Pattern"): each instance makes a texture and a buffer that it never
 //   deletes;
 // - TEST_PLUGIN_INPUT_FILTER, with TEST_PLUGIN_EFFECT ("Filter Effect"): a frame sets its input
@@ -98,6 +100,9 @@ char description[] = "Test effect that changes its input texture's filter";
 #elif defined(TEST_PLUGIN_EFFECT)
 PluginInfoStruct pluginInfo = {1, 500, {'T', 'S', 'T', 'E'}, "Test Effect", FF_EFFECT};
 char description[] = "Test effect that tints its input frame";
+#elif defined(TEST_PLUGIN_CLEARED_ERROR)
+PluginInfoStruct pluginInfo = {1, 500, {'C', 'E', 'R', '1'}, "Cleared Error", FF_SOURCE};
+char description[] = "Test pattern whose frames raise a GL error and clear it";
 #elif defined(TEST_PLUGIN_LEAK)
 PluginInfoStruct pluginInfo = {1, 500, {'L', 'E', 'A', 'K'}, "Leaky Pattern", FF_SOURCE};
 char description[] = "Test pattern whose instances leave a texture and a buffer behind";
@@ -317,6 +322,11 @@ FFMixed processOpenGL(Instance& instance, const ProcessOpenGLStruct* frame) {
   glPushMatrix();
   glLoadIdentity();
   drawPattern(instance, input);
+#if defined(TEST_PLUGIN_CLEARED_ERROR)
+  glEnable(0xFFFF);  // not a capability: GL_INVALID_ENUM, cleared before the host can see it
+  while (glGetError() != GL_NO_ERROR) {
+  }
+#endif
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();

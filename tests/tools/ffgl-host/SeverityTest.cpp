@@ -132,7 +132,7 @@ TEST(CheckSeverity, ListsEachSdkFaultAsRobustnessAndPassesWithoutStrict) {
   expectRobustnessOnly(result, kSdkFindings);
   EXPECT_NE(
       summaryOf(result.out)
-          .find(" 108 passed, 11 failed (0 breaks hosts, 0 breaks some hosts, 11 robustness)"),
+          .find(" 132 passed, 11 failed (0 breaks hosts, 0 breaks some hosts, 11 robustness)"),
       std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find("The 11 robustness failures"), std::string::npos) << result.out;
@@ -142,7 +142,7 @@ TEST(CheckSeverity, ListsEachSdkFaultOfAnFFGL1PluginAsRobustness) {
   const auto result = host({"check", kSdkFaultsPlugin});
   expectRobustnessOnly(result, kSdkFindings1);
   EXPECT_NE(summaryOf(result.out)
-                .find(" 76 passed, 8 failed (0 breaks hosts, 0 breaks some hosts, 8 robustness)"),
+                .find(" 100 passed, 8 failed (0 breaks hosts, 0 breaks some hosts, 8 robustness)"),
             std::string::npos)
       << result.out;
 }

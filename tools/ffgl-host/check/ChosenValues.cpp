@@ -1,6 +1,7 @@
 #include "check/ChosenValues.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "check/Answers.h"
@@ -78,8 +79,12 @@ ParameterState readValue(const Module& module, FFInstanceID instance,
 std::string valueText(const ParameterState& value) {
   if (!value.read) return "no value";
   if (value.parameter && value.parameter->isText()) return "\"" + value.text + "\"";
+  // The fewest digits that read back as the same float: "0.2", not "0.200000003".
   char text[32];
-  std::snprintf(text, sizeof text, "%.9g", value.number);
+  for (int digits = 6; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value.number));
+    if (std::strtof(text, nullptr) == value.number) break;
+  }
   return text;
 }
 

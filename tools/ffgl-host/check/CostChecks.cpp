@@ -3,8 +3,9 @@
 // at 1920 x 1080 at steps of 1/60 s of host time, each timed from FF_PROCESSOPENGL to the end of
 // glFinish on the wall clock, since a frame that waits (for a lock, a sleep, the driver) holds the
 // host's show as long as one that computes. The frames' median and 99th percentile leave out the
-// first ones, where a shader's first use can take 20 ms on a software driver. Machines differ:
-// nothing here fails but the frames' 99th percentile, and that only over --frame-budget.
+// first ones, where a shader's first use can take 20 ms on a software driver. Machines differ: no
+// time fails a check but the frames' 99th percentile, and that only over --frame-budget; the
+// checks fail as any other when a call they time fails.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -141,18 +142,18 @@ Outcome frameTimes(Cost& s) {
 
 Steps costSteps(Cost& s) {
   return {
-      check("load", Severity::BreaksSomeHosts, "the module's load (dlopen or LoadLibrary), timed",
+      check("load", Severity::BreaksHosts, "the module's load (dlopen or LoadLibrary), timed",
             [&s] { return timedLoad(s); }),
       s.session.load(),
-      require("handshake", Severity::BreaksSomeHosts,
+      require("handshake", Severity::BreaksHosts,
               s.session.initialiseName() + " answers FF_SUCCESS, timed", OnFailure::EndGroup,
               [&s] { return timedHandshake(s); }),
       s.session.readParameters(),
       s.session.openGL(kWidth, kHeight),
-      require("instantiate", Severity::BreaksSomeHosts,
+      require("instantiate", Severity::BreaksHosts,
               "FF_INSTANTIATEGL at 1920x1080 answers an instance, timed with glFinish",
               OnFailure::RestNotRun, [&s] { return timedInstantiation(s); }),
-      check("first-frame", Severity::BreaksSomeHosts,
+      check("first-frame", Severity::BreaksHosts,
             "the first frame at 1920x1080, timed with glFinish",
             [&s] { return timedFirstFrame(s); }),
       check("frame-time", Severity::BreaksSomeHosts,

@@ -84,7 +84,8 @@ std::string censusText(const ObjectCensus& census) {
     if (names.empty()) continue;
     std::string name = objectKindName(static_cast<ObjectKind>(kind));
     if (names.size() == 1) name.pop_back();  // "texture"
-    text += (text.empty() ? "" : ", ") + std::to_string(names.size()) + " " + name + " (";
+    text += (text.empty() ? "" : ", ") + std::to_string(names.size()) + " " + name +
+            (names.size() == 1 ? " (name " : " (names ");
     for (size_t i = 0; i < names.size() && i < 8; ++i)
       text += (i ? ", " : "") + std::to_string(names[i]);
     text += names.size() > 8 ? ", ...)" : ")";

@@ -38,7 +38,7 @@ ObjectCensus takeCensus();
 // The names of `now` that `before` lacks, kind by kind.
 ObjectCensus namesAdded(const ObjectCensus& before, const ObjectCensus& now);
 
-// "2 textures (4, 5), 1 buffer (3)"; "" for none.
+// "2 textures (names 4, 5), 1 buffer (name 3)"; "" for none.
 std::string censusText(const ObjectCensus& census);
 
 }  // namespace ffglhost

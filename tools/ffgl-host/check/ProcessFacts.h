@@ -7,8 +7,13 @@
 
 namespace ffglhost {
 
-// The process's threads now, each by its name where the system keeps one ("" where not).
-std::vector<std::string> processThreads();
+struct ProcessThread {
+  unsigned long id = 0;  // the system's thread id, unique among the process's live threads
+  std::string name;      // where the system keeps one; "" where not
+};
+
+// The process's threads now.
+std::vector<ProcessThread> processThreads();
 
 // Is the module at `path` loaded in this process (after it was unloaded: did it stay)?
 bool moduleLoaded(const std::string& path);

@@ -1,22 +1,24 @@
 #include <dirent.h>
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "check/ProcessFacts.h"
 
 namespace ffglhost {
 
-std::vector<std::string> processThreads() {
-  std::vector<std::string> threads;
+std::vector<ProcessThread> processThreads() {
+  std::vector<ProcessThread> threads;
   DIR* tasks = opendir("/proc/self/task");
   if (!tasks) return threads;
   while (const dirent* entry = readdir(tasks)) {
     if (entry->d_name[0] == '.') continue;
+    ProcessThread thread;
+    thread.id = std::strtoul(entry->d_name, nullptr, 10);
     std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
-    std::string name;
-    std::getline(comm, name);
-    threads.push_back(name);
+    std::getline(comm, thread.name);
+    threads.push_back(thread);
   }
   closedir(tasks);
   return threads;

@@ -8,15 +8,15 @@
 
 namespace ffglhost {
 
-std::vector<std::string> processThreads() {
-  std::vector<std::string> threads;
+std::vector<ProcessThread> processThreads() {
+  std::vector<ProcessThread> threads;
   const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
   if (snapshot == INVALID_HANDLE_VALUE) return threads;
   THREADENTRY32 entry = {};
   entry.dwSize = sizeof entry;
   const DWORD process = GetCurrentProcessId();
   for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-    if (entry.th32OwnerProcessID == process) threads.push_back("");
+    if (entry.th32OwnerProcessID == process) threads.push_back({entry.th32ThreadID, ""});
   CloseHandle(snapshot);
   return threads;
 }

@@ -13,6 +13,7 @@
 #include "check/GroupState.h"
 #include "check/HostState.h"
 #include "check/ProcessFacts.h"
+#include "headless/HostGL.h"
 #include "plugin/InputTexture.h"
 
 namespace ffglhost {
@@ -27,7 +28,7 @@ struct Unload : GroupState {
   const std::string path;
   std::unique_ptr<headless::GLContext> context;  // the host's, from before the load to the end
   std::unique_ptr<headless::Framebuffer> framebuffer;
-  std::vector<std::string> threadsBefore;
+  std::vector<ProcessThread> threadsBefore;
   std::string unloadComplaint;  // what the system said of the unload; "" when nothing
 };
 
@@ -38,6 +39,11 @@ Outcome hostContext(Unload& s) {
   } catch (const std::exception& error) {
     throw RunAborted(std::string("no OpenGL context: ") + error.what());
   }
+  // The driver starts some of its threads only when it first draws or compiles: a clear and a
+  // finish start them before the count, so that they are not taken for the plugin's.
+  s.framebuffer->bind();
+  glClear(GL_COLOR_BUFFER_BIT);
+  glFinish();
   s.threadsBefore = processThreads();
   return pass();
 }
@@ -69,34 +75,31 @@ Outcome deinitialisedAndUnloaded(Unload& s) {
   return done.passed ? pass() : failure("FF_DEINITIALISE " + done.reason);
 }
 
-// The names of the threads `now` has beyond `before`: "\"worker\", unnamed".
-std::string extraThreads(std::vector<std::string> before, const std::vector<std::string>& now) {
-  std::string names;
-  for (const std::string& name : now) {
-    const auto known = std::find(before.begin(), before.end(), name);
-    if (known != before.end()) {
-      before.erase(known);
-      continue;
-    }
-    names +=
-        (names.empty() ? "" : ", ") + (name.empty() ? std::string("unnamed") : "\"" + name + "\"");
-  }
-  return names;
+// The threads of `now` that `before` did not have.
+std::vector<ProcessThread> newThreads(const std::vector<ProcessThread>& before,
+                                      const std::vector<ProcessThread>& now) {
+  std::vector<ProcessThread> started;
+  for (const ProcessThread& thread : now)
+    if (std::none_of(before.begin(), before.end(),
+                     [&](const ProcessThread& old) { return old.id == thread.id; }))
+      started.push_back(thread);
+  return started;
 }
 
 Outcome noThreadLeft(Unload& s) {
   const auto deadline = std::chrono::steady_clock::now() + kThreadGrace;
-  std::vector<std::string> now = processThreads();
-  while (now.size() > s.threadsBefore.size() && std::chrono::steady_clock::now() < deadline) {
+  std::vector<ProcessThread> left = newThreads(s.threadsBefore, processThreads());
+  while (!left.empty() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    now = processThreads();
+    left = newThreads(s.threadsBefore, processThreads());
   }
-  if (now.size() <= s.threadsBefore.size())
-    return pass(std::to_string(now.size()) + " threads, as before the load");
-  const size_t extra = now.size() - s.threadsBefore.size();
-  const std::string names = extraThreads(s.threadsBefore, now);
-  return failure(std::to_string(extra) + (extra == 1 ? " thread" : " threads") +
-                 " more than before the load, still running after FF_DEINITIALISE and the unload" +
+  if (left.empty())
+    return pass(std::to_string(s.threadsBefore.size()) + " threads, as before the load");
+  std::string names;
+  for (const ProcessThread& thread : left)
+    if (!thread.name.empty()) names += (names.empty() ? "\"" : ", \"") + thread.name + "\"";
+  return failure(std::to_string(left.size()) + (left.size() == 1 ? " thread" : " threads") +
+                 " started since the load still running after FF_DEINITIALISE and the unload" +
                  (names.empty() ? "" : " (" + names + ")"));
 }
 
