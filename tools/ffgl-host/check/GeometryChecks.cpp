@@ -162,10 +162,8 @@ Outcome paddedInput(Geometry& s) {
   if (!first.succeeded())
     return failure("with an input frame that fills its texture: " + first.failure);
   if (!inPadding.succeeded()) return failure(inPadding.failure);
-  if (!first.samePictures(again))
-    return pass(
-        "the plugin draws differently in two runs with the same input at the same times: "
-        "not compared");
+  const std::string unlike = notComparable(s.module(), first, again);
+  if (!unlike.empty()) return pass("with the same input, " + unlike + ": not compared");
   const double share = differentShare(first.last, inPadding.last);
   if (share <= kDifferentShare) return pass();
   char text[200];

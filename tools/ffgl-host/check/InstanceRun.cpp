@@ -111,6 +111,17 @@ bool takesHostTime(const Module& module) {
   return module.call(FF_GETPLUGINCAPS, FF_CAP_SETTIME).UIntValue == FF_TRUE;
 }
 
+std::string notComparable(const Module& module, const RunResult& first, const RunResult& again) {
+  if (!takesHostTime(module)) return "the plugin keeps its own clock, so no two runs draw alike";
+  if (!first.drew() && !again.drew())
+    return "drew nothing but the host's clear in " + std::to_string(first.checksums.size()) +
+           " frames";
+  if (!first.samePictures(again))
+    return "the plugin draws differently in two runs at the same host times (it seeds itself "
+           "from the clock, say)";
+  return "";
+}
+
 RunResult runInstance(const Module& module, Protocol protocol, HostTarget& target,
                       const RunPlan& plan) {
   return Run(module, protocol, target, plan)();

@@ -58,6 +58,12 @@ struct RunResult {
 // Does the plugin take the host's clock (FF_CAP_SETTIME answered yes)?
 bool takesHostTime(const Module& module);
 
+// Why two runs alone of the same instance with the same plan cannot stand for the frames another
+// run must draw ("the plugin keeps its own clock", "drew nothing but the host's clear in 40
+// frames", "draws differently in two runs..."); "" when they can: the plugin takes host time and
+// both runs drew the same frames, not all of them the host's clear.
+std::string notComparable(const Module& module, const RunResult& first, const RunResult& again);
+
 // Runs one instance at the target's size from instantiation to its end. Every call's answer is
 // checked: the run stops at the first that fails, and says which.
 RunResult runInstance(const Module& module, Protocol protocol, HostTarget& target,

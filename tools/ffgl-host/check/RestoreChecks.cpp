@@ -86,10 +86,8 @@ Outcome pictureRestored(Restore& s) {
   s.inOrder = s.run(s.saved, false);
   s.inOrderAgain = s.run(s.saved, false);
   if (!s.inOrder.succeeded()) return failure("an instance given the values: " + s.inOrder.failure);
-  if (!s.inOrder.samePictures(s.inOrderAgain))
-    return pass(
-        "the plugin draws differently in two runs with the same values at the same "
-        "times: not compared");
+  const std::string unlike = notComparable(s.module(), s.inOrder, s.inOrderAgain);
+  if (!unlike.empty()) return pass("given the values, " + unlike + ": not compared");
   if (!s.reversed.samePictures(s.inOrder))
     return failure("given the values in the other order, the instance draws other frames");
   return pass();

@@ -46,7 +46,6 @@ struct Threads : GroupState {
   RunPlan defaults;  // the first instance: every value as the plugin made it
   RunPlan changed;   // the second: every parameter changed, so the two draw differently
   RunResult first, again, second;  // each drawn alone on this thread; `first` twice
-  bool repeatable() const { return first.samePictures(again); }
 
   RunResult alone(const RunPlan& plan) {
     HostTarget target(kWidth, kHeight, session.inputCount());
@@ -120,15 +119,16 @@ Outcome besideASecondThread(Threads& s) {
   });
   const RunResult first = s.alone(firstPlan);
   other.join();
-  const bool repeatable = s.repeatable();
+  const std::string unlike = notComparable(s.module(), s.first, s.again);
+  const bool repeatable = unlike.empty();
   std::string found = shortfall("the instance on this thread", s.first, first, repeatable);
   const std::string onSecond =
       shortfall("the instance on the second thread", s.second, second, repeatable);
   if (!onSecond.empty()) found += (found.empty() ? "" : "; ") + onSecond;
   if (!found.empty()) return failure(found);
   return pass(repeatable ? "both drew what each draws alone"
-                         : "the plugin draws differently in two runs alone at the same times: "
-                           "both drew and no call failed");
+                         : "alone, " + unlike +
+                               ": compared by whether each draws and every call succeeds");
 }
 
 Steps threadSteps(Threads& s) {
