@@ -466,11 +466,13 @@ void readRecordFirst(FFUInt32 code, FFMixed input) {
 #if defined(TEST_PLUGIN_LEFT_THREAD)
 // A worker that waits for work that never comes, started by FF_INITIALISE and never told to end.
 #if defined(_WIN32)
-DWORD WINAPI idleWorker(void*) {
-  for (;;) Sleep(INFINITE);
-}
+// The thread runs the system's Sleep itself, no code of the module's, so that it sleeps on after
+// the unload without running into code that is gone: the process keeps it, and nothing else.
 void startWorker() {
-  const HANDLE thread = CreateThread(nullptr, 0, idleWorker, nullptr, 0, nullptr);
+  const auto sleepForever = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+      reinterpret_cast<void (*)()>(&Sleep));  // Sleep(DWORD) takes the thread's one argument
+  void* const forever = reinterpret_cast<void*>(static_cast<uintptr_t>(INFINITE));
+  const HANDLE thread = CreateThread(nullptr, 0, sleepForever, forever, 0, nullptr);
   if (thread) CloseHandle(thread);
 }
 #else

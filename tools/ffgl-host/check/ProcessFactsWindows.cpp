@@ -22,9 +22,13 @@ std::vector<ProcessThread> processThreads() {
 }
 
 bool moduleLoaded(const std::string& path) {
+  // The loader names a module by its full path, with backslashes.
+  wchar_t full[MAX_PATH * 4];
+  const std::wstring wide = widened(path);
+  const DWORD length = GetFullPathNameW(wide.c_str(), MAX_PATH * 4, full, nullptr);
+  const wchar_t* name = length > 0 && length < MAX_PATH * 4 ? full : wide.c_str();
   HMODULE module = nullptr;
-  return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, widened(path).c_str(),
-                            &module) != 0;
+  return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, name, &module) != 0;
 }
 
 }  // namespace ffglhost

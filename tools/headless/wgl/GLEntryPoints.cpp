@@ -11,7 +11,7 @@
   result APIENTRY gl##name parameters {                             \
     using Function = result(APIENTRY*) parameters;                  \
     const auto function = glwin::procAddress<Function>("gl" #name); \
-    return function ? function arguments : result();                \
+    return function ? function arguments : static_cast<result>(0);  \
   }
 
 // The host tool's own calls.
