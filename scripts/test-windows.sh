@@ -193,12 +193,15 @@ sixty_four_bit_only_way_passed() {
     grep -E '^(failed:|test-windows:)' "$log"
     return 1
   fi
-  wanted=$(ctest --test-dir build-win32 -N -L '^wine$' -FA '.*' | sed -n 's/^ *Test *#[0-9]*: //p' |
-    LC_ALL=C sort)
-  skipped=$(for tree in $TREES; do OUT=$out results "$tree" | sed -n "s/^skip \([^ ]*\) .*/$tree \1/p"; done |
-    LC_ALL=C sort)
-  [[ -n $wanted && $skipped == "$(sed 's/^/build-win32 /' <<<"$wanted")" ]] ||
-    { echo "skipped the wrong tests:"; diff <(sed 's/^/build-win32 /' <<<"$wanted") - <<<"$skipped"; return 1; }
+  wanted=$(ctest --test-dir build-win32 -N -L '^wine$' -FA '.*' |
+    sed -n 's/^ *Test *#[0-9]*: /build-win32 /p' | LC_ALL=C sort)
+  skipped=$(for tree in $TREES; do
+              OUT=$out results "$tree" | sed -n "s/^skip \([^ ]*\) .*/$tree \1/p"
+            done | LC_ALL=C sort)
+  [[ -n $wanted && $skipped == "$wanted" ]] && return 0
+  echo "skipped other tests than the 32-bit tree's that run Windows code:"
+  diff <(echo "$wanted") <(echo "$skipped")
+  return 1
 }
 
 # The summary of both trees' runs and of the 64-bit-only check (its result in $1, when tried).
@@ -254,9 +257,14 @@ export SPARKFALL_LINUX_BUILD
 # On an Xvfb display of its own, whatever DISPLAY says, as on a machine without a screen.
 unset DISPLAY
 self_test=
-[[ $SPARKFALL_WINE_WAY == wow64 && $OUT == test-windows ]] && self_test=fail &&
+if [[ $SPARKFALL_WINE_WAY == wow64 && $OUT == test-windows ]]; then
+  self_test=fail
   sixty_four_bit_only_way_started
-scripts/wine.sh --display "$SELF" --trees || exit 2
+fi
+if ! scripts/wine.sh --display "$SELF" --trees; then
+  [[ -z $self_test ]] || wait "$SIXTY_FOUR_PID" || true
+  exit 2
+fi
 
 if [[ -n $self_test ]]; then
   echo "== the 64-bit-only way, as a machine without 32-bit support takes it (run beside the above)"
