@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Proves the Windows builds (build-win32, build-win64) under Wine, against the Linux build: it
 # installs Wine, makes its prefix, and runs each tree's ctest, which holds the cross-built test
-# programs and the Windows cases of tests/windows (each DLL's format, exports, imports, thread-locals,
-# __stdcall entry and SSE2 code read from the files; the engine's checksum, plugin-dump, win-render
-# and ffgl-host.exe run under Wine against the Linux tools on the Linux modules). One case alone:
-# `ctest --test-dir build-win64 -R NAME` (the README's "Windows" says more).
+# programs and the Windows cases of tests/windows (each DLL's format, exports, imports,
+# thread-locals, __stdcall entry and SSE2 code read from the files; the engine's checksum,
+# plugin-dump, win-render and ffgl-host.exe run under Wine against the Linux tools on the Linux
+# modules). One case alone: `ctest --test-dir build-win64 -R NAME` (the README's "Windows").
 # How Wine runs here is scripts/wine.sh's choice: where this machine runs 32-bit programs, both
 # halves in one WoW64 prefix, and the 64-bit-only way is then tried too, as one more check: this
 # script runs itself again as on a machine without 32-bit support. Where it does not, Wine's 32-bit
 # half is not installed, and every case that runs 32-bit code is skipped, with the reason (the
 # 32-bit DLLs still get every case that reads their files). A skipped case never fails the run; a
 # failed one does.
-# Usage: scripts/test-windows.sh            (after the Linux and Windows builds; `make test-windows`)
-#        scripts/test-windows.sh --prefix   (the prefix alone: the trees' wine_prefix fixture)
+# Usage: scripts/test-windows.sh          (after the Linux and Windows builds; make test-windows)
+#        scripts/test-windows.sh --prefix (the prefix alone: the trees' wine_prefix fixture)
 # Environment: BUILD_DIR (the Linux build, default build), WINEPREFIX (default ~/.wine-sparkfall,
 # or ~/.wine-sparkfall-win64 for the 64-bit-only prefix), WIN_RENDER_SECONDS (default 6), JOBS
 # (tests side by side, default the number of cores), TEST_WINDOWS_32BIT=no (take the 64-bit-only
@@ -114,8 +114,10 @@ prefix_alone() {
   [[ ${SPARKFALL_WINE_PREFIX_READY:-} == "$WINEPREFIX" ]] &&
     { echo "The Wine prefix $WINEPREFIX: made ready by this run of test-windows"; return 0; }
   wine_has_display || exec scripts/wine.sh --display "$SELF" --prefix
-  command -v "$SPARKFALL_WINE" >/dev/null && command -v wineserver >/dev/null ||
-    { echo "test-windows: Wine is not installed; make test-windows installs it" >&2; return 1; }
+  if ! command -v "$SPARKFALL_WINE" >/dev/null || ! command -v wineserver >/dev/null; then
+    echo "test-windows: Wine is not installed; make test-windows installs it" >&2
+    return 1
+  fi
   local bits
   for bits in $(bitnesses); do
     [[ -e build-win$bits/wine-probe.exe ]] ||
@@ -208,7 +210,7 @@ sixty_four_bit_only_way_passed() {
 summary() {
   local all passed failed skipped
   all=$(for tree in $TREES; do
-          [[ -s $tree/$OUT/ctest.xml ]] || { echo "fail $tree: (ctest wrote no results)"; continue; }
+          [[ -s $tree/$OUT/ctest.xml ]] || { echo "fail $tree (ctest wrote no results)"; continue; }
           results "$tree" | sed "s/^\([a-z]*\) /\1 $tree /"
         done)
   [[ -n ${1:-} ]] && all+=$'\n'"$1 the 64-bit-only way passes, its 32-bit runs skipped"
@@ -234,13 +236,13 @@ else
   echo "test-windows: $SPARKFALL_WINE_WHY: 64-bit programs only, in a 64-bit-only prefix; the" \
     "32-bit runs are skipped"
 fi
+missing() { echo "test-windows: $1 is missing; $2" >&2; exit 2; }
 for file in ffglSparkfall.so ffglSparkfall2.so ffglStandIn.so plugin-dump ffgl-host; do
-  [[ -e $LINUX_BUILD/$file ]] ||
-    { echo "test-windows: $LINUX_BUILD/$file is missing; build Linux first (make build)" >&2; exit 2; }
+  [[ -e $LINUX_BUILD/$file ]] || missing "$LINUX_BUILD/$file" "build Linux first (make build)"
 done
 for tree in $TREES; do
   for file in win-render.exe ffgl-host.exe wine-probe.exe; do
-    [[ -e $tree/$file ]] || { echo "test-windows: $tree is not built; run make windows" >&2; exit 2; }
+    [[ -e $tree/$file ]] || missing "$tree/$file" "run make windows"
   done
   rm -rf "${tree:?}/$OUT"
   mkdir -p "$tree/$OUT"

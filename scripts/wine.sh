@@ -39,7 +39,8 @@ wine_way() {
     # Debian's `wine` launcher starts the 32-bit loader first; the 64-bit one lives outside PATH.
     # A prefix of its own: a WoW64 prefix made on another machine is not taken for this one, nor
     # the other way round.
-    export SPARKFALL_WINE_WAY=win64 SPARKFALL_WINE=/usr/lib/wine/wine64 SPARKFALL_WINE_WHY=$MACHINE_WHY
+    export SPARKFALL_WINE_WAY=win64 SPARKFALL_WINE=/usr/lib/wine/wine64
+    export SPARKFALL_WINE_WHY=$MACHINE_WHY
     export SPARKFALL_WINE_HOME_PREFIX=$HOME/.wine-sparkfall-win64
     export WINELOADER=/usr/lib/wine/wine64 WINEARCH=win64
   fi
@@ -80,8 +81,8 @@ wine_with_display() {
     return
   fi
   xvfb-run -a -n $((100 + RANDOM % 400)) -s "-screen 0 1024x768x24" bash -c \
-    'export SPARKFALL_WINE_DISPLAY=$DISPLAY; "$@"; status=$?; timeout 60 wineserver -w; exit $status' \
-    wine-display "$@"
+    'export SPARKFALL_WINE_DISPLAY=$DISPLAY; "$@"; status=$?
+     timeout 60 wineserver -w; exit $status' wine-display "$@"
 }
 
 if [[ ${BASH_SOURCE[0]} == "$0" ]]; then

@@ -26,7 +26,8 @@ foreach(module IN LISTS SPARKFALL_WINDOWS_MODULES)
     list(APPEND entry_points SetLogCallback)
   endif()
   sparkfall_windows_file_case(${module}_pe_format pe-format ${dll} ${pe_format})
-  sparkfall_windows_file_case(${module}_exports_only_its_entry_points exports ${dll} ${entry_points})
+  sparkfall_windows_file_case(${module}_exports_only_its_entry_points exports ${dll}
+                              ${entry_points})
   sparkfall_windows_file_case(${module}_imports_only_system_dlls imports-only ${dll} ${system_dlls})
   sparkfall_windows_file_case(${module}_no_emulated_thread_locals no-emulated-thread-locals ${dll})
   # An FFGL 1.x host calls the 32-bit plugMain as __stdcall.

@@ -12,7 +12,8 @@
 #   win-render MODULE MIN_LIT [--core]
 #                                     win-render.exe drives it through WGL (a 4.1 core-profile
 #                                     context with --core): its dump equals the Linux
-#                                     `plugin-dump --instance`, MIN_LIT percent of the last frame lit
+#                                     `plugin-dump --instance`, MIN_LIT percent of the last frame
+#                                     lit
 #   host-check MODULE                 ffgl-host.exe check passes every check
 #   host-info MODULE                  ffgl-host.exe info --json says what the Linux tool says
 #   host-render MODULE MIN_LIT        ffgl-host.exe render writes frames and a contact sheet
@@ -22,14 +23,18 @@
 #   host-hang                         a hanging call fails its check, the run goes on
 #   host-any-path                     a module loads from a folder of any characters
 #   host-linux-only                   play and --audio say they are Linux-only
-# Each case runs on one Xvfb display (wine.sh's). The programs' output goes to files: a program that
-# starts a prefix's session starts Wine's helper processes, which keep its output open until the
-# session ends, and a pipe would wait for them. Its files go to
-# TEST_WINDOWS_OUT (default test-windows) in the tree. Exit status: 0 passed, 1 failed, 77 skipped
-# (a 32-bit program on a machine that runs none, or no Linux build to compare with), saying why.
+# Each case runs on one Xvfb display (wine.sh's), and writes its files (dumps, logs, frames) to
+# TEST_WINDOWS_OUT (default test-windows) in the tree. The programs' output goes to files too, not
+# pipes: a program that starts a prefix's session starts Wine's helper processes, which keep its
+# output open until the session ends, and a pipe would wait for them.
+# Exit status: 0 passed, 1 failed, 77 skipped (a 32-bit program on a machine that runs none, or no
+# Linux build to compare with), saying why.
 set -euo pipefail
 
-[[ $# -ge 3 ]] || { echo "usage: wine-cases.sh EMULATOR LINUX_BUILD CASE ARGUMENTS..." >&2; exit 2; }
+if [[ $# -lt 3 ]]; then
+  echo "usage: wine-cases.sh EMULATOR LINUX_BUILD CASE ARGUMENTS..." >&2
+  exit 2
+fi
 ALL_ARGUMENTS=("$@")
 EMULATOR=$1
 LINUX=${SPARKFALL_LINUX_BUILD:-$2}
@@ -178,7 +183,7 @@ failing_ids() {  # failing_ids LOG: the ids of the failed checks, sorted, one a 
 # Linux tool gives the Linux build (ID aside), crashes reported as crashes with the exception
 # named.
 host_faults() {
-  local plugin=$1 strict= not_failing=none rc=0 linux_rc=0
+  local plugin=$1 strict='' not_failing=none rc=0 linux_rc=0
   shift
   while [[ $# -gt 0 ]]; do
     case $1 in
@@ -215,12 +220,13 @@ host_hang() {  # a hanging call fails its check, the run goes on
 # host_any_path: a module in a folder whose name is not in the system's code page loads (the
 # command line read as UTF-16, the module loaded by its wide name)
 host_any_path() {
-  local folder="$OUT/Plug-ins ✦ Ünïcode"
+  local folder="$OUT/Plug-ins ✦ Ünïcode" log
   needs_windows ffgl-host.exe
   mkdir -p "$folder"
   cp ffglSparkfall.dll "$folder/"
-  host info "$folder/ffglSparkfall.dll" >"$OUT/any-path.log" || { cat "$OUT/any-path.log"; return 1; }
-  grep -m 1 '^Plugin ' "$OUT/any-path.log"
+  log=$OUT/any-path.log
+  host info "$folder/ffglSparkfall.dll" >"$log" || { cat "$log"; return 1; }
+  grep -m 1 '^Plugin ' "$log"
 }
 
 host_linux_only() {  # play and --audio answer 2, saying so
@@ -238,15 +244,18 @@ host_linux_only() {  # play and --audio answer 2, saying so
 
 run_case() {
   case $CASE in
-    engine-checksum) check "the engine's seeded run gives the Linux checksum" engine_checksum "$@" ;;
+    engine-checksum)
+      check "the engine's seeded run gives the Linux checksum" engine_checksum "$@" ;;
     plugin-dump) plugin_dump "$@" ;;
     win-render) win_render "$@" ;;
     host-check) check "ffgl-host.exe check passes every check" host_check "$@" ;;
     host-info) check "ffgl-host.exe info --json says what the Linux tool says" host_info "$@" ;;
-    host-render) check "ffgl-host.exe render writes lit frames and a contact sheet" host_render "$@" ;;
+    host-render)
+      check "ffgl-host.exe render writes lit frames and a contact sheet" host_render "$@" ;;
     host-faults) check "ffgl-host.exe check finds its faults as on Linux" host_faults "$@" ;;
     host-hang) check "ffgl-host.exe check cuts off a hanging plugin" host_hang ;;
-    host-any-path) check "ffgl-host.exe loads a module from a path of any characters" host_any_path ;;
+    host-any-path)
+      check "ffgl-host.exe loads a module from a path of any characters" host_any_path ;;
     host-linux-only) check "ffgl-host.exe play and --audio are Linux-only" host_linux_only ;;
     *) echo "wine-cases.sh: unknown case $CASE" >&2; exit 2 ;;
   esac
