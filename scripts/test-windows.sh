@@ -226,7 +226,7 @@ summary() {
 
 case ${1:-} in
   --prefix) prefix_alone; exit ;;
-  --trees) run_trees; exit ;;
+  --trees) run_trees; exit ;;  # the run's part on its Xvfb display, below
 esac
 
 start=$SECONDS
