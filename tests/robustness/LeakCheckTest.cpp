@@ -37,9 +37,10 @@ constexpr uintptr_t kPageBytes = 4096;             // the page size the sanitize
 constexpr uintptr_t kOldGlibcTlsHeaderBytes = 16;  // the offset that it misreads
 constexpr size_t kTlsBlockBytes = sizeof(void*);   // the module's one thread-local pointer
 constexpr int kModuleNotLoaded = 3;                // child exit status: dlopen or dlsym failed
-// Blocks of kTlsBlockBytes tried at most for one 16 bytes into a page. Every block of that size
-// class freed before comes back first, in no order of address, then fresh ones in address order,
-// one in each 128 of which starts a page; this program frees a few thousand such blocks in all.
+// Blocks of kTlsBlockBytes tried at most for one 16 bytes into a page. Every block of their size
+// class (32 bytes with the sanitizer's header) freed before comes back first, wherever it lies,
+// then fresh ones side by side, one in each 128 of which starts a page; this program frees a few
+// thousand such blocks in all, and took at most 274 tries with 1 to 16 driver threads.
 constexpr size_t kMaxBlocksTried = 1 << 16;
 // The variable that names the file in which a child notes why its case ran without the block
 // placed as asked (the allocator or glibc do not behave as the placement relies on).
