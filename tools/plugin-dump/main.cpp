@@ -12,10 +12,11 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 
-#include "Module.h"
 #include "PluginDump.h"
+#include "driver/Module.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -32,16 +33,17 @@ int usage() {
 }
 
 #if !defined(_WIN32)
-bool dumpWithInstance(FF_Main_FuncPtr plugMain, const plugindump::Records& records, int width,
+bool dumpWithInstance(const driver::Plugin& plugin, const plugindump::Records& records, int width,
                       int height, std::ostream& out) {
   headless::GLContext context(records.protocol.drawsInCoreProfile()
                                   ? headless::Profile::Core41
                                   : headless::Profile::Compatibility);
   headless::Framebuffer framebuffer(width, height);
-  FFInstanceID instance = plugindump::instantiate(plugMain, width, height, out);
-  if (!instance) return false;
-  plugindump::dumpInstance(plugMain, instance, records, out);
-  return plugindump::deinstantiate(plugMain, instance, out);
+  driver::Instance instance(plugin, static_cast<FFUInt32>(width), static_cast<FFUInt32>(height));
+  plugindump::dumpInstantiation(instance, out);
+  if (!instance.made()) return false;
+  plugindump::dumpInstance(instance, records, out);
+  return plugindump::dumpEnd(instance, out);
 }
 #endif
 
@@ -76,9 +78,12 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
 
-  plugindump::Module module(modulePath);
-  if (!module.loaded()) {
-    std::cerr << "plugin-dump: cannot load " << modulePath << ": " << module.error() << '\n';
+  std::unique_ptr<driver::Module> module;
+  try {
+    module = std::make_unique<driver::Module>(modulePath);
+  } catch (const driver::LoadError& error) {
+    std::cerr << "plugin-dump: cannot load " << modulePath << ": "
+              << plugindump::loadErrorText(error) << '\n';
     return 2;
   }
   std::ofstream file;
@@ -92,18 +97,18 @@ int main(int argc, char** argv) {
   std::ostream& out = outputPath.empty() ? std::cout : file;
 
   bool ok = true;
-  [[maybe_unused]] const plugindump::Records records = plugindump::dumpRecords(module.entry(), out);
+  [[maybe_unused]] const plugindump::Records records = plugindump::dumpRecords(*module, out);
 #if !defined(_WIN32)
   if (withInstance) {
     try {
-      ok = dumpWithInstance(module.entry(), records, width, height, out);
+      ok = dumpWithInstance(*module, records, width, height, out);
     } catch (const std::exception& error) {
       std::cerr << "plugin-dump: " << error.what() << '\n';
       ok = false;
     }
   }
 #endif
-  plugindump::dumpDeinitialise(module.entry(), out);
+  plugindump::dumpDeinitialise(*module, out);
   out.flush();
   return ok && out ? 0 : 1;
 }

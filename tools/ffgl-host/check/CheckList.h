@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/Protocol.h"
+#include "plugin/Driver.h"
 
 namespace ffglhost {
 

@@ -14,7 +14,7 @@ std::string CheckSession::initialiseName() const {
 bool CheckSession::load() {
   return checker_.setup("setup-load", "the module loads and exports plugMain", [&] {
     try {
-      module_ = std::make_unique<Module>(path_);
+      module_ = loadModule(path_);
     } catch (const HostError& error) {
       checker_.abortRun(error.what());
     }

@@ -8,10 +8,9 @@
 
 #include "check/Checker.h"
 #include "headless/HeadlessGL.h"
+#include "plugin/Driver.h"
 #include "plugin/InputTexture.h"
-#include "plugin/Module.h"
 #include "plugin/ParameterTable.h"
-#include "plugin/Protocol.h"
 
 namespace ffglhost {
 

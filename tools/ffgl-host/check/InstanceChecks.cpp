@@ -25,7 +25,7 @@ void checkNullRecords(Checker& c, const Module& module, Protocol protocol, FFIns
        {FF_RESIZE, FF_SET_BEATINFO, FF_SET_HOSTINFO, FF_GET_PARAMETER_EVENTS,
         FF_GET_PARAM_DISPLAY_NAME, FF_GET_RANGE, FF_GET_THUMBNAIL, FF_GET_PARAM_GROUP}) {
     if (!protocol.has(code)) continue;
-    FFInstanceID on = hostffgl::findCode(code)->needsInstance ? instance : nullptr;
+    FFInstanceID on = driver::findCode(code)->needsInstance ? instance : nullptr;
     c.check(codeSlug(code) + "-null-record",
             std::string(functionName(code, protocol)) + " with a null record answers FF_FAIL",
             [&, code, on] { return expectFail(module.call(code, nullptr, on)); });

@@ -9,7 +9,7 @@
 #include "check/CheckList.h"
 #include "check/CheckSession.h"
 #include "plugin/FunctionNames.h"
-#include "plugin/Plugin.h"
+#include "plugin/LoadedPlugin.h"
 
 namespace ffglhost {
 namespace {
@@ -80,8 +80,8 @@ std::vector<FFUInt32> unknownCodes(const PluginInfoStruct* info, Protocol protoc
   std::vector<FFUInt32> codes = {99, 1000, 0x7FFFFFFF, 0xFFFFFFFF};
   if (protocol == Protocol::FFGL_2) {
     // The codes no version assigns, below the first free one and that one.
-    for (FFUInt32 code = 0; code <= hostffgl::kFirstFreeCode; ++code)
-      if (!hostffgl::findCode(code)) codes.push_back(code);
+    for (FFUInt32 code = 0; code <= driver::kFirstFreeCode; ++code)
+      if (!driver::findCode(code)) codes.push_back(code);
     return codes;
   }
   codes.push_back(protocol.other().initialiseCode());
@@ -181,8 +181,8 @@ void checkLaterCodesWithoutInstance(Checker& c, const Module& module, Protocol p
         return ffNumber(0);
     }
   };
-  for (const hostffgl::FunctionCode& entry : hostffgl::allCodes()) {
-    if (!entry.needsInstance || !protocol.has(entry.code) || !(hostffgl::kFFGL15 < entry.since))
+  for (const driver::FunctionCode& entry : driver::allCodes()) {
+    if (!entry.needsInstance || !protocol.has(entry.code) || !(driver::kFFGL15 < entry.since))
       continue;
     const FFUInt32 code = entry.code;
     const FFMixed input = inputFor(code);
