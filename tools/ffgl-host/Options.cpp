@@ -147,8 +147,10 @@ const Option kOptions[] = {
     {"--timeout", kCheck, Takes::Value, "SECONDS",
      [](CommandLine& l, S n, S v) { l.timeout = parseNumber(n, v, 0.1, 3600); }},
     {"--strict", kCheck, Takes::Nothing, "", [](CommandLine& l, S, S) { l.strict = true; }},
-    {"--only", kCheck, Takes::Value, "ID,...", [](CommandLine& l, S, S v) { appendList(v, l.only); }},
-    {"--skip", kCheck, Takes::Value, "ID,...", [](CommandLine& l, S, S v) { appendList(v, l.skip); }},
+    {"--only", kCheck, Takes::Value, "ID,...",
+     [](CommandLine& l, S, S v) { appendList(v, l.only); }},
+    {"--skip", kCheck, Takes::Value, "ID,...",
+     [](CommandLine& l, S, S v) { appendList(v, l.skip); }},
     {"--list", kCheck, Takes::Nothing, "", [](CommandLine& l, S, S) { l.listChecks = true; }},
     {"--report", kCheck, Takes::Value, "FILE.xml",
      [](CommandLine& l, S n, S v) { l.report = reportFile(n, v); }},
@@ -241,7 +243,9 @@ unsigned commandBit(const std::string& name) {
     if (name == command.name) return command.bit;
   std::string names;
   for (size_t i = 0; i < std::size(kCommands); ++i)
-    names += std::string(i == 0 ? "" : i + 1 == std::size(kCommands) ? " and " : ", ") +
+    names += std::string(i == 0                          ? ""
+                         : i + 1 == std::size(kCommands) ? " and "
+                                                         : ", ") +
              kCommands[i].name;
   throw UsageError("unknown command \"" + name + "\"; the commands are " + names);
 }
