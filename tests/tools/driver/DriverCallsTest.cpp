@@ -47,7 +47,7 @@ void note(Seen& seen, FFUInt32 code, FFMixed input) {
   }
 }
 
-FFMixed standInEntry(FFUInt32 code, FFMixed input, FFInstanceID instance) {
+FFMixed FF_CALL standInEntry(FFUInt32 code, FFMixed input, FFInstanceID instance) {
   static PluginInfoStruct info{};
   Seen seen{code, instance};
   note(seen, code, input);
