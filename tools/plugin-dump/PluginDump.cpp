@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -146,6 +147,23 @@ std::string loadErrorText(const driver::LoadError& error) {
   if (error.reason() == driver::LoadError::Reason::NotLoadable) return error.systemText();
   return "no export named plugMain";
 #endif
+}
+
+std::unique_ptr<driver::Module> loadModule(const std::string& path, const char* tool) {
+  try {
+    return std::make_unique<driver::Module>(path);
+  } catch (const driver::LoadError& error) {
+    std::cerr << tool << ": cannot load " << path << ": " << loadErrorText(error) << '\n';
+    return nullptr;
+  }
+}
+
+std::ostream* dumpStream(const std::string& path, std::ofstream& file, const char* tool) {
+  if (path.empty()) return &std::cout;
+  file.open(path, std::ios::binary);
+  if (file) return &file;
+  std::cerr << tool << ": cannot write " << path << '\n';
+  return nullptr;
 }
 
 Records dumpRecords(const driver::Plugin& plugin, std::ostream& out) {

@@ -5,6 +5,8 @@
 // text, byte for byte.
 #pragma once
 
+#include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -25,6 +27,14 @@ struct Records {
 // Why a module did not load, as plugin-dump and win-render tell it after "cannot load PATH: ":
 // the system loader's words (on Windows its error code), or that plugMain is missing.
 std::string loadErrorText(const driver::LoadError& error);
+
+// The module at `path`; null when it does not load, which is said on standard error as
+// "TOOL: cannot load PATH: REASON".
+std::unique_ptr<driver::Module> loadModule(const std::string& path, const char* tool);
+
+// Where the dump goes: the standard output, or the file at `path` (opened into `file`); null when
+// the file cannot be written, which is said on standard error as "TOOL: cannot write PATH".
+std::ostream* dumpStream(const std::string& path, std::ofstream& file, const char* tool);
 
 // Asks, in a host's order, FF_GETINFO, FF_GETEXTENDEDINFO, the handshake (FF_INITIALISE; for
 // FFGL 2 FF_INITIALISE, which must be refused, then FF_INITIALISE_V2), the parameter table (one

@@ -244,23 +244,13 @@ int main(int argc, char** argv) {
   // The dump must read the same on every platform: no CR before each LF.
   _setmode(_fileno(stdout), _O_BINARY);
 
-  std::unique_ptr<driver::Module> module;
-  try {
-    module = std::make_unique<driver::Module>(options.modulePath);
-  } catch (const driver::LoadError& error) {
-    std::cerr << "win-render: cannot load " << options.modulePath << ": "
-              << plugindump::loadErrorText(error) << '\n';
-    return 2;
-  }
+  const std::unique_ptr<driver::Module> module =
+      plugindump::loadModule(options.modulePath, "win-render");
+  if (!module) return 2;
   std::ofstream file;
-  if (!options.dumpPath.empty()) {
-    file.open(options.dumpPath, std::ios::binary);
-    if (!file) {
-      std::cerr << "win-render: cannot write " << options.dumpPath << '\n';
-      return 2;
-    }
-  }
-  std::ostream& dump = options.dumpPath.empty() ? std::cout : file;
+  std::ostream* out = plugindump::dumpStream(options.dumpPath, file, "win-render");
+  if (!out) return 2;
+  std::ostream& dump = *out;
 
   const plugindump::Records records = plugindump::dumpRecords(*module, dump);
   int status;
