@@ -188,13 +188,32 @@ Subject subjectFor(uint8_t choice) {
   return Subject{&ffgl::plugMain, kCodeSpan, Protocol::FFGL_1, host().compatibility};
 }
 
-// One input's run: its instances, the memory of its records, its frame budget. It watches every
-// call the input makes (call()); what it sends on its own, the clean-up and the question of a
+class Run;
+
+// The watch on every call an input makes: the run's host side of it (Run::invoke). A class of its
+// own, so that the run has no virtual functions whose checks the sanitizer would make at each of
+// its many member calls.
+class RunWatch : public driver::CallWatch {
+ public:
+  explicit RunWatch(Run& run) : run_(run) {}
+  FFMixed call(const driver::Plugin& plugin, driver::Entry entry, FFUInt32 code, FFMixed input,
+               FFInstanceID instance) override;
+
+ private:
+  Run& run_;
+};
+
+// One input's run: its instances, the memory of its records, its frame budget. Every call the
+// input makes is watched; what the run sends on its own, the clean-up and the question of a
 // thumbnail's size, goes to the plugin unwatched.
-class Run : public driver::CallWatch {
+class Run {
  public:
   Run(Reader& in, const Subject& subject)
-      : in_(in), subject_(subject), watched_(subject.entry, this), unwatched_(subject.entry) {}
+      : in_(in),
+        subject_(subject),
+        watch_(*this),
+        watched_(subject.entry, &watch_),
+        unwatched_(subject.entry) {}
 
   void step() {
     const uint8_t op = in_.u8();
@@ -228,8 +247,7 @@ class Run : public driver::CallWatch {
 
   // The host's side of every call the input makes: the state read before and after, the answer
   // read as a host reads it, the host's framebuffer bound again.
-  FFMixed call(const driver::Plugin&, driver::Entry entry, FFUInt32 code, FFMixed input,
-               FFInstanceID instance) override {
+  FFMixed invoke(driver::Entry entry, FFUInt32 code, FFMixed input, FFInstanceID instance) {
     const HostState before = readHost();
     const GLint drawBefore = framebufferBinding(GL_DRAW_FRAMEBUFFER_BINDING);
     const GLint readBefore = framebufferBinding(GL_READ_FRAMEBUFFER_BINDING);
@@ -704,6 +722,7 @@ class Run : public driver::CallWatch {
 
   Reader& in_;
   const Subject subject_;
+  RunWatch watch_;
   const driver::Plugin watched_;
   const driver::Plugin unwatched_;
   std::vector<FFInstanceID> live_;
@@ -714,6 +733,11 @@ class Run : public driver::CallWatch {
   int instantiationLimit_ = kShortRunInstantiations;  // and instances it may make
   int instantiationsMade_ = 0;
 };
+
+FFMixed RunWatch::call(const driver::Plugin&, driver::Entry entry, FFUInt32 code, FFMixed input,
+                       FFInstanceID instance) {
+  return run_.invoke(entry, code, input, instance);
+}
 
 }  // namespace
 
