@@ -1,5 +1,5 @@
-// ffgl-host's loading of a module on Linux: the driver's reasons in its own words, which are the
-// driver's.
+// ffgl-host's loading of a module on Linux, where the driver's words for a module that cannot be
+// loaded are ffgl-host's own.
 #include <filesystem>
 
 #include "plugin/CrashGuard.h"
