@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -10,8 +11,27 @@
 
 #include "driver/Answer.h"
 
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace plugindump {
 namespace {
+
+// The module's path as the tools' command line gives it. On Windows that is in the system's ANSI
+// code page, which is how the file is found.
+std::filesystem::path systemPath(const std::string& path) {
+#if defined(_WIN32)
+  const int length =
+      MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), &wide[0], length);
+  return wide;
+#else
+  return path;
+#endif
+}
 
 // Exactly `size` bytes, quoted: printable ASCII as it is, \0 for zero, \xNN for anything else.
 std::string quotedBytes(const char* bytes, size_t size) {
@@ -151,7 +171,7 @@ std::string loadErrorText(const driver::LoadError& error) {
 
 std::unique_ptr<driver::Module> loadModule(const std::string& path, const char* tool) {
   try {
-    return std::make_unique<driver::Module>(path);
+    return std::make_unique<driver::Module>(systemPath(path));
   } catch (const driver::LoadError& error) {
     std::cerr << tool << ": cannot load " << path << ": " << loadErrorText(error) << '\n';
     return nullptr;
