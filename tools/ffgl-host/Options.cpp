@@ -111,49 +111,54 @@ bool isDevice(const std::string& word) {
   return !word.empty() && word[0] != '-' && !module;
 }
 
-using S = const std::string&;
+// The table's apply functions take the option's name and its value as texts.
+using Text = const std::string&;
 
 const Option kOptions[] = {
     {"--size", kRender | kPlay, Takes::Value, "WxH",
-     [](CommandLine& l, S, S v) { parseSize(v, l.width, l.height); }},
+     [](CommandLine& l, Text, Text v) { parseSize(v, l.width, l.height); }},
     {"--seconds", kRender, Takes::Value, "S",
-     [](CommandLine& l, S n, S v) { l.seconds = parseNumber(n, v, 0.001, 86400); }},
+     [](CommandLine& l, Text n, Text v) { l.seconds = parseNumber(n, v, 0.001, 86400); }},
     {"--fps", kRender, Takes::Value, "F",
-     [](CommandLine& l, S n, S v) { l.fps = parseNumber(n, v, 0.1, 1000); }},
+     [](CommandLine& l, Text n, Text v) { l.fps = parseNumber(n, v, 0.1, 1000); }},
     {"--set", kRender | kPlay, Takes::Value, "NAME=VALUE",
-     [](CommandLine& l, S, S v) { l.sets.push_back(v); }},
+     [](CommandLine& l, Text, Text v) { l.sets.push_back(v); }},
     {"--at", kRender | kPlay, Takes::Value, "SECONDS:NAME[=VALUE]",
-     [](CommandLine& l, S n, S v) { l.ats.push_back(parseAt(n, v)); }},
+     [](CommandLine& l, Text n, Text v) { l.ats.push_back(parseAt(n, v)); }},
     {"--out", kInfo, Takes::Value, "FILE.png",
-     [](CommandLine& l, S n, S v) { l.thumbnailOut = named(n, v, "a file name"); }},
+     [](CommandLine& l, Text n, Text v) { l.thumbnailOut = named(n, v, "a file name"); }},
     {"--out", kRender, Takes::Value, "DIR",
-     [](CommandLine& l, S n, S v) { l.outDir = named(n, v, "a folder"); }},
-    {"--json", kInfo, Takes::Nothing, "", [](CommandLine& l, S, S) { l.json = true; }},
-    {"--alpha", kRender, Takes::Nothing, "", [](CommandLine& l, S, S) { l.keepAlpha = true; }},
-    {"--realtime", kRender, Takes::Nothing, "", [](CommandLine& l, S, S) { l.realtime = true; }},
+     [](CommandLine& l, Text n, Text v) { l.outDir = named(n, v, "a folder"); }},
+    {"--json", kInfo, Takes::Nothing, "", [](CommandLine& l, Text, Text) { l.json = true; }},
+    {"--alpha", kRender, Takes::Nothing, "",
+     [](CommandLine& l, Text, Text) { l.keepAlpha = true; }},
+    {"--realtime", kRender, Takes::Nothing, "",
+     [](CommandLine& l, Text, Text) { l.realtime = true; }},
     {"--frames", kPlay, Takes::Value, "N",
-     [](CommandLine& l, S n, S v) { l.frames = static_cast<long>(parseNumber(n, v, 1, 1e9)); }},
+     [](CommandLine& l, Text n, Text v) {
+       l.frames = static_cast<long>(parseNumber(n, v, 1, 1e9));
+     }},
     {"--screenshot", kPlay, Takes::Value, "FILE",
-     [](CommandLine& l, S n, S v) { l.screenshot = named(n, v, "a file name"); }},
+     [](CommandLine& l, Text n, Text v) { l.screenshot = named(n, v, "a file name"); }},
     {"--bpm", kRender | kPlay, Takes::Value, "BPM",
-     [](CommandLine& l, S n, S v) { l.bpm = parseNumber(n, v, 1, 999); }},
+     [](CommandLine& l, Text n, Text v) { l.bpm = parseNumber(n, v, 1, 999); }},
     {"--audio", kRender | kPlay, Takes::Value, "FILE",
-     [](CommandLine& l, S n, S v) { l.audio = named(n, v, "a sound file"); }},
+     [](CommandLine& l, Text n, Text v) { l.audio = named(n, v, "a sound file"); }},
     {"--audio-in", kPlay, Takes::MaybeValue, "[DEVICE]",
-     [](CommandLine& l, S, S v) {
+     [](CommandLine& l, Text, Text v) {
        l.audioIn = true;
        l.audioInDevice = v;
      }},
     {"--timeout", kCheck, Takes::Value, "SECONDS",
-     [](CommandLine& l, S n, S v) { l.timeout = parseNumber(n, v, 0.1, 3600); }},
-    {"--strict", kCheck, Takes::Nothing, "", [](CommandLine& l, S, S) { l.strict = true; }},
+     [](CommandLine& l, Text n, Text v) { l.timeout = parseNumber(n, v, 0.1, 3600); }},
+    {"--strict", kCheck, Takes::Nothing, "", [](CommandLine& l, Text, Text) { l.strict = true; }},
     {"--only", kCheck, Takes::Value, "ID,...",
-     [](CommandLine& l, S, S v) { appendList(v, l.only); }},
+     [](CommandLine& l, Text, Text v) { appendList(v, l.only); }},
     {"--skip", kCheck, Takes::Value, "ID,...",
-     [](CommandLine& l, S, S v) { appendList(v, l.skip); }},
-    {"--list", kCheck, Takes::Nothing, "", [](CommandLine& l, S, S) { l.listChecks = true; }},
+     [](CommandLine& l, Text, Text v) { appendList(v, l.skip); }},
+    {"--list", kCheck, Takes::Nothing, "", [](CommandLine& l, Text, Text) { l.listChecks = true; }},
     {"--report", kCheck, Takes::Value, "FILE.xml",
-     [](CommandLine& l, S n, S v) { l.report = reportFile(n, v); }},
+     [](CommandLine& l, Text n, Text v) { l.report = reportFile(n, v); }},
 };
 
 // One command: its name, its bit, and its usage: what it does, with its options named in braces
