@@ -13,9 +13,6 @@ namespace {
 // noise floor under a kick, a filter's leakage) stay near the floor and their wobble is not heard
 // as a rise.
 constexpr float kFloorShareOfLevel = 1.0f;
-// The same for LOW's kick: a smaller share, so that a kick under a loud pad or chord (which raise
-// the spectrum's mean) still rises over the low band's recent past.
-constexpr float kKickFloorShareOfLevel = 0.3f;
 // Seconds for the running level to fall by a factor e once the music gets quieter.
 constexpr double kLevelReleaseTime = 2.0;
 // The most the running level rises in one frame, as a factor, once it has heard a sound: one
@@ -34,21 +31,6 @@ constexpr float kDeadZoneRatio = 1.10517092f;  // e to the kBinRiseDeadZone
 static_assert(kDeadZoneRatio > 1.0f + kBinRiseDeadZone &&
                   kDeadZoneRatio < 1.0f + kBinRiseDeadZone + kBinRiseDeadZone * kBinRiseDeadZone,
               "kDeadZoneRatio must be e to the kBinRiseDeadZone");
-// The same for LOW's kick, whose smaller floor lets a steady noise's wobble through otherwise.
-constexpr float kKickBinRiseDeadZone = 0.2f;
-constexpr float kKickDeadZoneRatio = 1.22140276f;  // e to the kKickBinRiseDeadZone
-static_assert(kKickDeadZoneRatio > 1.0f + kKickBinRiseDeadZone &&
-                  kKickDeadZoneRatio < 1.0f + kKickBinRiseDeadZone +
-                                           kKickBinRiseDeadZone * kKickBinRiseDeadZone,
-              "kKickDeadZoneRatio must be e to the kKickBinRiseDeadZone");
-// Seconds for the low band's running peak to fall by a factor e: over a bar of kicks it stays
-// near their level; after a break without kicks it falls far enough within a few seconds for the
-// next ones to be heard.
-constexpr double kKickPeakReleaseTime = 2.0;
-// Seconds over which the low band's recent mean level is taken.
-constexpr double kKickMeanTime = 0.25;
-// 10 to the -kKickGateDb / 20: the low band's level over its running peak that LOW needs.
-const float kKickGateRatio = std::pow(10.0f, -OnsetDetector::kKickGateDb / 20.0f);
 // A bin's rise counts up to a factor of 10^4 (80 dB), a log of 9.2: more is the same start, and
 // products of eight such ratios stay finite.
 constexpr float kLargestBinRatio = 1e4f;
@@ -90,11 +72,6 @@ void OnsetDetector::startAfresh(int count, float sampleRate) {
     bands_[b] = BandState();
     if (count > 1) bands_[b].bins = rangeOf(bands[b], count, sampleRate);
   }
-  kick_ = BandState();
-  kick_.bins = bands_[0].bins;
-  kickPeak_ = 0.0f;
-  kickMean_ = 0.0f;
-  kickLoud_ = false;
   sinceOnset_ = 0.0;
   heardOnset_ = false;
 }
@@ -129,30 +106,14 @@ float OnsetDetector::followLevel(const float* bins, int count, double step, bool
     const float fallen = level_ * static_cast<float>(std::exp(-step / kLevelReleaseTime));
     level_ = std::max({fallen, std::min(mean, level_ * kLevelRisePerFrame), kSilenceFloor});
   }
-  return std::max(level_, kSilenceFloor);
+  return std::max(level_, kSilenceFloor) * kFloorShareOfLevel;
 }
 
-bool OnsetDetector::followKickLevel(double step) {
-  float sum = 0.0f;
-  for (int k = kick_.bins.first; k < kick_.bins.end; ++k) sum += magnitude_[k];
-  const float mean = sum / static_cast<float>(kick_.bins.end - kick_.bins.first);
-  if (kickPeak_ == 0.0f) {
-    kickPeak_ = mean;  // the first sound sets it, as it does the running level
-  } else {
-    // As for the running level: one absurd frame raises the peak by a bounded factor.
-    const float fallen = kickPeak_ * static_cast<float>(std::exp(-step / kKickPeakReleaseTime));
-    kickPeak_ = std::max(fallen, std::min(mean, kickPeak_ * kLevelRisePerFrame));
-  }
-  const bool loud = mean >= kickPeak_ * kKickGateRatio && mean >= kickMean_ * kKickJump;
-  kickMean_ += (mean - kickMean_) * static_cast<float>(1.0 - std::exp(-step / kKickMeanTime));
-  return loud;
-}
-
-float OnsetDetector::riseIn(BinRange range, float floor, float deadZoneRatio) const {
+float OnsetDetector::riseIn(BinRange range, float floor) const {
   // A bin rises by log((magnitude + floor) / (envelope + floor)) less the dead zone, if that is
   // positive.
   const float rise = spectrum_sums::logRatioSum(magnitude_.data(), envelope_.data(), range.first,
-                                                range.end, floor, deadZoneRatio, kLargestBinRatio);
+                                                range.end, floor, kDeadZoneRatio, kLargestBinRatio);
   return rise / std::sqrt(static_cast<float>(range.end - range.first));
 }
 
@@ -164,7 +125,7 @@ void OnsetDetector::updateEnvelope(int count, double step) {
 const OnsetDetector::BandState* OnsetDetector::stateOf(AudioBand band) const {
   switch (band) {
     case AudioBand::LOW:
-      return &kick_;
+      return &bands_[0];
     case AudioBand::MID:
       return &bands_[1];
     case AudioBand::HIGH:
@@ -179,7 +140,6 @@ bool OnsetDetector::hearsOnset(AudioBand band) const {
   const auto crossing = [](const BandState& state) {
     return state.armed && state.rise > state.threshold;
   };
-  if (band == AudioBand::LOW) return crossing(kick_) && kickLoud_;
   if (const BandState* state = stateOf(band)) return crossing(*state);
   return std::any_of(std::begin(bands_), std::end(bands_), crossing);
 }
@@ -200,20 +160,17 @@ bool OnsetDetector::process(const float* bins, int count, float sampleRate, doub
   if (count != count_ || sampleRate != sampleRate_) startAfresh(count, sampleRate);
   sinceOnset_ += step;
 
-  // 1. The clean magnitudes, the level the floors follow, and whether the low band is loud.
+  // 1. The clean magnitudes, and the floor that follows their level.
   bool silent = false;
-  const float level = followLevel(bins, count, step, &silent);
-  kickLoud_ = followKickLevel(step);
+  const float floor = followLevel(bins, count, step, &silent);
 
   // 2. Each band's rise over the bins' recent peaks, against its adaptive threshold.
   const float ratio = kRiseFloorAtMostSensitive / kRiseFloorAtLeastSensitive;
   const float riseFloor = kRiseFloorAtLeastSensitive * std::pow(ratio, sensitivity);
   for (BandState& state : bands_) {
-    state.rise = riseIn(state.bins, level * kFloorShareOfLevel, kDeadZoneRatio);
+    state.rise = riseIn(state.bins, floor);
     state.threshold = riseFloor + kThresholdOverMeanRise * state.meanRise;
   }
-  kick_.rise = riseIn(kick_.bins, level * kKickFloorShareOfLevel, kKickDeadZoneRatio);
-  kick_.threshold = riseFloor + kThresholdOverMeanRise * kick_.meanRise;
   const bool gapKept = !heardOnset_ || sinceOnset_ + kGapSlack >= minGap_;
   const bool onset = !silent && gapKept && hearsOnset(band);
 
@@ -224,10 +181,6 @@ bool OnsetDetector::process(const float* bins, int count, float sampleRate, doub
     state.meanRise += (state.rise - state.meanRise) * meanShare;
     state.armed = state.rise <= state.threshold;
   }
-  // A rise the level held back leaves LOW armed: the kick's next frame, louder than its first
-  // (whose window held only the kick's start), may still answer.
-  kick_.meanRise += (kick_.rise - kick_.meanRise) * meanShare;
-  kick_.armed = kick_.rise <= kick_.threshold || (kick_.armed && !kickLoud_);
   if (onset) {
     heardOnset_ = true;
     sinceOnset_ = 0.0;

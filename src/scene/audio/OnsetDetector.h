@@ -8,13 +8,6 @@
 // of the band's bin count: the wobble of a steady noise's sum grows with that root, so one
 // sensitivity fits narrow and wide bands alike.
 //
-// LOW listens for the kick drum alone. Its band's rises are taken over a smaller floor and a
-// wider dead zone than ALL's, so that a kick under a loud pad still rises over it while a steady
-// sound's wobble does not; and it hears a rise only in a frame whose band level stands at least
-// kKickJump times its recent mean and within kKickGateDb of its recent loudest. So the bass notes
-// between the kicks, a bass that swells back after each kick and a clap's low spill before one
-// go unheard: they are quieter than the kicks. ALL hears the low band as it always has.
-//
 // The host's magnitude scale is its own: only ratios between magnitudes count. Both sides of each
 // ratio get a floor that follows the spectrum's running level, so a quiet background far under
 // the music is not heard, and the same spectra scaled by any factor give the same onsets.
@@ -30,7 +23,7 @@
 // Where in the spectrum the detector listens.
 enum class AudioBand {
   ALL,   // an onset in any of the three bands below
-  LOW,   // kick drums in kLowBandHz: the loudest rises there
+  LOW,   // kick drums and bass: kLowBandHz
   MID,   // snares, claps, voices, chords: kLowBandHz[1] to kHighBandStartHz
   HIGH,  // hi-hats and cymbals: kHighBandStartHz up to half the sample rate
 };
@@ -45,11 +38,6 @@ class OnsetDetector {
   static constexpr double kDefaultMinGap = 0.1;       // seconds between two onsets at least
   static constexpr float kLowBandHz[2] = {25.0f, 180.0f};  // the low band's edges, Hz
   static constexpr float kHighBandStartHz = 5000.0f;       // where the high band starts, Hz
-  // LOW hears a rise only when the low band's level is at most this far under its recent
-  // loudest, dB...
-  static constexpr float kKickGateDb = 14.0f;
-  // ...and at least this many times its mean over the last quarter second or so.
-  static constexpr float kKickJump = 2.0f;
   static constexpr float kDefaultSampleRate = 44100.0f;    // Hz, when the host gives none
 
   // State for spectra of up to maxBins bins (at least 1); minGap in seconds (negative counts as 0).
@@ -69,9 +57,8 @@ class OnsetDetector {
 
   int maxBins() const { return static_cast<int>(envelope_.size()); }  // bins it has room for
   double minGap() const { return minGap_; }  // seconds between two onsets at least
-  // The last frame's rise in band (ALL: the largest of its three) over its threshold: above 1 is
-  // loud enough for an onset (for LOW, when the band's level lets it through too). A level meter
-  // of sorts.
+  // The last frame's rise in band (ALL: the largest of the three) over its threshold: above 1 is
+  // loud enough for an onset. A level meter of sorts.
   float lastRiseOverThreshold(AudioBand band) const;
 
  private:
@@ -91,8 +78,7 @@ class OnsetDetector {
 
   void startAfresh(int count, float sampleRate);
   float followLevel(const float* bins, int count, double step, bool* silent);
-  float riseIn(BinRange range, float floor, float deadZoneRatio) const;
-  bool followKickLevel(double step);
+  float riseIn(BinRange range, float floor) const;
   void updateEnvelope(int count, double step);
   const BandState* stateOf(AudioBand band) const;  // null for ALL
   bool hearsOnset(AudioBand band) const;
@@ -103,11 +89,7 @@ class OnsetDetector {
   int count_ = 0;                 // bins of the spectra heard so far
   float sampleRate_ = 0.0f;       // their sample rate, Hz
   float level_ = 0.0f;            // running peak of the spectrum's mean magnitude; 0: none heard
-  BandState bands_[kBandCount];  // ALL hears these three
-  BandState kick_;                // LOW: the low band's bins, heard for the kick
-  float kickPeak_ = 0.0f;         // running peak of the low band's mean magnitude; 0: none heard
-  float kickMean_ = 0.0f;         // its recent mean
-  bool kickLoud_ = false;         // this frame's level lets LOW hear a rise
+  BandState bands_[kBandCount];
   double sinceOnset_ = 0.0;  // seconds since the last onset
   bool heardOnset_ = false;  // an onset has happened since the start
 };
