@@ -39,8 +39,8 @@ constexpr float kKickFloorShareOfLevel = 0.3f;
 constexpr float kKickBinRiseDeadZone = 0.15f;
 constexpr float kKickDeadZoneRatio = 1.16183424f;  // e to the kKickBinRiseDeadZone
 static_assert(kKickDeadZoneRatio > 1.0f + kKickBinRiseDeadZone &&
-                  kKickDeadZoneRatio < 1.0f + kKickBinRiseDeadZone +
-                                           kKickBinRiseDeadZone * kKickBinRiseDeadZone,
+                  kKickDeadZoneRatio <
+                      1.0f + kKickBinRiseDeadZone + kKickBinRiseDeadZone * kKickBinRiseDeadZone,
               "kKickDeadZoneRatio must be e to the kKickBinRiseDeadZone");
 // The share of the click band's rise that adds to the low band's in LOW's rise: a kick whose low
 // band barely rises over a dense sub-bass is still heard by its click, while a click alone
@@ -178,8 +178,7 @@ void OnsetDetector::hearKick(float level, float riseFloor, double step) {
   const bool loud = followKickPeak(step);
   const float lowGrowth = spectrum_sums::excessSum(magnitude_.data(), envelope_.data(),
                                                    state.bins.first, state.bins.end);
-  const float allGrowth =
-      spectrum_sums::excessSum(magnitude_.data(), envelope_.data(), 0, count_);
+  const float allGrowth = spectrum_sums::excessSum(magnitude_.data(), envelope_.data(), 0, count_);
   const bool mostlyLow = lowGrowth > 0.0f && lowGrowth >= kKickShareOfGrowth * allGrowth;
   kick_.gateOpen = loud && mostlyLow;
   state.rise = riseIn(state.bins, level * kKickFloorShareOfLevel, kKickDeadZoneRatio) +

@@ -47,8 +47,8 @@ class OnsetDetector {
   static constexpr float kLargestBin = 1e30f;
   static constexpr float kDefaultSensitivity = 0.5f;  // 0 hears only the strongest, 1 the faintest
   static constexpr double kDefaultMinGap = 0.1;       // seconds between two onsets at least
-  static constexpr float kLowBandHz[2] = {25.0f, 180.0f};  // the low band's edges, Hz
-  static constexpr float kHighBandStartHz = 5000.0f;       // where the high band starts, Hz
+  static constexpr float kLowBandHz[2] = {25.0f, 180.0f};       // the low band's edges, Hz
+  static constexpr float kHighBandStartHz = 5000.0f;            // where the high band starts, Hz
   static constexpr float kClickBandHz[2] = {2000.0f, 5000.0f};  // a kick's click, Hz
   // LOW hears a rise only when the low band's level is at most this far under its recent
   // loudest, dB...
@@ -56,7 +56,7 @@ class OnsetDetector {
   // ...and the low band holds at least this share of the frame's growth over all bins (the
   // magnitudes above their envelopes, summed).
   static constexpr float kKickShareOfGrowth = 0.05f;
-  static constexpr float kDefaultSampleRate = 44100.0f;    // Hz, when the host gives none
+  static constexpr float kDefaultSampleRate = 44100.0f;  // Hz, when the host gives none
 
   // State for spectra of up to maxBins bins (at least 1); minGap in seconds (negative counts as 0).
   explicit OnsetDetector(int maxBins, double minGap = kDefaultMinGap);
@@ -118,8 +118,8 @@ class OnsetDetector {
   int count_ = 0;                 // bins of the spectra heard so far
   float sampleRate_ = 0.0f;       // their sample rate, Hz
   float level_ = 0.0f;            // running peak of the spectrum's mean magnitude; 0: none heard
-  BandState bands_[kBandCount];  // ALL hears these three
+  BandState bands_[kBandCount];   // ALL hears these three
   KickState kick_;                // LOW hears this
-  double sinceOnset_ = 0.0;  // seconds since the last onset
-  bool heardOnset_ = false;  // an onset has happened since the start
+  double sinceOnset_ = 0.0;       // seconds since the last onset
+  bool heardOnset_ = false;       // an onset has happened since the start
 };
