@@ -109,6 +109,36 @@ Track kicksAlone() {
   return track;
 }
 
+// A bass line side-chained to the kicks, as dance music has it: a low A (and two harmonics) 12 dB
+// under the kicks' peak that ducks at each kick and swells back over the next 200 ms or so.
+Track kicksOverSideChainedBass() {
+  Track track = kicksAlone();
+  constexpr double kPi = 3.14159265358979323846;
+  double phase = 0.0;
+  for (size_t n = 0; n < track.samples.size(); ++n) {
+    const double t = static_cast<double>(n) / kSampleRate;
+    double sinceKick = -1.0;
+    for (double hit : track.hits) sinceKick = hit <= t ? t - hit : sinceKick;
+    const double swell = sinceKick < 0.0 ? 1.0 : 1.0 - std::exp(-sinceKick / 0.07);
+    phase += 2.0 * kPi * 55.0 / kSampleRate;
+    const double note = std::sin(phase) + 0.5 * std::sin(2 * phase) + 0.25 * std::sin(3 * phase);
+    track.samples[n] += static_cast<float>(0.2 * swell * swell * note);
+  }
+  return track;
+}
+
+// Kicks each with a snare 67 ms before it but the first, as fills and syncopated claps have
+// them: the snare must not take the kick's place in the low band.
+Track kicksAfterSnares() {
+  Track track = kicksOverNoise();
+  Track snares = silence(6.0);
+  for (size_t i = 1; i < track.hits.size(); ++i) {
+    addSnare(snares, track.hits[i] - 0.067, 0.6f, 200u + static_cast<uint32_t>(i));
+  }
+  for (size_t n = 0; n < track.samples.size(); ++n) track.samples[n] += snares.samples[n];
+  return track;
+}
+
 Track hiHatsAlone() {
   Track track = silence(6.0);
   for (int i = 0; i < 20; ++i) addHiHat(track, 0.5 + i * 0.25 + i * 0.0037, 0.5f, 11u + i);
@@ -152,6 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
                     HitCase{"KicksUnderBassAll", &kicksUnderBass, AudioBand::ALL},
                     HitCase{"KicksAloneAll", &kicksAlone, AudioBand::ALL},
                     HitCase{"KicksAloneLow", &kicksAlone, AudioBand::LOW},
+                    HitCase{"KicksOverSideChainedBassLow", &kicksOverSideChainedBass,
+                            AudioBand::LOW},
+                    HitCase{"KicksAfterSnaresLow", &kicksAfterSnares, AudioBand::LOW},
                     HitCase{"HiHatsAloneAll", &hiHatsAlone, AudioBand::ALL},
                     HitCase{"HiHatsAloneHigh", &hiHatsAlone, AudioBand::HIGH},
                     HitCase{"SnaresOverNoiseAll", &snaresOverNoise, AudioBand::ALL},
