@@ -53,6 +53,10 @@ constexpr float kKickThresholdOverMeanRise = 1.5f;
 // stays near their level; after a break without kicks it falls far enough within seconds for
 // the next ones, however soft, to be heard.
 constexpr double kKickPeakReleaseTime = 4.0;
+// Seconds for a rise the gate held back to fade by a factor e: a kick's first frame, whose window
+// holds only its start, often rises the most while the band is not yet loud enough; the next
+// frame or two, which open the gate, count that rise too.
+constexpr double kKickHoldTime = 0.03;
 // 10 to the -kKickGateDb / 20: the low band's level over its running peak that LOW needs.
 const float kKickGateRatio = std::pow(10.0f, -OnsetDetector::kKickGateDb / 20.0f);
 // A bin's rise counts up to a factor of 10^4 (80 dB), a log of 9.2: more is the same start, and
@@ -175,6 +179,7 @@ bool OnsetDetector::followKickPeak(double step) {
 
 void OnsetDetector::hearKick(float level, float riseFloor, double step) {
   BandState& state = kick_.band;
+  kick_.heldRise *= static_cast<float>(std::exp(-step / kKickHoldTime));
   const bool loud = followKickPeak(step);
   const float lowGrowth = spectrum_sums::excessSum(magnitude_.data(), envelope_.data(),
                                                    state.bins.first, state.bins.end);
@@ -189,6 +194,10 @@ void OnsetDetector::hearKick(float level, float riseFloor, double step) {
 void OnsetDetector::updateEnvelope(int count, double step) {
   const float fall = static_cast<float>(std::exp(-kEnvelopeFallRate * step));
   spectrum_sums::holdPeaks(magnitude_.data(), count, fall, kNegligible, envelope_.data());
+}
+
+float OnsetDetector::kickRise() const {
+  return kick_.gateOpen ? std::max(kick_.band.rise, kick_.heldRise) : kick_.band.rise;
 }
 
 const OnsetDetector::BandState* OnsetDetector::stateOf(AudioBand band) const {
@@ -209,13 +218,16 @@ bool OnsetDetector::hearsOnset(AudioBand band) const {
   const auto crossing = [](const BandState& state) {
     return state.armed && state.rise > state.threshold;
   };
-  if (band == AudioBand::LOW) return crossing(kick_.band) && kick_.gateOpen;
+  if (band == AudioBand::LOW) {
+    return kick_.gateOpen && kick_.band.armed && kickRise() > kick_.band.threshold;
+  }
   if (const BandState* state = stateOf(band)) return crossing(*state);
   return std::any_of(std::begin(bands_), std::end(bands_), crossing);
 }
 
 float OnsetDetector::lastRiseOverThreshold(AudioBand band) const {
   const auto over = [](const BandState& state) { return state.rise / state.threshold; };
+  if (band == AudioBand::LOW) return kickRise() / kick_.band.threshold;
   if (const BandState* state = stateOf(band)) return over(*state);
   return std::max({over(bands_[0]), over(bands_[1]), over(bands_[2])});
 }
@@ -258,6 +270,7 @@ bool OnsetDetector::process(const float* bins, int count, float sampleRate, doub
   BandState& kick = kick_.band;
   kick.meanRise += (kick.rise - kick.meanRise) * meanShare;
   kick.armed = kick.rise <= kick.threshold || (kick.armed && !kick_.gateOpen);
+  kick_.heldRise = kick_.gateOpen ? 0.0f : std::max(kick_.heldRise, kick.rise);
   if (onset) {
     heardOnset_ = true;
     sinceOnset_ = 0.0;

@@ -16,8 +16,9 @@
 // after a side-chained kick and a snare's low spill are quieter than the kicks) and where the low
 // band holds at least kKickShareOfGrowth of all that grew across the spectrum (a hi-hat or a
 // snare grows mostly elsewhere, a steady noise everywhere alike). A rise the gate holds back
-// leaves LOW armed, so the kick's next frame may still answer. ALL hears the three bands as
-// they are.
+// leaves LOW armed and still counts, fading, in the next frames: a kick's first frame often rises
+// the most before the band is loud enough, and the next frame answers. ALL hears the three bands
+// as they are.
 //
 // The host's magnitude scale is its own: only ratios between magnitudes count. Both sides of each
 // ratio get a floor that follows the spectrum's running level, so a quiet background far under
@@ -99,6 +100,7 @@ class OnsetDetector {
     BinRange click;         // the click band's bins
     float peak = 0.0f;      // running peak of the low band's mean magnitude; 0: none heard
     bool gateOpen = false;  // this frame's level and growth let a rise through
+    float heldRise = 0.0f;  // the largest rise the gate held back lately, fading
   };
   static BinRange rangeOf(AudioBand band, int count, float sampleRate);
   static BinRange binsBetween(float fromHz, float toHz, int count, float sampleRate);
@@ -108,6 +110,7 @@ class OnsetDetector {
   float riseIn(BinRange range, float floor, float deadZoneRatio) const;
   void hearKick(float level, float riseFloor, double step);
   bool followKickPeak(double step);
+  float kickRise() const;  // LOW's rise that counts this frame, the held one with it
   void updateEnvelope(int count, double step);
   const BandState* stateOf(AudioBand band) const;  // null for ALL
   bool hearsOnset(AudioBand band) const;

@@ -196,7 +196,7 @@ TEST_P(KicksInLow, NineInTenHeardWithin50msAndLittleElse) {
       track.name, kicks.size(), score.recall(), score.perReference(), chance.recall());
   RecordProperty("heard", std::to_string(score.recall()));
   RecordProperty("per_kick", std::to_string(score.perReference()));
-  // Measured when written: music002 0.925 and 1.02, Hv2 0.942 and 1.04, subcities 0.929 and 1.07
+  // Measured when written: music002 0.943 and 1.04, Hv2 0.942 and 1.04, subcities 0.929 and 1.07
   // (at random 0.18, 0.16 and 0.18).
   EXPECT_GE(score.recall(), 0.90);
   EXPECT_LE(score.perReference(), 1.10);

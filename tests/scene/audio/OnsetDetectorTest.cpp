@@ -200,36 +200,67 @@ struct LayoutCase {
   double fps;
 };
 
-class HostLayouts : public testing::TestWithParam<LayoutCase> {};
+class HostLayouts : public testing::TestWithParam<LayoutCase> {
+ protected:
+  // Kicks over a noise floor with hi-hats between them, at the layout's sample rate.
+  static Track track(const LayoutCase& layout) {
+    Track track = kicksOverNoise();
+    for (int i = 0; i < 10; ++i) addHiHat(track, 0.75 + i * 0.5, 0.3f, 70u + i);
+    if (layout.sampleRate != kSampleRate) {
+      // Resampled to the nearest earlier sample: the same sounds at the same times.
+      std::vector<float> resampled(track.samples.size() * layout.sampleRate / kSampleRate);
+      for (size_t n = 0; n < resampled.size(); ++n) {
+        resampled[n] = track.samples[n * kSampleRate / layout.sampleRate];
+      }
+      track.samples = resampled;
+    }
+    return track;
+  }
+
+  // The frames in which a fresh detector hears an onset in band.
+  static std::vector<int> onsets(const LayoutCase& layout, const Track& track, AudioBand band) {
+    const auto spectra =
+        spectrum_frames::spectraOf(track.samples, layout.sampleRate, layout.fps, layout.bins);
+    OnsetDetector detector(layout.bins);
+    std::vector<int> frames;
+    for (size_t frame = 0; frame < spectra.size(); ++frame) {
+      if (detector.process(spectra[frame].data(), layout.bins, layout.sampleRate, 1.0 / layout.fps,
+                           0.5f, band)) {
+        frames.push_back(static_cast<int>(frame));
+      }
+    }
+    return frames;
+  }
+};
 
 TEST_P(HostLayouts, EveryHitWithinAFrame) {
   const LayoutCase layout = GetParam();
-  Track track = kicksOverNoise();
-  for (int i = 0; i < 10; ++i) addHiHat(track, 0.75 + i * 0.5, 0.3f, 70u + i);
-  if (layout.sampleRate != kSampleRate) {
-    // Resampled to the nearest earlier sample: the same sounds at the same times.
-    std::vector<float> resampled(track.samples.size() * layout.sampleRate / kSampleRate);
-    for (size_t n = 0; n < resampled.size(); ++n) {
-      resampled[n] = track.samples[n * kSampleRate / layout.sampleRate];
-    }
-    track.samples = resampled;
-  }
-  const auto spectra =
-      spectrum_frames::spectraOf(track.samples, layout.sampleRate, layout.fps, layout.bins);
-  OnsetDetector detector(layout.bins);
-  std::vector<int> onsets;
-  for (size_t frame = 0; frame < spectra.size(); ++frame) {
-    if (detector.process(spectra[frame].data(), layout.bins, layout.sampleRate, 1.0 / layout.fps,
-                         0.5f, AudioBand::ALL)) {
-      onsets.push_back(static_cast<int>(frame));
-    }
-  }
+  const Track hits = track(layout);
+  const std::vector<int> onsets = HostLayouts::onsets(layout, hits, AudioBand::ALL);
   SCOPED_TRACE("onsets:" + listOf(onsets));
-  for (double hit : track.hits) {
+  for (double hit : hits.hits) {
     const int first = spectrum_frames::firstFrameHearing(hit, layout.sampleRate, layout.fps);
     EXPECT_TRUE(heard(first, onsets)) << "hit at " << hit << " s, frame " << first;
   }
-  EXPECT_LE(onsets.size(), track.hits.size() + 1);
+  EXPECT_LE(onsets.size(), hits.hits.size() + 1);
+}
+
+// "low" hears each kick within two frames of the first that can hear it (that frame's window
+// holds only the kick's start, tapered: in 2048 bins, 93 ms, next to nothing of it), and none of
+// the hi-hats.
+TEST_P(HostLayouts, EveryKickInLowWithinTwoFrames) {
+  const LayoutCase layout = GetParam();
+  const Track hits = track(layout);
+  const std::vector<int> onsets = HostLayouts::onsets(layout, hits, AudioBand::LOW);
+  SCOPED_TRACE("onsets:" + listOf(onsets));
+  constexpr int kKicks = 10;  // as kicksOverNoise places them
+  for (int i = 0; i < kKicks; ++i) {
+    const double kick = 0.5 + i * 0.5 + i * 0.0037;
+    const int first = spectrum_frames::firstFrameHearing(kick, layout.sampleRate, layout.fps);
+    EXPECT_TRUE(heard(first, onsets) || heard(first + 1, onsets))
+        << "kick at " << kick << " s, frame " << first;
+  }
+  EXPECT_LE(onsets.size(), static_cast<size_t>(kKicks + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, HostLayouts,
