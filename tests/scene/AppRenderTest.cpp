@@ -132,12 +132,15 @@ class ShowPicture : public GLFixture {
     GLFixture::TearDown();
   }
 
-  // A new instance in place of the show, with automatic launches and blinking off.
+  // A new instance in place of the show, with automatic launches and blinking off, and sizes in
+  // pixels whatever the output's height, as the FFGL 1.5 module has them, so that a point's
+  // pixels are the same in both modules' pictures (OutputSizeTest.cpp scales them).
   void startShow() {
     show_.reset();
     show_ = std::make_unique<DrivenInstance>(*driver_, hostFramebuffer());
     set(kAutoShoot, 0.0f);
     set(kBlink, 0.0f);
+    if (profile() == headless::Profile::Core41) set(kScaleToOutput, 0.0f);
   }
 
   DrivenInstance& show() { return *show_; }
@@ -519,6 +522,9 @@ TEST_P(GoldenFrame, SeededShowMatchesTheGoldenImage) {
   {
     PluginDriver driver(module.entry, kClockStart, 4711u);
     DrivenInstance show(driver, target);
+    // Sizes in pixels, as the frame was drawn before they could follow the output.
+    if (module.profile == headless::Profile::Core41)
+      module.set(driver, show.id(), kScaleToOutput, 0.0f);
     module.set(driver, show.id(), kRotation, -9.0f);    // degrees
     module.set(driver, show.id(), kOrbitSpeed, 18.0f);  // degrees per second
     module.shoot(driver, show.id());
