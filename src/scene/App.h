@@ -1,7 +1,7 @@
 // The firework show: fifteen firework slots, the eleven parameters the host sees (twelve where the
 // host sends a tempo, sixteen where it sends its audio too, and "scale to output" last where
-// sizes follow the output), launches on the "shoot" event, on a
-// random timer and on the onsets of the host's audio, and the reactions to the slots' events.
+// sizes follow the output), launches on the "shoot" event, on a random timer and on the onsets
+// of the host's audio, and the reactions to the slots' events.
 // Drawing goes through the renderer the module's factory hands in.
 //
 // Everything that paces the show (launch timer, orbit angle, blink switch, beat clock, audio)
