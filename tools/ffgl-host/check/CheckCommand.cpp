@@ -10,7 +10,7 @@
 #include "check/ProtocolProbe.h"
 #include "check/Reports.h"
 #include "check/RunSettings.h"
-#include "plugin/Module.h"
+#include "plugin/Driver.h"
 #include "shared/Errors.h"
 
 namespace ffglhost {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/Module.h"
+#include "plugin/Driver.h"
 #include "plugin/ParameterTable.h"
 
 namespace ffglhost {

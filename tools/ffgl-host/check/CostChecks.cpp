@@ -82,7 +82,7 @@ Outcome timed(const char* figure, double value) {
 Outcome timedLoad(Cost& s) {
   const Clock::time_point start = Clock::now();
   try {
-    s.timedLoad = std::make_unique<Module>(s.path);
+    s.timedLoad = loadModule(s.path);
   } catch (const HostError& error) {
     throw RunAborted(error.what());
   }

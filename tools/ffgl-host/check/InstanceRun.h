@@ -11,9 +11,8 @@
 
 #include "check/ChosenValues.h"
 #include "check/Pictures.h"
+#include "plugin/Driver.h"
 #include "plugin/InputTexture.h"
-#include "plugin/Module.h"
-#include "plugin/Protocol.h"
 
 namespace ffglhost {
 
