@@ -52,6 +52,16 @@ struct GLErrors : GroupState {
   size_t hostMessages = 0;  // raised by the host's own calls, kept apart
 };
 
+// The first kShownMessages of `items`, and how many more there were.
+std::string shown(const std::vector<std::string>& items) {
+  std::string text;
+  for (size_t i = 0; i < items.size() && i < kShownMessages; ++i)
+    text += (i ? "; " : "") + items[i];
+  if (items.size() > kShownMessages)
+    text += "; and " + std::to_string(items.size() - kShownMessages) + " more";
+  return text;
+}
+
 // The faults pinned on calls of `phase`, a line each, or a pass.
 Outcome faultsOf(const GLErrors& s, Phase phase) {
   if (!s.output.started()) return notRun(kNoDebugOutput);
@@ -60,13 +70,7 @@ Outcome faultsOf(const GLErrors& s, Phase phase) {
   for (size_t i = 0; i < messages.size() && i < s.phases.size(); ++i)
     if (!messages[i].call.empty() && s.phases[i] == phase && messages[i].isFault())
       found.push_back(messages[i].call + ": " + messages[i].describe());
-  if (found.empty()) return pass();
-  std::string text;
-  for (size_t i = 0; i < found.size() && i < kShownMessages; ++i)
-    text += (i ? "; " : "") + found[i];
-  if (found.size() > kShownMessages)
-    text += "; and " + std::to_string(found.size() - kShownMessages) + " more";
-  return failure(text);
+  return found.empty() ? pass() : failure(shown(found));
 }
 
 FFMixed instantiate(GLErrors& s) {
@@ -138,13 +142,7 @@ Outcome deinstantiated(GLErrors& s) {
 }
 
 Outcome nonePending(const GLErrors& s) {
-  if (s.pending.empty()) return pass();
-  std::string text;
-  for (size_t i = 0; i < s.pending.size() && i < kShownMessages; ++i)
-    text += (i ? "; " : "") + s.pending[i];
-  if (s.pending.size() > kShownMessages)
-    text += "; and " + std::to_string(s.pending.size() - kShownMessages) + " more";
-  return failure(text);
+  return s.pending.empty() ? pass() : failure(shown(s.pending));
 }
 
 // The messages that fail no check, listed in the pass's note.
@@ -154,10 +152,7 @@ Outcome notices(const GLErrors& s) {
   for (const DebugMessage& message : s.output.messages())
     if (!message.call.empty() && !message.isFault())
       listed.push_back(message.call + ": " + message.describe());
-  std::string note = listed.empty() ? "none" : std::to_string(listed.size()) + ": ";
-  for (size_t i = 0; i < listed.size() && i < kShownMessages; ++i)
-    note += (i ? "; " : "") + listed[i];
-  if (listed.size() > kShownMessages) note += "; ...";
+  std::string note = listed.empty() ? "none" : std::to_string(listed.size()) + ": " + shown(listed);
   if (s.hostMessages > 0)
     note += "; " + std::to_string(s.hostMessages) + " more from the host's own calls, not counted";
   return pass(note);
@@ -165,8 +160,7 @@ Outcome notices(const GLErrors& s) {
 
 Steps glErrorSteps(GLErrors& s) {
   const std::string faults =
-      "raises no GL error, undefined or deprecated behaviour (KHR_debug, "
-      "in the call)";
+      "raises no GL error, undefined or deprecated behaviour (KHR_debug, in the call)";
   return {
       s.session.load(),
       s.session.initialise(),
