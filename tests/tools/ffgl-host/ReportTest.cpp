@@ -130,9 +130,10 @@ TEST(CheckReport, SaysWhyWhenThePluginCannotBeChecked) {
 
 // Every check `--list` names for a protocol runs on our module of that protocol, and no other;
 // for FFGL 2 with the test plugin that takes no audio too, since only a plugin without a buffer
-// parameter runs the check that finds none; and with the test effect of each version, since only
-// an effect runs the checks of its input frames. Each passes, but for the offset viewport on our
-// FFGL 1.5 module, whose adapter clears the whole framebuffer as its specification has it.
+// parameter runs the check that finds none; and with the test effect of each version in the two
+// groups whose checks of an input frame only an effect runs (the whole run of each is
+// HostCheck's). Each passes, but for the offset viewport on our FFGL 1.5 module, whose adapter
+// clears the whole framebuffer as its specification has it.
 TEST(CheckReport, OurModulesRunExactlyTheListedChecks) {
   SKIP_WITHOUT_SPARKFALL();
   SKIP_WITHOUT_SPARKFALL2();
@@ -151,7 +152,10 @@ TEST(CheckReport, OurModulesRunExactlyTheListedChecks) {
     std::set<std::string> ran;
     for (const char* module : modules) {
       const bool ours15 = std::string(module) == kSparkfallPlugin;
-      const auto rows = reportRows({"check", module}, "report.json", kReadJson, ours15 ? 1 : 0);
+      std::vector<std::string> arguments = {"check", module};
+      if (module == kTestEffect || module == kTestEffect2)
+        arguments.insert(arguments.end(), {"--only", "geometry,picture"});
+      const auto rows = reportRows(arguments, "report.json", kReadJson, ours15 ? 1 : 0);
       for (size_t i = 1; i < rows.size(); ++i) {
         const bool expected = ours15 && rows[i][1] == expectedFailure;
         EXPECT_EQ(rows[i][2], expected ? "failed" : "passed") << module << " " << rows[i][1];
