@@ -33,7 +33,7 @@ class DebugOutput {
   // Turns the current context's debug output on, synchronous, with every message enabled; false
   // when the context offers no KHR_debug (neither OpenGL 4.3 nor the extension).
   bool start();
-  bool started() const { return started_; }
+  bool started() const { return started_; }  // start() succeeded: messages are being kept
 
   // The plugin call now in flight, named as its messages show it; "" when the host's own calls
   // follow.

@@ -26,10 +26,11 @@ const char* objectKindName(ObjectKind kind);
 // The live names of each kind, ascending.
 struct ObjectCensus {
   std::array<std::vector<unsigned>, kObjectKinds> names;
+  // The live names of one kind.
   const std::vector<unsigned>& of(ObjectKind kind) const {
     return names[static_cast<size_t>(kind)];
   }
-  size_t total() const;
+  size_t total() const;  // of every kind
 };
 
 // Scans names from 1 up, of every kind, until well past the highest live one.

@@ -12,7 +12,7 @@
 
 namespace ffglhost {
 
-using Rgba = std::array<uint8_t, 4>;
+using Rgba = std::array<uint8_t, 4>;  // one pixel, 0..255 a channel
 
 // What hosts clear their framebuffer to before a source draws: transparent black.
 constexpr Rgba kHostClear = {0, 0, 0, 0};
@@ -20,8 +20,8 @@ constexpr Rgba kHostClear = {0, 0, 0, 0};
 struct Picture {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> rgba;  // bottom row first, as glReadPixels gives it
-  Rgba at(int x, int y) const;
+  std::vector<uint8_t> rgba;    // bottom row first, as glReadPixels gives it
+  Rgba at(int x, int y) const;  // the pixel x from the left, y from the bottom
   friend bool operator==(const Picture& a, const Picture& b) {
     return a.width == b.width && a.height == b.height && a.rgba == b.rgba;
   }

@@ -11,7 +11,7 @@ struct RunSettings {
   double frameBudgetMs = 0.0;
 };
 
-const RunSettings& runSettings();
-void setRunSettings(const RunSettings& settings);
+const RunSettings& runSettings();                  // what this run was asked
+void setRunSettings(const RunSettings& settings);  // by the command, or a Windows child
 
 }  // namespace ffglhost

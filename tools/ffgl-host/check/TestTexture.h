@@ -19,7 +19,7 @@ class TestTexture {
   TestTexture(const TestTexture&) = delete;
   TestTexture& operator=(const TestTexture&) = delete;
 
-  FFGLTextureStruct* record() { return &record_; }
+  FFGLTextureStruct* record() { return &record_; }  // as a frame hands it to the plugin
 
  private:
   unsigned texture_ = 0;
