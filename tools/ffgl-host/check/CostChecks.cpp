@@ -1,11 +1,14 @@
 // The cost group: what the plugin costs its host, as figures for both reports. The module's load,
 // the handshake, the instantiation at 1920 x 1080 and its first frame are timed once; then frames
-// at 1920 x 1080 at steps of 1/60 s of host time, each timed from FF_PROCESSOPENGL to the end of
-// glFinish on the wall clock, since a frame that waits (for a lock, a sleep, the driver) holds the
-// host's show as long as one that computes. The frames' median and 99th percentile leave out the
-// first ones, where a shader's first use can take 20 ms on a software driver. Machines differ: no
-// time fails a check but the frames' 99th percentile, and that only over --frame-budget; the
-// checks fail as any other when a call they time fails.
+// at 1920 x 1080, each timed from FF_PROCESSOPENGL to the end of glFinish on the wall clock, since
+// a frame that waits (for a lock, a sleep, the driver) holds the host's show as long as one that
+// computes. The first frames, where a shader's first use can take 20 ms on a software driver, are
+// left out of the median and the 99th percentile; they step the host's clock by 0.1 s, so that the
+// timed ones, at steps of 1/60 s, show the picture a few seconds into the show. (A plugin that
+// keeps its own clock is drawn frame after frame, as fast as it draws, and is as far into its show
+// as that took.) Machines differ: no time fails a check but the frames' 99th percentile, and that
+// only over
+// --frame-budget; the checks fail as any other when a call they time fails.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,8 +27,10 @@ namespace ffglhost {
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;  // the host's framebuffer, pixels
-constexpr int kWarmUpFrames = 20;             // drawn first, and left out of the figures
+constexpr int kWarmUpFrames = 30;             // drawn first, and left out of the figures
+constexpr double kWarmUpStep = 0.1;           // seconds of host time between them
 constexpr int kTimedFrames = 200;             // the figures' frames
+constexpr double kTimedStep = 1.0 / 60;       // seconds of host time between them
 
 using Clock = std::chrono::steady_clock;
 
@@ -54,10 +59,13 @@ struct Cost : GroupState {
   FFInstanceID instance = nullptr;
   bool hostTime = false;
 
-  // One frame at `frame`/60 s of host time, timed with glFinish; the reason when it fails.
+  // Frame number `frame` (0 the first) at its host time, timed with glFinish; the reason when it
+  // fails.
   Outcome timedFrame(int frame, double& milliseconds) {
     if (hostTime) {
-      double seconds = frame / 60.0;
+      double seconds = frame <= kWarmUpFrames
+                           ? frame * kWarmUpStep
+                           : kWarmUpFrames * kWarmUpStep + (frame - kWarmUpFrames) * kTimedStep;
       prepareHostState(session, kWidth, kHeight);
       module().call(FF_SETTIME, &seconds, instance);
     }
@@ -157,7 +165,7 @@ Steps costSteps(Cost& s) {
             "the first frame at 1920x1080, timed with glFinish",
             [&s] { return timedFirstFrame(s); }),
       check("frame-time", Severity::BreaksSomeHosts,
-            "200 frames at 1920x1080 after 20 left out, timed with glFinish: median and 99th "
+            "200 frames at 1920x1080 after 30 left out, timed with glFinish: median and 99th "
             "percentile, which fails over --frame-budget",
             [&s] { return frameTimes(s); }),
       check("deinstantiate", Severity::BreaksHosts, "FF_DEINSTANTIATEGL answers FF_SUCCESS",
