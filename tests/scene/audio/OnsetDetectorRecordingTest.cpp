@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "scene/audio/OnsetDetector.h"
+#include "support/OnsetScoring.h"
 #include "support/SpectrumFrames.h"
 
 namespace {
@@ -189,5 +190,61 @@ INSTANTIATE_TEST_SUITE_P(
       name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
       return name;
     });
+
+// "low" on four-on-the-floor tracks of colobot-common-sounds (GPL-3+), the first 30 s of each,
+// against kick times aubio found (tests/scene/audio/kicks, made by make-kicks.sh there): the share
+// of kicks with a detection within 50 ms, detections per kick, and what as many detections at
+// random times would score.
+struct KickTrack {
+  const char* file;   // under /usr/share/games/colobot/music/
+  const char* kicks;  // under SPARKFALL_KICKS_DIR
+  double leastHit;    // share of kicks heard within 50 ms, at least
+};
+
+class KicksInLow : public testing::TestWithParam<KickTrack> {};
+
+std::vector<double> readTimes(const std::string& path) {
+  std::vector<double> times;
+  FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return times;
+  double time = 0.0;
+  while (std::fscanf(file, "%lf", &time) == 1) times.push_back(time);
+  std::fclose(file);
+  return times;
+}
+
+TEST_P(KicksInLow, HeardWithin50msAndLittleElse) {
+  constexpr double kSeconds = 30.0;
+  const std::string path = std::string("/usr/share/games/colobot/music/") + GetParam().file;
+  Recording recording;
+  if (!readMono(path, &recording))
+    GTEST_SKIP() << path << " is missing (Debian: colobot-common-sounds)";
+  recording.samples.resize(
+      std::min(recording.samples.size(), static_cast<size_t>(kSeconds * recording.sampleRate)));
+  const std::vector<double> kicks =
+      readTimes(std::string(SPARKFALL_KICKS_DIR) + "/" + GetParam().kicks);
+  ASSERT_GT(kicks.size(), 40u);
+  const std::vector<double> launches = detectorOnsets(recording, AudioBand::LOW);
+  const onset_scoring::Score score = onset_scoring::score(launches, kicks, kTolerance);
+  const onset_scoring::Score chance = onset_scoring::randomBaseline(
+      static_cast<int>(launches.size()), kSeconds, kicks, kTolerance, 50, 2024u);
+  std::printf(
+      "%-14s kicks %zu: heard %.3f within 50 ms, %.2f detections a kick (at random: "
+      "heard %.3f)\n",
+      GetParam().file, kicks.size(), score.recall(), score.perReference(), chance.recall());
+  EXPECT_GE(score.recall(), GetParam().leastHit);
+  EXPECT_GE(score.recall(), 3.0 * chance.recall());
+  EXPECT_LE(score.perReference(), 1.10);
+}
+
+// The floors are what the detector reaches today (0.811 and 0.827 when written), short of the 0.9
+// the kick detector is meant to reach.
+INSTANTIATE_TEST_SUITE_P(Colobot, KicksInLow,
+                         testing::Values(KickTrack{"music002.ogg", "colobot-music002.kicks", 0.78},
+                                         KickTrack{"Hv2.ogg", "colobot-Hv2.kicks", 0.78}),
+                         [](const testing::TestParamInfo<KickTrack>& info) {
+                           std::string name = info.param.file;
+                           return name.substr(0, name.find('.'));
+                         });
 
 }  // namespace
