@@ -51,6 +51,21 @@ class Firework : public Emitter<Particle> {
   // velocity and its hue truncated to whole degrees; they trail when twoStage is set.
   void explode(Particle& source, int count, float power);
 
+  // Whether a rocket is climbing: launched and not burst yet.
+  bool isClimbing() const { return !exploded && particles.getCount() > 0; }
+  // Seconds the climbing rocket has flown; 0 when none climbs.
+  double rocketAge() const { return isClimbing() ? particles.getParticle(0)->age : 0.0; }
+
+  // Makes the next update burst the climbing rocket after its step, where it has reached then,
+  // into the sparks its own burst would make (the same draws in the same order), their strength
+  // scaled by powerScale. Nothing when no rocket climbs; a spawn forgets it.
+  void requestBurst(float powerScale = 1.0f);
+
+  // Gives the climbing rocket a life of `seconds` after its launch, in place of the one spawn
+  // drew, and keeps it from bursting before that life ends when it stops rising: it bursts when
+  // the life ends, or earlier on requestBurst. Nothing when no rocket climbs.
+  void setRocketLife(double seconds);
+
   // Appends a particle of age 0 and the given life in seconds; colour, hue and flags are left
   // to the caller. Null when the pool is full.
   Particle* addParticle(Vector3f position, Vector3f velocity, Vector3f acceleration, float life);
@@ -84,6 +99,11 @@ class Firework : public Emitter<Particle> {
   ParticlePool<Particle> trails;  // trail dots; capacity twice that of particles
 
  private:
+  bool burstsAtRocketStep(const Particle& rocket) const;
+
   UpdatePath updatePath = fastestUpdatePath();  // the way update walks the records
   VertexDestination nextVertices;               // where the next update writes vertices
+  bool burstRequested = false;                  // the next rocket step bursts the rocket
+  float requestedPowerScale = 1.0f;             // the requested burst's strength over `power`
+  bool lifeHeld = false;  // the rocket bursts at the end of its life only, or on request
 };
