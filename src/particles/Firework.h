@@ -55,6 +55,8 @@ class Firework : public Emitter<Particle> {
   bool isClimbing() const { return !exploded && particles.getCount() > 0; }
   // Seconds the climbing rocket has flown; 0 when none climbs.
   double rocketAge() const { return isClimbing() ? particles.getParticle(0)->age : 0.0; }
+  // Seconds after its launch at which the climbing rocket bursts at the latest; 0 when none.
+  double rocketLife() const { return isClimbing() ? particles.getParticle(0)->life : 0.0; }
 
   // Makes the next update burst the climbing rocket after its step, where it has reached then,
   // into the sparks its own burst would make (the same draws in the same order), their strength

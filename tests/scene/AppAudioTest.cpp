@@ -21,6 +21,7 @@
 #include "support/PluginDriver.h"
 #include "support/ShowParameters.h"
 #include "support/ShowProbe.h"
+#include "support/ShowWatch.h"
 #include "support/SpectrumFrames.h"
 #include "support/SyntheticTrack.h"
 
@@ -38,6 +39,7 @@ enum Band { kAll = 0, kLow = 1, kMid = 2, kHigh = 3 };  // the elements of "audi
 
 struct Settings {
   bool launchOnAudio = true;
+  bool burstOnAudio = false;
   bool autoShoot = false;  // off, so that every launch is the audio's
   Band band = kAll;
   float sensitivity = 0.5f;
@@ -46,11 +48,12 @@ struct Settings {
 
 // What one show heard and did, frame by frame.
 struct AudioRun {
-  std::vector<int> launches;    // rockets launched by each frame
-  std::vector<uint32_t> clock;  // the show's clock at each frame, ms
-  std::vector<uint64_t> state;  // the show's fingerprint after each frame, when asked
-  std::string nonFinite;        // the first field that was not finite, if any
-  uint64_t allocations = 0;     // operator new calls in the frames after the first second
+  std::vector<int> launches;        // rockets launched by each frame
+  std::vector<FrameEvents> events;  // what each frame did
+  std::vector<uint32_t> clock;      // the show's clock at each frame, ms
+  std::vector<uint64_t> state;      // the show's fingerprint after each frame, when asked
+  std::string nonFinite;            // the first field that was not finite, if any
+  uint64_t allocations = 0;         // operator new calls in the frames after the first second
 
   std::vector<int> launchFrames() const {
     std::vector<int> frames;
@@ -97,18 +100,21 @@ class AudioLaunch : public CoreGLFixture {
     EXPECT_EQ(show.set(kSensitivity, settings.sensitivity), FF_SUCCESS);
     EXPECT_EQ(driver.call(FF_SET_SAMPLERATE, ffNumber(kSampleRate), show.id()).UIntValue,
               FF_SUCCESS);
+    EXPECT_EQ(show.set(kBurstOnAudio, settings.burstOnAudio ? 1.0f : 0.0f), FF_SUCCESS);
     App& app = linked_ffgl2_show::appOf(show.id());
     ofFFGLWindow& window = linked_ffgl2_show::windowOf(show.id());
+    ShowWatch watch(app);
     AudioRun result;
     const int frames = static_cast<int>(spectra.size()) + silentFrames;
     for (int frame = 0; frame < frames; ++frame) {
       const uint64_t callsBefore = counting_allocator::counts().calls;
       if (frame < static_cast<int>(spectra.size())) feed(driver, show.id(), spectra[frame]);
-      const int slotBefore = app.nextSlot;
+      watch.before();
       EXPECT_EQ(show.frame(frame % 2 == 0 ? 17u : 16u), FF_SUCCESS);
       if (frame >= kFramesOfFirstSecond)
         result.allocations += counting_allocator::counts().calls - callsBefore;
-      result.launches.push_back((app.nextSlot - slotBefore + App::kSlotCount) % App::kSlotCount);
+      result.events.push_back(watch.after());
+      result.launches.push_back(result.events.back().launches);
       result.clock.push_back(driver.clock().milliseconds());
       if (settings.fingerprints) result.state.push_back(show_probe::fingerprint(app, window));
     }
@@ -172,7 +178,8 @@ struct HitCase {
 class HitsLaunch : public AudioLaunch, public testing::WithParamInterface<HitCase> {};
 
 // Every hit launches one rocket within a frame of being heard, and nothing else launches after
-// the first second.
+// the first second. A hit that finds every slot still lit (after fifteen launches within a few
+// seconds) is let go rather than cut a burst short.
 TEST_P(HitsLaunch, OneRocketWithinAFrameOfEachHitAndNoOtherAfterTheFirstSecond) {
   const Track track = GetParam().make();
   Settings settings;
@@ -183,7 +190,16 @@ TEST_P(HitsLaunch, OneRocketWithinAFrameOfEachHitAndNoOtherAfterTheFirstSecond) 
   SCOPED_TRACE("launches:" + listOf(launched) + "\nhits:    " + listOf(hits));
   for (int hit : hits) {
     const int rockets = show.launches[hit] + show.launches[hit + 1];
-    EXPECT_EQ(rockets, 1) << "hit heard from frame " << hit;
+    if (show.events[hit].slotFree && show.events[hit + 1].slotFree) {
+      EXPECT_EQ(rockets, 1) << "hit heard from frame " << hit;
+    } else {
+      EXPECT_LE(rockets, 1) << "hit heard from frame " << hit;
+      int launchedBefore = 0;
+      for (int frame = 0; frame < hit; ++frame) launchedBefore += show.launches[frame];
+      if (rockets == 0) {
+        EXPECT_GE(launchedBefore, App::kSlotCount) << "let go at frame " << hit;
+      }
+    }
   }
   for (int frame : launched) {
     if (frame >= kFramesOfFirstSecond) {
