@@ -144,7 +144,7 @@ void Firework::spawn(float x, float y, float z) {
   const float thrustX = spawnRadius * floatCos(theta);
   const float thrustY = ofRandom(20.0f, 30.0f);
   const float thrustZ = spawnRadius * floatSin(theta);
-  const float life = ofRandom(1.0f, 1.5f);
+  const float life = ofRandom(kLeastRocketLife, kMostRocketLife);
   // 6. the rocket, at rest
   Particle* rocket = addParticle(Vector3f(x, y, z), Vector3f(0.0f, 0.0f, 0.0f),
                                  Vector3f(thrustX, thrustY, thrustZ), life);

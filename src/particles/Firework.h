@@ -25,6 +25,9 @@ class Firework : public Emitter<Particle> {
   // Sparks of a second stage: what an owner that answers a trailing spark's death with explode
   // makes of it (the show does, at half the power).
   static constexpr int kSecondStageSparks = 70;
+  // The life spawn draws for a rocket lies from the first to the second, seconds.
+  static constexpr float kLeastRocketLife = 1.0f;
+  static constexpr float kMostRocketLife = 1.5f;
 
   Firework() = default;
   ~Firework() override = default;

@@ -129,7 +129,13 @@ void App::launchAheadOfOnsets(double frameTime) {
   const double interval = audio_->onsetInterval();
   const long wanted = std::lround(kOnsetBurstAge / interval);
   const int ahead = wanted < 1 ? 1 : wanted > kMostAhead ? kMostAhead : static_cast<int>(wanted);
-  if (climbingRockets() >= ahead || sinceLaunchAhead_ < 0.5 * interval) return;
+  const int climbing = climbingRockets();
+  if (climbing >= ahead || sinceLaunchAhead_ < 0.5 * interval) return;
+  // The onset that bursts a rocket launched now comes after those that burst the ones climbing
+  // already. A rocket that no onset bursts bursts off the music: launch only when, at the long
+  // intervals the music has had lately, its onset comes within the shortest climb it may have.
+  const double due = (climbing + 1) * audio_->longInterval() - audio_->sinceOnset();
+  if (due > kLeastOnsetWait - kOnsetMargin) return;
   launch(Flight::FOR_ONSETS);
 }
 

@@ -107,6 +107,10 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   // Seconds of flight after which the rockets launched ahead of the onsets are meant to burst.
   static constexpr double kOnsetBurstAge = 0.8;
   static constexpr int kMostAhead = 4;  // rockets climbing at once for the onsets to come
+  // Seconds a rocket launched for the onsets to come climbs at least.
+  static constexpr double kLeastOnsetWait = Firework::kLeastRocketLife + kOnsetWait;
+  // Seconds of that climb left over for an onset that comes a little later than the long ones.
+  static constexpr double kOnsetMargin = 0.15;
 
  private:
   // Who a rocket's life is for: the life it drew (or its beat), or the onsets to come.

@@ -1,5 +1,6 @@
 #include "scene/audio/AudioLauncher.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -51,8 +52,14 @@ void AudioLauncher::hear(double frameTime) {
 
 void AudioLauncher::keepPace() {
   // An interval past kHandBack is a pause, not the music's pace.
-  if (heardOnset_ && sinceOnset_ < kHandBack) {
+  if (heardOnset_ && sinceOnset_ < kHandBack)
     interval_ = interval_ > 0.0 ? interval_ + kPaceWeight * (sinceOnset_ - interval_) : sinceOnset_;
+  // The long intervals keep the pauses too (up to kLongestPause): music that pauses often may
+  // well pause after the next onset.
+  if (heardOnset_) {
+    intervals_[nextInterval_] = sinceOnset_ < kLongestPause ? sinceOnset_ : kLongestPause;
+    nextInterval_ = (nextInterval_ + 1) % kIntervalsKept;
+    if (intervalsKept_ < kIntervalsKept) ++intervalsKept_;
   }
   heardOnset_ = true;
   sinceOnset_ = 0.0;
@@ -60,6 +67,14 @@ void AudioLauncher::keepPace() {
 
 bool AudioLauncher::isLeading() const {
   return (launchOnAudio || burstOnAudio) && answered_ && sinceAnswer_ < kHandBack;
+}
+
+double AudioLauncher::longInterval() const {
+  if (intervalsKept_ < kLeastIntervalsKept) return kLongestPause;
+  double sorted[kIntervalsKept];
+  std::copy(intervals_, intervals_ + intervalsKept_, sorted);
+  std::sort(sorted, sorted + intervalsKept_);
+  return sorted[(7 * intervalsKept_ + 7) / 8 - 1];
 }
 
 bool AudioLauncher::onsetsComing() const {

@@ -25,6 +25,9 @@ class AudioLauncher {
   static constexpr double kPaceWeight = 0.3;
   // Onsets are coming while the latest is within this many of their intervals (and kHandBack).
   static constexpr double kIntervalsMissed = 2.5;
+  static constexpr int kIntervalsKept = 16;      // the latest intervals between onsets, kept
+  static constexpr int kLeastIntervalsKept = 4;  // before which the intervals say little
+  static constexpr double kLongestPause = 4.0;   // seconds: a longer pause is kept as this long
 
   // Makes the detector for kBins bins; allocates, as nothing after it does.
   AudioLauncher();
@@ -46,8 +49,13 @@ class AudioLauncher {
   // Seconds between onsets lately: the running mean of the intervals under kHandBack; 0 until two
   // onsets came that close.
   double onsetInterval() const { return interval_; }
+  // The interval between onsets (pauses included) that seven in eight of the latest
+  // kIntervalsKept were no longer than, seconds: how long the music may wait for its next onset;
+  // kLongestPause until kLeastIntervalsKept came.
+  double longInterval() const;
   // Whether onsets are coming: one came within kIntervalsMissed of their interval lately.
   bool onsetsComing() const;
+  double sinceOnset() const { return sinceOnset_; }  // seconds since the latest onset
   // The latest onset's rise over its threshold: 1 for one just loud enough, more for a harder one.
   float onsetStrength() const { return strength_; }
 
@@ -63,14 +71,17 @@ class AudioLauncher {
   void keepPace();
 
   OnsetDetector detector_;
-  bool spectrumWritten_ = false;  // the host wrote bins since the latest hear
-  double sinceSpectrum_ = 0.0;    // seconds of frame time since the last spectrum heard
-  double sinceAnswer_ = 0.0;      // seconds of frame time since an onset was answered
-  bool answered_ = false;         // an onset has been answered since the start
-  bool launchesNow_ = false;      // the latest hear launches
-  bool burstsNow_ = false;        // the latest hear bursts
-  double sinceOnset_ = 0.0;       // seconds of frame time since the latest onset
-  bool heardOnset_ = false;       // an onset has come since the start
-  double interval_ = 0.0;         // running mean of the intervals between onsets, seconds
-  float strength_ = 0.0f;         // the latest onset's rise over its threshold
+  bool spectrumWritten_ = false;           // the host wrote bins since the latest hear
+  double sinceSpectrum_ = 0.0;             // seconds of frame time since the last spectrum heard
+  double sinceAnswer_ = 0.0;               // seconds of frame time since an onset was answered
+  bool answered_ = false;                  // an onset has been answered since the start
+  bool launchesNow_ = false;               // the latest hear launches
+  bool burstsNow_ = false;                 // the latest hear bursts
+  double sinceOnset_ = 0.0;                // seconds of frame time since the latest onset
+  bool heardOnset_ = false;                // an onset has come since the start
+  double interval_ = 0.0;                  // running mean of the intervals between onsets, seconds
+  double intervals_[kIntervalsKept] = {};  // the latest intervals, in a ring
+  int intervalsKept_ = 0;                  // how many of them hold one
+  int nextInterval_ = 0;                   // where the next goes
+  float strength_ = 0.0f;                  // the latest onset's rise over its threshold
 };
