@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,7 +43,7 @@ struct RecordingCase {
   const char* name;   // of the test
   const char* path;   // the recording
   double from;        // seconds into it where the excerpt starts
-  const char* kicks;  // kick times of the excerpt under SPARKFALL_KICKS_DIR, or null
+  const char* kicks;  // kick times of the excerpt under SPARKFALL_KICKS_DIR, or null (none)
   const char* package;
 };
 
@@ -178,12 +177,6 @@ TEST_P(Recording, BurstsOnAudioFallOnTheOnsets) {
   RecordProperty("burstShare", std::to_string(onBursts.precision()));
   RecordProperty("randomShare", std::to_string(chance));
   RecordProperty("onsetsBurst", std::to_string(onsetsBurst.recall()));
-  if (std::getenv("SPARKFALL_DEBUG_TIMES")) {
-    for (double t : launched.launches) std::printf("L %.3f\n", t);
-    for (double t : burst.bursts) std::printf("B %.3f\n", t);
-    for (double t : burst.launches) std::printf("R %.3f\n", t);
-    for (double t : track.onsets) std::printf("O %.3f\n", t);
-  }
   ASSERT_GT(onBursts.events, 20);
   EXPECT_GE(onBursts.precision(), onLaunches.precision() - 0.05);
   EXPECT_GE(onBursts.precision(), chance + 0.10);
@@ -193,8 +186,9 @@ TEST_P(Recording, BurstsOnAudioFallOnTheOnsets) {
 
 // "low" on the kicks of a four-on-the-floor track: the share of the bursts within 50 ms of a
 // kick and of the kicks that got a burst, each against chance.
-TEST_P(Recording, BurstsOnLowFallOnTheKicks) {
-  if (GetParam().kicks == nullptr) GTEST_SKIP() << "no kick times for this recording";
+class KickRecording : public Recording {};
+
+TEST_P(KickRecording, BurstsOnLowFallOnTheKicks) {
   const std::vector<double> kicks =
       recorded_track::readTimes(std::string(SPARKFALL_KICKS_DIR) + "/" + GetParam().kicks);
   ASSERT_GT(kicks.size(), 40u);
@@ -229,9 +223,9 @@ const RecordingCase kRecordings[] = {
      "colobot-common-sounds"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Music, Recording, testing::ValuesIn(kRecordings),
-                         [](const testing::TestParamInfo<RecordingCase>& info) {
-                           return std::string(info.param.name);
-                         });
+std::string nameOf(const testing::TestParamInfo<RecordingCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Music, Recording, testing::ValuesIn(kRecordings), nameOf);
+INSTANTIATE_TEST_SUITE_P(Music, KickRecording, testing::Values(kRecordings[0]), nameOf);
 
 }  // namespace

@@ -15,6 +15,7 @@ void ShowWatch::before() {
     Firework& slot = app_.slots[i];
     count_[i] = slot.getParticleCount();
     climbing_[i] = slot.isClimbing();
+    frame_.climbingBefore += climbing_[i] ? 1 : 0;
     age_[i] = slot.rocketAge();
   }
   frame_.slotFree =

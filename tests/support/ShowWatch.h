@@ -8,11 +8,12 @@
 
 // One frame of a show.
 struct FrameEvents {
-  int launches = 0;      // rockets launched
-  int bursts = 0;        // rockets that burst (second stages are not counted)
-  int pointsBefore = 0;  // points the frame before drew
-  int mostCut = 0;       // the most live points one launch removed from its slot
-  bool slotFree = true;  // before the frame, a launch would have found a slot to take
+  int launches = 0;        // rockets launched
+  int bursts = 0;          // rockets that burst (second stages are not counted)
+  int pointsBefore = 0;    // points the frame before drew
+  int mostCut = 0;         // the most live points one launch removed from its slot
+  bool slotFree = true;    // before the frame, a launch would have found a slot to take
+  int climbingBefore = 0;  // rockets climbing before the frame
 };
 
 class ShowWatch : public ParticleListener<Particle> {
