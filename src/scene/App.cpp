@@ -1,5 +1,6 @@
 #include "scene/App.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bridge/ofFFGLWindow.h"
@@ -22,7 +23,7 @@ App::App(std::unique_ptr<SceneRenderer> renderer) : renderer_(std::move(renderer
   // Each field holds its initial value before it is declared: that value is the host's default.
   beginParameterGroup("Burst");
   addFloatParameter("spawn radius", &spawnRadius, 2.0f, 25.0f, {1, ""});
-  addFloatParameter("power", &power, 10.0f, 70.0f, {0, ""});
+  addFloatParameter("power", &power, kLeastPower, kMostPower, {0, ""});
   addFloatParameter("randomness", &randomness, 0.0f, 1.0f, {2, ""});
   addFloatParameter("duration", &duration, 1.0f, 5.0f, {1, " s"});
   addFloatParameter("particle size", &particleSize, 5.0f, 130.0f, {0, " px"});
@@ -116,8 +117,19 @@ bool App::burstOldestClimbing() {
       oldest = &slot;
   }
   if (oldest == nullptr) return false;
-  oldest->requestBurst();
+  oldest->requestBurst(onsetPowerScale());
   return true;
+}
+
+float App::onsetPowerScale() const {
+  // A hit just loud enough for an onset bursts at kSoftestHit of "power", each doubling of its
+  // rise over the threshold kPerDoubling more, up to kHardestHit; within the range of "power".
+  const double strength = audio_->onsetStrength();
+  if (!(power > 0.0f) || !(strength > 0.0) || !std::isfinite(strength)) return 1.0f;
+  const double scale =
+      std::clamp(kSoftestHit + kPerDoubling * std::log2(strength), kSoftestHit, kHardestHit);
+  const double burst = std::clamp(power * scale, double(kLeastPower), double(kMostPower));
+  return static_cast<float>(burst / power);
 }
 
 void App::launchAheadOfOnsets(double frameTime) {

@@ -29,6 +29,8 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   static constexpr int kPointCapacity = kSlotCount * kSparksPerSlot * 3;  // most points a frame has
   static constexpr int kSecondStageSparks = Firework::kSecondStageSparks;  // per second stage
   static constexpr float kSkyFlashStep = 0.3f;  // flash level added per single-stage burst
+  static constexpr float kLeastPower = 10.0f;   // "power": its range, units/s^2
+  static constexpr float kMostPower = 70.0f;
   static constexpr int kAudioBins = AudioLauncher::kBins;  // FFT bins of "audio"
 
   // Declares the eleven parameters and keeps the renderer (null draws nothing); allocates no
@@ -107,6 +109,11 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   // Seconds of flight after which the rockets launched ahead of the onsets are meant to burst.
   static constexpr double kOnsetBurstAge = 0.8;
   static constexpr int kMostAhead = 4;  // rockets climbing at once for the onsets to come
+  // An onset's burst is as strong as "power" times kSoftestHit for a hit just loud enough, and
+  // kPerDoubling more for each doubling of its rise over the threshold, up to kHardestHit.
+  static constexpr double kSoftestHit = 0.7;
+  static constexpr double kPerDoubling = 0.3;
+  static constexpr double kHardestHit = 1.3;
   // Seconds a rocket launched for the onsets to come climbs at least.
   static constexpr double kLeastOnsetWait = Firework::kLeastRocketLife + kOnsetWait;
   // Seconds of that climb left over for an onset that comes a little later than the long ones.
@@ -121,6 +128,7 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   void giveLife(int slot, Flight flight);
   void answerOnset();
   bool burstOldestClimbing();
+  float onsetPowerScale() const;
   void launchAheadOfOnsets(double frameTime);
   int climbingRockets() const;
   void burstOnBeats();
