@@ -21,11 +21,15 @@
 //                     slot's size. Core profile: the renderer's own program and vertex layout
 //                     (PointVertex), sprite, blending and camera set outside the timed region,
 //                     then a clear, one upload of the frame's vertices (a mapped range written
-//                     pool by pool) and one glDrawArrays per non-empty pool at the slot's size.
+//                     pool by pool) and one draw per non-empty pool at the slot's size: points,
+//                     or instanced quads where the size passes the driver's point-size range.
 //                     Both end with glFinish;
 //   engine_update_ms  App::update alone on the same show, no GL, writing no vertices;
 //   x_fewest_calls, x_engine_update  the plugin's frame over each of them.
 // EmptyFrame and CoreEmptyFrame: a clear of the framebuffer and glFinish, the floor of any frame.
+//
+// The plugins are driven by the host-side driver (tools/driver) with no watch on their calls, so
+// that a frame costs what the plugin costs.
 //
 // Run it as it is (llvmpipe, the software rasterizer; LP_NUM_THREADS sets its threads) and with
 // GALLIUM_NOOP=1, Mesa's no-op driver, which throws the drawing away and leaves the CPU cost of
@@ -40,6 +44,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/Instance.h"
+#include "driver/Session.h"
 #include "headless/HeadlessGL.h"
 #include "particles/PointVertex.h"
 #include "particles/UpdatePath.h"
@@ -54,9 +60,9 @@
 #include "scene/core/CameraMatrices.h"
 #include "scene/core/PointSpriteProgram.h"
 #include "scene/fixed/FixedRenderer.h"
+#include "support/InjectedClock.h"
 #include "support/LinkedFFGL2ShowAccess.h"
 #include "support/LinkedShowAccess.h"
-#include "support/PluginDriver.h"
 #include "support/ShowParameters.h"
 
 namespace {
@@ -91,23 +97,32 @@ void restorePool(ParticlePool<Particle>& pool, const std::vector<Particle>& from
 
 // The point size a slot draws at, as App hands it to its renderer.
 float slotPointSize(const App& app, const Firework& slot) {
-  return static_cast<float>(slot.exploded && !slot.twoStage ? app.particleSize * 2.0
-                                                            : app.particleSize);
+  return static_cast<float>(app.pointSizeOf(slot, kHeight));
+}
+
+// A plugin's instance at 1280 x 720, started and made on the injected clock; throws
+// std::runtime_error when the plugin refuses.
+driver::Instance& madeInstance(const driver::Session& session, driver::Instance& instance) {
+  if (!session.started()) throw std::runtime_error("the plugin does not start");
+  if (!instance.made()) throw std::runtime_error("FF_INSTANTIATEGL failed");
+  return instance;
 }
 
 // One show instance at 1280 x 720, driven through a plugin's entry on the injected clock, in its
 // own headless context and framebuffer.
 class Show {
  public:
-  Show(headless::Profile profile, PluginEntry entry, InjectedClock* sharedClock,
+  Show(headless::Profile profile, driver::Entry entry, InjectedClock* sharedClock,
        App& (*appOf)(FFInstanceID))
       : context_(profile),
         target_(kWidth, kHeight),
-        driver_(sharedClock ? std::make_unique<PluginDriver>(entry, *sharedClock)
-                            : std::make_unique<PluginDriver>(entry, kClockStart, kSeed)),
-        instance_(*driver_, target_),
-        app_(appOf(instance_.id())) {
-    if (instance_.set(show_parameters::kAutoShoot, 0.0f) != FF_SUCCESS)
+        ownClock_(sharedClock ? nullptr : std::make_unique<InjectedClock>(kClockStart, kSeed)),
+        clock_(sharedClock ? *sharedClock : *ownClock_),
+        plugin_(entry),
+        session_(plugin_),
+        instance_(plugin_, kWidth, kHeight),
+        app_(appOf(madeInstance(session_, instance_).id())) {
+    if (instance_.setFloat(show_parameters::kAutoShoot, 0.0f) != FF_SUCCESS)
       throw std::runtime_error("\"auto shoot\" cannot be switched off");
     // A few frames so that the frame time is a host's 1/60 s.
     for (int i = 0; i < 3; ++i) pluginFrame();
@@ -115,16 +130,20 @@ class Show {
   virtual ~Show() { context_.makeCurrent(); }
 
   App& app() { return app_; }
-  InjectedClock& clock() { return driver_->clock(); }
+  InjectedClock& clock() { return clock_; }
   std::string renderer() const { return context_.renderer(); }
   void makeCurrent() {
     context_.makeCurrent();
     target_.bind();
   }
 
-  // One host frame: 17 or 16 ms later, FF_PROCESSOPENGL and the host's flush, then glFinish.
+  // One host frame: 17 or 16 ms later in turn, about 60 a second, FF_PROCESSOPENGL and the flush
+  // of a host presenting it, then glFinish.
   void pluginFrame() {
-    instance_.frames(1);
+    clock_.advance(frames_++ % 2 == 0 ? 17u : 16u);
+    if (instance_.draw({target_.name()}) != FF_SUCCESS)
+      throw std::runtime_error("frame " + std::to_string(frames_) + " failed");
+    glFlush();
     glFinish();
   }
 
@@ -214,9 +233,13 @@ class Show {
 
   headless::GLContext context_;
   headless::Framebuffer target_;
-  std::unique_ptr<PluginDriver> driver_;
-  DrivenInstance instance_;
+  std::unique_ptr<InjectedClock> ownClock_;  // the clocks this show injected, if it did
+  InjectedClock& clock_;                     // its own, or the other show's
+  driver::Plugin plugin_;
+  driver::Session session_;
+  driver::Instance instance_;
   App& app_;
+  long frames_ = 0;  // frames this instance has been given
   std::vector<SlotSnapshot> snapshot_;
   float flashLevel_ = 0.0f;
 };
@@ -294,31 +317,36 @@ class CoreShow : public Show {
       : Show(headless::Profile::Core41, &ffgl2::plugMain, &clock, &linked_ffgl2_show::appOf) {
     std::string problem;
     if (!glcore::load(gl_, problem)) throw std::runtime_error(problem);
-    program_.make(gl_);
+    points_.make(gl_);
+    quads_.make(gl_);
     makeSprite();
     gl_.genVertexArrays(1, &vertexArray_);
+    gl_.genVertexArrays(1, &quadArray_);
     gl_.genBuffers(1, &vertexBuffer_);
-    gl_.bindVertexArray(vertexArray_);
     gl_.bindBuffer(glcore::ARRAY_BUFFER, vertexBuffer_);
     const glcore::GLsizeiptr capacity = static_cast<glcore::GLsizeiptr>(App::kPointCapacity) *
                                         static_cast<glcore::GLsizeiptr>(sizeof(PointVertex));
     gl_.bufferData(glcore::ARRAY_BUFFER, capacity, nullptr, glcore::STREAM_DRAW);
-    gl_.vertexAttribPointer(PointSpriteProgram::kPositionAttribute, 3, GL_FLOAT, GL_FALSE,
-                            sizeof(PointVertex),
-                            reinterpret_cast<const void*>(offsetof(PointVertex, position)));
-    gl_.vertexAttribPointer(PointSpriteProgram::kColourAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE,
-                            sizeof(PointVertex),
-                            reinterpret_cast<const void*>(offsetof(PointVertex, colour)));
-    gl_.enableVertexAttribArray(PointSpriteProgram::kPositionAttribute);
-    gl_.enableVertexAttribArray(PointSpriteProgram::kColourAttribute);
+    // The points' array reads a vertex per point; the quads' one per instance.
+    const GLuint arrays[2] = {vertexArray_, quadArray_};
+    for (GLuint divisor = 0; divisor < 2; ++divisor) {
+      gl_.bindVertexArray(arrays[divisor]);
+      pointAttributes(0);
+      gl_.vertexAttribDivisor(PointSpriteProgram::kPositionAttribute, divisor);
+      gl_.vertexAttribDivisor(PointSpriteProgram::kColourAttribute, divisor);
+      gl_.enableVertexAttribArray(PointSpriteProgram::kPositionAttribute);
+      gl_.enableVertexAttribArray(PointSpriteProgram::kColourAttribute);
+    }
     gl_.bindVertexArray(0);
     gl_.bindBuffer(glcore::ARRAY_BUFFER, 0);
     glGetFloatv(GL_POINT_SIZE_RANGE, pointSizeRange_);
   }
   ~CoreShow() override {
     makeCurrent();
-    program_.free(gl_);
+    points_.free(gl_);
+    quads_.free(gl_);
     gl_.deleteVertexArrays(1, &vertexArray_);
+    gl_.deleteVertexArrays(1, &quadArray_);
     gl_.deleteBuffers(1, &vertexBuffer_);
     glDeleteTextures(1, &sprite_);
   }
@@ -327,7 +355,8 @@ class CoreShow : public Show {
     const camera::Matrix projection = camera::projection(static_cast<double>(kWidth) / kHeight);
     const camera::Matrix modelview =
         camera::modelview(app().cameraZ, app().rotation, app().orbitAngle);
-    program_.use(gl_, projection, modelview, pointSizeRange_);
+    quads_.use(gl_, projection, modelview, pointSizeRange_, kWidth, kHeight);
+    points_.use(gl_, projection, modelview, pointSizeRange_, kWidth, kHeight);
     gl_.bindVertexArray(vertexArray_);
     gl_.bindBuffer(glcore::ARRAY_BUFFER, vertexBuffer_);
     gl_.activeTexture(glcore::TEXTURE0 + PointSpriteProgram::kSpriteUnit);
@@ -358,12 +387,27 @@ class CoreShow : public Show {
       }
       gl_.unmapBuffer(glcore::ARRAY_BUFFER);
     }
+    // Sprites that may pass the point-size range as instanced quads, the others as points.
+    const PointSpriteProgram* bound = &points_;
     float size = -1.0f;
     int first = 0;
     for (const Pool& pool : pools) {
       if (pool.count == 0) continue;
-      if (pool.size != size) program_.setPointSize(gl_, size = pool.size);
-      glDrawArrays(GL_POINTS, first, pool.count);
+      const bool quads = pool.size > pointSizeRange_[1];
+      const PointSpriteProgram* program = quads ? &quads_ : &points_;
+      if (program != bound) {
+        gl_.useProgram(program->name());
+        gl_.bindVertexArray(quads ? quadArray_ : vertexArray_);
+        bound = program;
+        size = -1.0f;
+      }
+      if (pool.size != size) program->setPointSize(gl_, size = pool.size);
+      if (quads) {
+        pointAttributes(first);
+        gl_.drawArraysInstanced(GL_TRIANGLE_STRIP, 0, PointSpriteProgram::kQuadCorners, pool.count);
+      } else {
+        glDrawArrays(GL_POINTS, first, pool.count);
+      }
       first += pool.count;
     }
     glFinish();
@@ -387,6 +431,17 @@ class CoreShow : public Show {
     float size;
   };
 
+  // Has the bound vertex array read position and colour from vertex `first` of the buffer on.
+  void pointAttributes(int first) {
+    const size_t base = static_cast<size_t>(first) * sizeof(PointVertex);
+    gl_.vertexAttribPointer(PointSpriteProgram::kPositionAttribute, 3, GL_FLOAT, GL_FALSE,
+                            sizeof(PointVertex),
+                            reinterpret_cast<const void*>(base + offsetof(PointVertex, position)));
+    gl_.vertexAttribPointer(PointSpriteProgram::kColourAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE,
+                            sizeof(PointVertex),
+                            reinterpret_cast<const void*>(base + offsetof(PointVertex, colour)));
+  }
+
   void makeSprite() {
     glGenTextures(1, &sprite_);
     gl_.activeTexture(glcore::TEXTURE0);
@@ -400,8 +455,10 @@ class CoreShow : public Show {
   }
 
   glcore::Functions gl_;
-  PointSpriteProgram program_;
+  PointSpriteProgram points_{SpriteShape::POINT};
+  PointSpriteProgram quads_{SpriteShape::QUAD};
   GLuint vertexArray_ = 0;
+  GLuint quadArray_ = 0;
   GLuint vertexBuffer_ = 0;
   GLuint sprite_ = 0;
   float pointSizeRange_[2] = {1.0f, 1.0f};

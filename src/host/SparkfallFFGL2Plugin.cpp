@@ -19,6 +19,7 @@ FFResult makeInstance(ffgl2::CFFGLPlugin** instance) {
     app->declareBeat();
     app->declareAudio();
     app->spareLitBursts();
+    app->declareOutput();
     *instance = new ofFFGL2Plugin(std::move(app));
     return FF_SUCCESS;
   } catch (...) {

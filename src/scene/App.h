@@ -1,8 +1,8 @@
 // The firework show: fifteen firework slots, the eleven parameters the host sees (thirteen where
-// the host sends a tempo, eighteen where it sends its audio too), launches on the "shoot" event,
-// on a random timer and on the onsets of the host's audio, bursts on the host's beats and on the
-// onsets, and the reactions to the slots' events. Drawing goes through the renderer the module's
-// factory hands in.
+// the host sends a tempo, eighteen where it sends its audio too, and "scale to output" last where
+// sizes follow the output), launches on the "shoot" event, on a random timer and on the onsets of
+// the host's audio, bursts on the host's beats and on the onsets, and the reactions to the slots'
+// events. Drawing goes through the renderer the module's factory hands in.
 //
 // Everything that paces the show (launch timer, orbit angle, blink switch, beat clock, audio)
 // belongs to the instance, so two instances in one host keep separate shows. The beat clock
@@ -32,6 +32,7 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   static constexpr float kLeastPower = 10.0f;   // "power": its range, units/s^2
   static constexpr float kMostPower = 70.0f;
   static constexpr int kAudioBins = AudioLauncher::kBins;  // FFT bins of "audio"
+  static constexpr int kReferenceHeight = 720;  // lines that sizes in pixels are given for
 
   // Declares the eleven parameters and keeps the renderer (null draws nothing); allocates no
   // particles and makes no GL call.
@@ -46,6 +47,10 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   // audio"; "sensitivity"; "audio band"; "burst on audio") for hosts that send their audio, after
   // the group "Beat".
   void declareAudio();
+
+  // Declares the group "Output" with "scale to output", on by default, after every other
+  // parameter: sizes in pixels then follow the output's height (sizeScale).
+  void declareOutput();
 
   // Makes every launch spare the lit bursts: it takes a slot whose firework has ended, or one
   // with next to nothing left, or is let go (SlotChoice). Without it launches take the slots in
@@ -74,6 +79,14 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   SceneRenderer* renderer() { return renderer_.get(); }  // the renderer App draws through
   int pointsDrawn() const { return pointsDrawn_; }  // points of every slot the latest draw drew
 
+  // Output pixels per pixel of "particle size" in a frame outputHeight lines high: outputHeight
+  // over kReferenceHeight with "scale to output" on, so that the picture keeps its look at any
+  // size; 1 with it off, or with no output.
+  double sizeScale(int outputHeight) const;
+  // The size in output pixels, before the distance attenuation, that a slot's points are drawn
+  // at in a frame outputHeight lines high: "particle size", doubled for a slot drawn large.
+  double pointSizeOf(const Firework& slot, int outputHeight) const;
+
   void particleDied(Particle& particle, Emitter<Particle>& emitter) override;
   void particleSpawned(Particle& particle, Emitter<Particle>& emitter) override;
   void emitterEmpty(Emitter<Particle>& emitter) override;
@@ -101,8 +114,9 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   float orbitAngle = 0.0f;          // current orbit angle, degrees
   bool blink = true;                // "blink": sparks flicker, handed to every slot
 
-  bool launchOnBeat = false;  // "launch on beat": automatic launches wait for the next beat
-  bool burstOnBeat = false;   // "burst on beat": a launch aims its burst at a beat
+  bool launchOnBeat = false;   // "launch on beat": automatic launches wait for the next beat
+  bool burstOnBeat = false;    // "burst on beat": a launch aims its burst at a beat
+  bool scaleToOutput = false;  // "scale to output": see sizeScale; declareOutput turns it on
 
   // Seconds a rocket launched for the onsets to come may fly past the life it drew.
   static constexpr double kOnsetWait = 0.25;

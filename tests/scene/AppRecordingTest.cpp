@@ -7,9 +7,9 @@
 // Against the onsets aubio's aubioonset finds in the same excerpt: the share of the show's bursts
 // within 50 ms of one ("burst on audio"), beside the share of launches that "launch on audio"
 // gets and the share as many bursts at random times would get; and the share of aubio's onsets,
-// merged to the detector's 100 ms, that got a burst. On four-on-the-floor tracks with kick times
-// (tests/scene/audio/kicks), the same for "low" against the kicks. Without the files or the tool
-// a test is skipped, and says why.
+// merged to the detector's 100 ms, that got a burst. On the four-on-the-floor tracks with kick
+// times (support/KickRecordings), the same for "low" against the kicks. Without the files or the
+// tool a test is skipped, and says why.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,11 +19,12 @@
 
 #include "platform/ffgl2/FFGL2Entry.h"
 #include "scene/App.h"
+#include "support/AubioOnsets.h"
 #include "support/GLFixture.h"
+#include "support/KickRecordings.h"
 #include "support/LinkedFFGL2ShowAccess.h"
 #include "support/OnsetScoring.h"
 #include "support/PluginDriver.h"
-#include "support/RecordedTrack.h"
 #include "support/ShowParameters.h"
 #include "support/ShowWatch.h"
 #include "support/SpectrumFrames.h"
@@ -39,39 +40,23 @@ constexpr uint32_t kClockStart = 9'000'000u;
 constexpr uint32_t kSeed = 8642u;
 enum Band { kAll = 0, kLow = 1 };  // elements of "audio band"
 
-struct RecordingCase {
-  const char* name;   // of the test
-  const char* path;   // the recording
-  double from;        // seconds into it where the excerpt starts
-  const char* kicks;  // kick times of the excerpt under SPARKFALL_KICKS_DIR, or null (none)
-  const char* package;
-};
-
-void PrintTo(const RecordingCase& recording, std::ostream* out) { *out << recording.name; }
-
-// A recording as the tests hear it, decoded once per program.
+// A recording as the tests hear it: its spectra at 60 fps and aubio's onsets.
 struct Heard {
   bool read = false;
-  std::vector<std::vector<float>> spectra;  // frame by frame at 60 fps
-  std::vector<double> onsets;               // aubio's, seconds
-  int sampleRate = 0;
+  std::vector<std::vector<float>> spectra;
+  std::vector<double> onsets;  // seconds
+  int sampleRate = 0;          // Hz
   double seconds = 0.0;
 };
 
-const Heard& heard(const RecordingCase& recording) {
-  static std::map<std::string, Heard> cache;
-  Heard& entry = cache[std::string(recording.path) + "@" + std::to_string(recording.from)];
-  if (entry.read || entry.sampleRate != 0) return entry;
-  recorded_track::Excerpt excerpt;
-  entry.sampleRate = -1;
-  if (!recorded_track::readExcerpt(recording.path, recording.from, kSeconds, &excerpt))
-    return entry;
-  entry.read = true;
-  entry.sampleRate = excerpt.sampleRate;
-  entry.seconds = static_cast<double>(excerpt.samples.size()) / excerpt.sampleRate;
-  entry.spectra = spectrum_frames::spectraOf(excerpt.samples, excerpt.sampleRate);
-  entry.onsets = recorded_track::aubioOnsets(excerpt);
-  return entry;
+Heard hear(const sound_files::Recording& recording) {
+  Heard heard;
+  heard.read = true;
+  heard.sampleRate = recording.sampleRate;
+  heard.seconds = static_cast<double>(recording.samples.size()) / recording.sampleRate;
+  heard.spectra = spectrum_frames::spectraOf(recording.samples, recording.sampleRate);
+  heard.onsets = aubio_onsets::of(recording);
+  return heard;
 }
 
 struct Settings {
@@ -86,25 +71,16 @@ struct Show {
   int worstCutPermille = 0;  // the most points a launch removed, per mille of the frame before's
 };
 
-class Recording : public CoreGLFixture, public testing::WithParamInterface<RecordingCase> {
+class ShowOnMusic : public CoreGLFixture {
  protected:
-  void SetUp() override {
-    CoreGLFixture::SetUp();
-    if (!recorded_track::aubioPresent())
-      GTEST_SKIP() << "aubioonset is missing (Debian: aubio-tools)";
-    if (!heard(GetParam()).read)
-      GTEST_SKIP() << GetParam().path << " is missing (Debian: " << GetParam().package << ")";
-  }
-
-  // The show with "auto shoot" off, frame i drawn at i / 60 s of the recording.
-  Show run(const Settings& settings) {
-    const Heard& track = heard(GetParam());
+  // The show with "auto shoot" off hearing the recording, frame i drawn at i / 60 s of it.
+  Show run(const Heard& track, const Settings& settings) {
     PluginDriver driver(&ffgl2::plugMain, kClockStart, kSeed);
     headless::Framebuffer target(160, 90);
     DrivenInstance instance(driver, target);
     // The smallest points: the GL fills their pixels in software, and what is scored is the
     // show's state, which their size does not touch.
-    EXPECT_EQ(instance.set(kParticleSize, 5.0f), FF_SUCCESS);
+    EXPECT_EQ(instance.set(kParticleSize, kRanges[kParticleSize].min), FF_SUCCESS);
     EXPECT_EQ(instance.set(kAutoShoot, 0.0f), FF_SUCCESS);
     EXPECT_EQ(instance.set(kLaunchOnAudio, settings.launchOnAudio ? 1.0f : 0.0f), FF_SUCCESS);
     EXPECT_EQ(instance.set(kBurstOnAudio, settings.burstOnAudio ? 1.0f : 0.0f), FF_SUCCESS);
@@ -141,6 +117,42 @@ class Recording : public CoreGLFixture, public testing::WithParamInterface<Recor
                 FF_SUCCESS);
     }
   }
+};
+
+// An excerpt of a recording.
+struct RecordingCase {
+  const char* name;  // of the test
+  const char* path;  // the recording
+  double from;       // seconds into it where the excerpt starts
+  const char* package;
+};
+
+void PrintTo(const RecordingCase& recording, std::ostream* out) { *out << recording.name; }
+
+// The excerpt, decoded once per program.
+const Heard& heard(const RecordingCase& recording) {
+  static std::map<std::string, Heard> cache;
+  Heard& entry = cache[recording.name];
+  if (entry.read || entry.sampleRate != 0) return entry;
+  entry.sampleRate = -1;  // tried
+  sound_files::Recording excerpt;
+  if (!sound_files::readMono(recording.path, &excerpt, recording.from + kSeconds)) return entry;
+  const size_t skipped = static_cast<size_t>(recording.from * excerpt.sampleRate);
+  if (excerpt.samples.size() <= skipped) return entry;
+  excerpt.samples.erase(excerpt.samples.begin(), excerpt.samples.begin() + skipped);
+  return entry = hear(excerpt);
+}
+
+class Recording : public ShowOnMusic, public testing::WithParamInterface<RecordingCase> {
+ protected:
+  void SetUp() override {
+    ShowOnMusic::SetUp();
+    if (!aubio_onsets::present()) GTEST_SKIP() << "aubioonset is missing (Debian: aubio-tools)";
+    if (!heard(GetParam()).read)
+      GTEST_SKIP() << GetParam().path << " is missing (Debian: " << GetParam().package << ")";
+  }
+
+  Show run(const Settings& settings) { return ShowOnMusic::run(heard(GetParam()), settings); }
 };
 
 double chanceOf(int events, double seconds, const std::vector<double>& references) {
@@ -184,26 +196,30 @@ TEST_P(Recording, BurstsOnAudioFallOnTheOnsets) {
   EXPECT_LT(launched.worstCutPermille, 50) << "a launch cut a lit burst";
 }
 
-// "low" on the kicks of a four-on-the-floor track: the share of the bursts within 50 ms of a
-// kick and of the kicks that got a burst, each against chance.
-class KickRecording : public Recording {};
+// "low" on the kicks of the four-on-the-floor tracks of support/KickRecordings: the share of the
+// bursts within 50 ms of a kick and of the kicks that got a burst, each against chance.
+class KickRecording : public ShowOnMusic,
+                      public testing::WithParamInterface<kick_recordings::KickTrack> {};
 
 TEST_P(KickRecording, BurstsOnLowFallOnTheKicks) {
-  const std::vector<double> kicks =
-      recorded_track::readTimes(std::string(SPARKFALL_KICKS_DIR) + "/" + GetParam().kicks);
+  const kick_recordings::KickTrack& track = GetParam();
+  const sound_files::Recording* recording = kick_recordings::firstSeconds(track);
+  if (recording == nullptr)
+    GTEST_SKIP() << track.path << " is missing (Debian: " << track.package << ")";
+  const std::vector<double> kicks = kick_recordings::kickTimes(track);
   ASSERT_GT(kicks.size(), 40u);
-  const Heard& track = heard(GetParam());
+  const Heard heard = hear(*recording);
   Settings low;
   low.burstOnAudio = true;
   low.band = kLow;
-  const Show burst = run(low);
+  const Show burst = run(heard, low);
   const auto onKicks = onset_scoring::score(burst.bursts, kicks, kTolerance);
   const auto chance =
-      onset_scoring::randomBaseline(onKicks.events, track.seconds, kicks, kTolerance, 50, 2027u);
+      onset_scoring::randomBaseline(onKicks.events, heard.seconds, kicks, kTolerance, 50, 2027u);
   std::printf(
       "%s, low: %zu kicks, %d bursts: %.3f within 50 ms of a kick (at random %.3f); %.3f of the "
       "kicks got a burst (at random %.3f)\n",
-      GetParam().name, kicks.size(), onKicks.events, onKicks.precision(), chance.precision(),
+      track.name, kicks.size(), onKicks.events, onKicks.precision(), chance.precision(),
       onKicks.recall(), chance.recall());
   RecordProperty("burstsOnKicks", std::to_string(onKicks.precision()));
   RecordProperty("kicksBurst", std::to_string(onKicks.recall()));
@@ -215,17 +231,18 @@ TEST_P(KickRecording, BurstsOnLowFallOnTheKicks) {
 // a steady pad; a track of a drum kit's hits over a bass line; and one of tonal, softly struck
 // notes, where the detector's launches are least sure of themselves.
 const RecordingCase kRecordings[] = {
-    {"FourOnTheFloor", "/usr/share/games/colobot/music/Hv2.ogg", 0.0, "colobot-Hv2.kicks",
-     "colobot-common-sounds"},
-    {"Drums", "/usr/share/games/colobot/music/music013.ogg", 20.0, nullptr,
-     "colobot-common-sounds"},
-    {"SoftOnsets", "/usr/share/games/colobot/music/Intro2.ogg", 20.0, nullptr,
-     "colobot-common-sounds"},
+    {"FourOnTheFloor", "/usr/share/games/colobot/music/Hv2.ogg", 0.0, "colobot-common-sounds"},
+    {"Drums", "/usr/share/games/colobot/music/music013.ogg", 20.0, "colobot-common-sounds"},
+    {"SoftOnsets", "/usr/share/games/colobot/music/Intro2.ogg", 20.0, "colobot-common-sounds"},
 };
 
-std::string nameOf(const testing::TestParamInfo<RecordingCase>& info) { return info.param.name; }
-
-INSTANTIATE_TEST_SUITE_P(Music, Recording, testing::ValuesIn(kRecordings), nameOf);
-INSTANTIATE_TEST_SUITE_P(Music, KickRecording, testing::Values(kRecordings[0]), nameOf);
+INSTANTIATE_TEST_SUITE_P(Music, Recording, testing::ValuesIn(kRecordings),
+                         [](const testing::TestParamInfo<RecordingCase>& info) {
+                           return std::string(info.param.name);
+                         });
+INSTANTIATE_TEST_SUITE_P(Kicks, KickRecording, testing::ValuesIn(kick_recordings::tracks()),
+                         [](const testing::TestParamInfo<kick_recordings::KickTrack>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "check/Checker.h"
 #include "check/GroupRunner.h"
 #include "plugin/CrashGuard.h"
-#include "plugin/Module.h"
+#include "plugin/Driver.h"
 #include "shared/Errors.h"
 
 namespace ffglhost {
@@ -35,8 +35,8 @@ void writeAll(int fd, const std::string& text) {
 }
 
 const CheckGroup* groupOf(Protocol protocol, const std::string& slug) {
-  for (const CheckGroup& group : checkGroups(protocol))
-    if (slug == group.slug) return &group;
+  for (const CheckGroup* group : checkGroups(protocol))
+    if (slug == group->slug) return group;
   return nullptr;
 }
 
@@ -57,7 +57,7 @@ int runGroupChildCommand(const std::vector<std::string>& arguments) {
   for (size_t i = 6; i + 1 < arguments.size(); i += 2)
     (arguments[i] == "--only" ? only : skip).push_back(arguments[i + 1]);
   const Selection selection(only, skip);
-  Checker checker(fd, resumeAfter, blockAtResume, groupId(*group, protocol), selection);
+  Checker checker(fd, resumeAfter, blockAtResume, selection);
   group->run(checker, modulePath, protocol);
   std::fflush(stdout);
   return 0;
@@ -72,8 +72,9 @@ int runProbeChildCommand(const std::vector<std::string>& arguments) {
   // cannot be loaded.
   std::string answer = "1";
   try {
-    const Module module(arguments[1]);
-    const auto* info = static_cast<const PluginInfoStruct*>(addressIn(module.call(FF_GETINFO, 0u)));
+    const auto module = loadModule(arguments[1]);
+    const auto* info =
+        static_cast<const PluginInfoStruct*>(addressIn(module->call(FF_GETINFO, 0u)));
     answer = !info ? "N" : Protocol::of(info) == Protocol::FFGL_2 ? "2" : "1";
   } catch (const HostError& error) {
     answer = std::string("E") + error.what();
