@@ -1,7 +1,10 @@
 // `ffgl-host check` run as a process: all checks pass on a good plugin of either FFGL version,
-// the summary names the version whose checks ran, and each planted fault of the faulty plugins
-// is found, crashes and hangs included, without stopping the other checks.
+// the summary names the version whose checks ran, each planted fault of the faulty plugins is
+// found, crashes and hangs included, without stopping the other checks, and a failed setup leaves
+// the checks that needed it reported as not run, or ends its group.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "HostProcess.h"
 
@@ -137,6 +140,44 @@ TEST(HostCheck, FindsEveryPlantedFaultOfAnFFGL2Plugin) {
   };
   expectFindings(result, findings);
   EXPECT_NE(result.out.find(" FFGL 2.1 checks, "), std::string::npos) << result.out;
+}
+
+// A plugin that refuses every instance: each group that makes one reports the failed setup once.
+// The strings and values groups go on and report the checks that needed the instance as not run;
+// the addresses and gl state groups end there; the checks that need no instance still pass.
+TEST(HostCheck, ReportsAFailedInstantiationAndWhatItLeftNotRun) {
+  const auto result = host({"check", kRefusingInstances});
+  EXPECT_EQ(result.exitStatus, 1) << result.out << result.err;
+  struct Ending {
+    const char* group;
+    size_t notRun;  // the group's lines after the failure, each a check not run
+  };
+  const Ending endings[] = {{"addresses", 0}, {"strings", 3}, {"values", 5}, {"gl state", 0}};
+  for (const Ending& ending : endings) {
+    const std::string in = std::string("  [") + ending.group + "] ";
+    std::vector<std::string> group;
+    for (const std::string& line : hosttest::lines(result.out))
+      if (line.compare(4, in.size(), in) == 0) group.push_back(line);
+    const std::string failed = "FAIL" + in +
+                               "FF_INSTANTIATEGL answers an instance: answered FF_FAIL  (breaks "
+                               "hosts, ffgl2.setup.instantiate)";
+    const auto at = std::find(group.begin(), group.end(), failed);
+    ASSERT_NE(at, group.end()) << ending.group << "\n" << result.out;
+    EXPECT_EQ(static_cast<size_t>(group.end() - at - 1), ending.notRun) << result.out;
+    for (auto line = at + 1; line != group.end(); ++line) {
+      EXPECT_EQ(line->rfind("SKIP" + in, 0), 0u) << *line;
+      EXPECT_NE(line->find(": not run: \"FF_INSTANTIATEGL answers an instance\" failed  ("),
+                std::string::npos)
+          << *line;
+    }
+  }
+  EXPECT_EQ(lineFor(result.out, "[strings] FF_GET_PARAM_GROUP copies").rfind("PASS", 0), 0u)
+      << result.out;
+  EXPECT_EQ(lineFor(result.out, "[instances] three instances").rfind("FAIL", 0), 0u) << result.out;
+  EXPECT_NE(result.out.find(" failed (6 breaks hosts, 0 breaks some hosts, 0 robustness), 8 not "
+                            "run\n"),
+            std::string::npos)
+      << result.out;
 }
 
 TEST(HostCheck, CutsAHangWithTheTimeoutAndGoesOn) {

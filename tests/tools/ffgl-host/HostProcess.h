@@ -63,6 +63,7 @@ constexpr const char* kOddOptionsPlugin = ODD_OPTIONS_PLUGIN_PATH;
 constexpr const char* kNoEntryModule = NO_ENTRY_MODULE_PATH;
 constexpr const char* kRefusingPlugin = REFUSING_PLUGIN_PATH;
 constexpr const char* kRefusingPlugin2 = REFUSING_PLUGIN2_PATH;
+constexpr const char* kRefusingInstances = REFUSING_INSTANCES_PATH;
 constexpr const char* kSparkfallPlugin = SPARKFALL_PLUGIN_PATH;
 constexpr const char* kSparkfallPlugin2 = SPARKFALL_PLUGIN2_PATH;
 

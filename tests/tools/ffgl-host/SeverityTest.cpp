@@ -233,8 +233,9 @@ TEST(CheckList, NamesEveryCheckWithItsSeverity) {
   EXPECT_EQ(checks.at("ffgl2.parameters.option-values"), "breaks some hosts");
   // The failures a run reports carry listed ids with the listed severities.
   // The refusing plugins fail the setup steps of every group.
-  for (const char* plugin : {kSdkFaultsPlugin, kSdkFaultsPlugin2, kFaultyPlugin2, kFaultyPlugin,
-                             kRefusingPlugin, kRefusingPlugin2, kOddOptionsPlugin}) {
+  for (const char* plugin :
+       {kSdkFaultsPlugin, kSdkFaultsPlugin2, kFaultyPlugin2, kFaultyPlugin, kRefusingPlugin,
+        kRefusingPlugin2, kRefusingInstances, kOddOptionsPlugin}) {
     const auto run = host({"check", plugin});
     for (const std::string& id : reportedIds(run.out)) {
       const std::string listed = id.substr(0, id.find('['));

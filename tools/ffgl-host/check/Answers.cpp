@@ -77,6 +77,14 @@ Outcome extendedInfoReadable(const Module& module) {
   return pass();
 }
 
+Outcome beyondTheLast(FFUInt32 count, const std::function<Outcome(FFUInt32 index)>& judge) {
+  for (FFUInt32 index : {count, count + 1, 0xFFFFFFFFu}) {
+    const Outcome outcome = judge(index);
+    if (!outcome.passed) return failure("index " + std::to_string(index) + " " + outcome.reason);
+  }
+  return pass();
+}
+
 float pointInRange(const ParameterInfo& parameter, float share) {
   if (!parameter.ranged) return share;
   const float value = parameter.min + share * (parameter.max - parameter.min);

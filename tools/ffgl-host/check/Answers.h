@@ -1,6 +1,7 @@
 // How the checks judge the plugin's answers, and how their messages name what they judged.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "check/Checker.h"
@@ -26,6 +27,10 @@ std::string parameterLabel(const ParameterInfo& parameter);
 Outcome zeroFilledField(const char* field, size_t size, const char* what);
 // FF_GETEXTENDEDINFO: a record whose texts are terminated and printable.
 Outcome extendedInfoReadable(const Module& module);
+
+// `judge` for each of the indices count, count + 1 and 0xFFFFFFFF, past the last of `count`;
+// the first failure is named by its index ("index 6 answered 0x0 instead of FF_FAIL").
+Outcome beyondTheLast(FFUInt32 count, const std::function<Outcome(FFUInt32 index)>& judge);
 
 // One value of a parameter's range: the fraction `share` of the way from min to max (a whole
 // number for an integer parameter); for a parameter without a range, `share` itself.

@@ -1,5 +1,5 @@
-// Checks of FFGL 2's buffer parameters (type buffer), through which a host hands a plugin its
-// audio: a bin count and a usage, bins written one by one (FF_SET_PARAMETER_ELEMENT_VALUE) and
+// The buffers group: FFGL 2's buffer parameters (type buffer), through which a host hands a plugin
+// its audio: a bin count and a usage, bins written one by one (FF_SET_PARAMETER_ELEMENT_VALUE) and
 // read back (FF_GET_PARAMETER_ELEMENT_VALUE), writes past the count refused, odd bins taken
 // without harm, and FF_GETPARAMETER answering 0 on a buffer.
 #include <cmath>
@@ -8,18 +8,10 @@
 
 #include "audio/FedBuffers.h"
 #include "check/Answers.h"
-#include "check/CheckGroups.h"
-#include "check/CheckSession.h"
+#include "check/GroupState.h"
 
 namespace ffglhost {
 namespace {
-
-std::vector<const ParameterInfo*> buffersOf(const ParameterTable& table) {
-  std::vector<const ParameterInfo*> buffers;
-  for (const auto& parameter : table.all())
-    if (parameter.isBuffer()) buffers.push_back(&parameter);
-  return buffers;
-}
 
 FFMixed writeBin(const Module& module, FFInstanceID instance, FFUInt32 parameter, FFUInt32 element,
                  float value) {
@@ -87,54 +79,90 @@ Outcome valueIsZero(const Module& module, FFInstanceID instance, const Parameter
   return failure("FF_GETPARAMETER answers " + describeAnswer(answer) + ", not 0");
 }
 
+struct Buffers : GroupState {
+  using GroupState::GroupState;
+  FFInstanceID instance() const { return session.instance(); }
+  const ParameterInfo& buffer(FFUInt32 index) const { return session.table().all()[index]; }
+  // The buffer parameters; with `fed`, only those whose bin count a host can feed.
+  std::vector<FFUInt32> buffers(bool fed = false) const {
+    std::vector<FFUInt32> indices;
+    for (const ParameterInfo& parameter : session.table().all())
+      if (parameter.isBuffer() &&
+          (!fed || (parameter.elements > 0 && parameter.elements <= kMostFedBins)))
+        indices.push_back(parameter.index);
+    return indices;
+  }
+};
+
+// The steps for a plugin with buffer parameters.
+Steps stepsWithBuffers(Buffers& s) {
+  const auto label = [&s](FFUInt32 index) { return parameterLabel(s.buffer(index)); };
+  const Items buffers = {"each buffer", [&s] { return s.buffers(); }, label};
+  const Items fed = {"each buffer", [&s] { return s.buffers(true); }, label};
+  return {
+      forEachItem(buffers,
+                  {
+                      checkEach("bin-count", Severity::BreaksSomeHosts, "a bin count",
+                                [&s](FFUInt32 index) { return binCount(s.buffer(index)); }),
+                      checkEach("usage", Severity::BreaksSomeHosts, "a usage",
+                                [&s](FFUInt32 index) { return usage(s.buffer(index)); }),
+                  }),
+      s.session.openGL(320, 180),
+      s.session.instantiate(320, 180, OnFailure::EndGroup),
+      check("element-null-record", Severity::Robustness,
+            "FF_SET_PARAMETER_ELEMENT_VALUE with a null record answers FF_FAIL",
+            [&s] {
+              return expectFail(
+                  s.module().call(FF_SET_PARAMETER_ELEMENT_VALUE, nullptr, s.instance()));
+            }),
+      check(
+          "samplerate", Severity::BreaksSomeHosts,
+          "FF_SET_SAMPLERATE of 44100 Hz answers FF_SUCCESS",
+          [&s] { return expectSuccess(s.module().call(FF_SET_SAMPLERATE, 44100u, s.instance())); }),
+      forEachItem(
+          fed,
+          {
+              checkEach("read-back", Severity::BreaksSomeHosts, "bins written are read back",
+                        [&s](FFUInt32 index) {
+                          return binsReadBack(s.module(), s.instance(), s.buffer(index));
+                        }),
+              checkEach("writes-past-count", Severity::Robustness,
+                        "bin writes past the count answer FF_FAIL",
+                        [&s](FFUInt32 index) {
+                          return writesPastTheCountFail(s.module(), s.instance(), s.buffer(index));
+                        }),
+              checkEach("odd-bins", Severity::Robustness,
+                        "NaN, infinite, negative and huge bins are taken without harm",
+                        [&s](FFUInt32 index) {
+                          return oddBinsTaken(s.session, s.instance(), s.buffer(index));
+                        }),
+              checkEach("value-zero", Severity::Robustness, "FF_GETPARAMETER answers 0",
+                        [&s](FFUInt32 index) {
+                          return valueIsZero(s.module(), s.instance(), s.buffer(index));
+                        }),
+          }),
+      s.session.deinstantiateCheck(),
+  };
+}
+
+Steps bufferSteps(Buffers& s) {
+  return {
+      s.session.load(),
+      s.session.initialise(),
+      s.session.readParameters(),
+      check("none", Severity::BreaksSomeHosts, "buffer parameters",
+            [] { return pass("none: the plugin takes no audio"); })
+          .when([&s] { return s.buffers().empty(); }),
+      Step(stepsWithBuffers(s)).when([&s] { return !s.buffers().empty(); }),
+      s.session.deinitialise(),
+  };
+}
+
 }  // namespace
 
-void checkBuffers(Checker& c, const std::string& path, Protocol protocol) {
-  CheckSession session(c, path, protocol);
-  if (!session.load() || !session.initialise() || !session.readParameters()) return;
-  const std::vector<const ParameterInfo*> buffers = buffersOf(session.table());
-  if (buffers.empty()) {
-    c.check("none", "buffer parameters", [] { return pass("none: the plugin takes no audio"); });
-    session.deinitialise();
-    return;
-  }
-  for (const ParameterInfo* buffer : buffers) {
-    const std::string index = "[" + std::to_string(buffer->index) + "]";
-    c.check("bin-count" + index, parameterLabel(*buffer) + ": a bin count",
-            [=] { return binCount(*buffer); });
-    c.check("usage" + index, parameterLabel(*buffer) + ": a usage", [=] { return usage(*buffer); });
-  }
-  if (!session.openGL(320, 180)) return;
-  const Module& module = session.module();
-  FFInstanceID instance = nullptr;
-  if (!c.setup("setup-instantiate", "FF_INSTANTIATEGL answers an instance", [&] {
-        const FFMixed answer = session.instantiate(320, 180);
-        instance = instanceIn(answer);
-        return instance ? pass() : failure("answered " + describeAnswer(answer));
-      }))
-    return;
-  c.check(
-      "element-null-record", "FF_SET_PARAMETER_ELEMENT_VALUE with a null record answers FF_FAIL",
-      [&] { return expectFail(module.call(FF_SET_PARAMETER_ELEMENT_VALUE, nullptr, instance)); });
-  c.check("samplerate", "FF_SET_SAMPLERATE of 44100 Hz answers FF_SUCCESS",
-          [&] { return expectSuccess(module.call(FF_SET_SAMPLERATE, 44100u, instance)); });
-  for (const ParameterInfo* buffer : buffers) {
-    if (buffer->elements == 0 || buffer->elements > kMostFedBins) continue;
-    const std::string label = parameterLabel(*buffer);
-    const std::string index = "[" + std::to_string(buffer->index) + "]";
-    c.check("read-back" + index, label + ": bins written are read back",
-            [&, buffer] { return binsReadBack(module, instance, *buffer); });
-    c.check("writes-past-count" + index, label + ": bin writes past the count answer FF_FAIL",
-            [&, buffer] { return writesPastTheCountFail(module, instance, *buffer); });
-    c.check("odd-bins" + index,
-            label + ": NaN, infinite, negative and huge bins are taken without harm",
-            [&, buffer] { return oddBinsTaken(session, instance, *buffer); });
-    c.check("value-zero" + index, label + ": FF_GETPARAMETER answers 0",
-            [&, buffer] { return valueIsZero(module, instance, *buffer); });
-  }
-  c.check("deinstantiate", "FF_DEINSTANTIATEGL answers FF_SUCCESS",
-          [&] { return expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instance)); });
-  session.deinitialise();
+const CheckGroup& bufferGroup() {
+  static const CheckGroup group = declareGroup<Buffers>("buffers", "buffers", bufferSteps);
+  return group;
 }
 
 }  // namespace ffglhost

@@ -41,10 +41,10 @@ void runChecks(const CommandLine& line, const Selection& selection, RunResults& 
   if (!missing.empty()) throw HostError(missing);
   const Protocol protocol = probeProtocol(line.module, line.timeout);
   results.protocol = protocol.name();
-  for (const CheckGroup& group : checkGroups(protocol)) {
-    if (!selection.selectsGroup(groupId(group, protocol))) continue;
+  for (const CheckGroup* group : checkGroups(protocol)) {
+    if (!selection.selectsGroup(group->id(protocol))) continue;
     results.groups.emplace_back();
-    runGroup(group, line.module, protocol, line.timeout, selection, results.groups.back());
+    runGroup(*group, line.module, protocol, line.timeout, selection, results.groups.back());
   }
 }
 

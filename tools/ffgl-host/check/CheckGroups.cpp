@@ -1,30 +1,26 @@
 #include "check/CheckGroups.h"
 
+#include "check/CheckList.h"
+
 namespace ffglhost {
 
-const std::vector<CheckGroup>& checkGroups(Protocol protocol) {
-  static const std::vector<CheckGroup> ffgl1 = {
-      {"records", "records", checkRecords},
-      {"capabilities", "capabilities", checkCapabilities},
-      {"codes", "codes", checkFunctionCodes},
-      {"addresses", "addresses", checkAddresses},
-      {"parameters", "parameters", checkParameters},
-      {"values", "values", checkValues},
-      {"instances", "instances", checkInstances},
-      {"gl state", "gl-state", checkGLState},
+void CheckGroup::run(Checker& checker, const std::string& path, Protocol protocol) const {
+  declare(path, protocol, [&](const Steps& steps) { runSteps(steps, checker, id(protocol)); });
+}
+
+std::string CheckGroup::id(Protocol protocol) const {
+  return std::string(idPrefix(protocol)) + "." + slug;
+}
+
+const std::vector<const CheckGroup*>& checkGroups(Protocol protocol) {
+  static const std::vector<const CheckGroup*> ffgl1 = {
+      &recordGroup(),    &capabilityGroup(), &codeGroup(),     &addressGroup(),
+      &parameterGroup(), &valueGroup(),      &instanceGroup(), &glStateGroup(),
   };
-  static const std::vector<CheckGroup> ffgl2 = {
-      {"records", "records", checkRecords},
-      {"capabilities", "capabilities", checkCapabilities},
-      {"codes", "codes", checkFunctionCodes},
-      {"addresses", "addresses", checkAddresses},
-      {"parameters", "parameters", checkParameters},
-      {"strings", "strings", checkStringCopies},
-      {"thumbnail", "thumbnail", checkThumbnail},
-      {"buffers", "buffers", checkBuffers},
-      {"values", "values", checkValues},
-      {"instances", "instances", checkInstances},
-      {"gl state", "gl-state", checkGLState},
+  static const std::vector<const CheckGroup*> ffgl2 = {
+      &recordGroup(),    &capabilityGroup(), &codeGroup(),      &addressGroup(),
+      &parameterGroup(), &stringCopyGroup(), &thumbnailGroup(), &bufferGroup(),
+      &valueGroup(),     &instanceGroup(),   &glStateGroup(),
   };
   return protocol == Protocol::FFGL_2 ? ffgl2 : ffgl1;
 }

@@ -1,12 +1,15 @@
 // The check groups of `check`, each run in a child process of its own. A plugin gets the groups
 // of the protocol its info record names: most groups serve both and ask the protocol's questions
-// in its terms; string copies and the thumbnail are FFGL 2's alone.
+// in its terms; string copies, the thumbnail and buffers are FFGL 2's alone. Each group's file
+// declares its steps (check/Steps.h); the run, --list and the reports read them from there.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "check/Checker.h"
+#include "check/Steps.h"
 #include "plugin/Protocol.h"
 
 namespace ffglhost {
@@ -14,33 +17,42 @@ namespace ffglhost {
 struct CheckGroup {
   const char* name;  // shown in brackets before each check
   const char* slug;  // its part of its checks' ids: "gl-state"
-  void (*run)(Checker& checker, const std::string& modulePath, Protocol protocol);
+  // Declares the group's steps for the plugin at `path` (none is loaded yet; "" for --list) and
+  // hands them to `use` while the state their bodies share lives.
+  std::function<void(const std::string& path, Protocol protocol,
+                     const std::function<void(const Steps&)>& use)>
+      declare;
+
+  // Runs the group's steps for the plugin at `path`, reporting through `checker`.
+  void run(Checker& checker, const std::string& path, Protocol protocol) const;
+  // The group's id: "ffgl2.strings".
+  std::string id(Protocol protocol) const;
 };
 
 // Identity records and the life cycle of the module and its handshake.
-void checkRecords(Checker& checker, const std::string& modulePath, Protocol protocol);
+const CheckGroup& recordGroup();
 // FF_GETPLUGINCAPS.
-void checkCapabilities(Checker& checker, const std::string& modulePath, Protocol protocol);
+const CheckGroup& capabilityGroup();
 // Codes the plugin must refuse, and per-instance codes without an instance.
-void checkFunctionCodes(Checker& checker, const std::string& modulePath, Protocol protocol);
-// Null addresses and bad indices.
-void checkAddresses(Checker& checker, const std::string& modulePath, Protocol protocol);
-// The parameter definitions, with FFGL 2's ranges and groups.
-void checkParameters(Checker& checker, const std::string& modulePath, Protocol protocol);
+const CheckGroup& codeGroup();
+// Null addresses and bad indices on an instance.
+const CheckGroup& addressGroup();
+// The parameter definitions, with FFGL 2's ranges, groups and options.
+const CheckGroup& parameterGroup();
 // FFGL 2's group and display-name copies into the host's buffer, within maxToWrite.
-void checkStringCopies(Checker& checker, const std::string& modulePath, Protocol protocol);
+const CheckGroup& stringCopyGroup();
 // FFGL 2's thumbnail, asked for in two steps.
-void checkThumbnail(Checker& checker, const std::string& modulePath, Protocol protocol);
+const CheckGroup& thumbnailGroup();
 // FFGL 2's buffer parameters: bins, usage, element writes and reads.
-void checkBuffers(Checker& checker, const std::string& modulePath, Protocol protocol);
+const CheckGroup& bufferGroup();
 // Values set and read back on an instance.
-void checkValues(Checker& checker, const std::string& modulePath, Protocol protocol);
+const CheckGroup& valueGroup();
 // Several instances, odd sizes, FFGL 2's resize.
-void checkInstances(Checker& checker, const std::string& modulePath, Protocol protocol);
+const CheckGroup& instanceGroup();
 // The GL state that calls leave behind.
-void checkGLState(Checker& checker, const std::string& modulePath, Protocol protocol);
+const CheckGroup& glStateGroup();
 
 // The groups for a plugin of that protocol, in the order they run.
-const std::vector<CheckGroup>& checkGroups(Protocol protocol);
+const std::vector<const CheckGroup*>& checkGroups(Protocol protocol);
 
 }  // namespace ffglhost

@@ -6,58 +6,105 @@
 #include "shared/Errors.h"
 
 namespace ffglhost {
+namespace {
+
+constexpr Severity kSetupSeverity = Severity::BreaksHosts;  // a group cannot go on without it
+constexpr const char* kDeinstantiated = "FF_DEINSTANTIATEGL answers FF_SUCCESS";
+
+}  // namespace
 
 std::string CheckSession::initialiseName() const {
   return functionName(initialiseCode(), protocol_);
 }
 
-bool CheckSession::load() {
-  return checker_.setup("setup-load", "the module loads and exports plugMain", [&] {
-    try {
-      module_ = std::make_unique<Module>(path_);
-    } catch (const HostError& error) {
-      checker_.abortRun(error.what());
-    }
-    return pass();
+Step CheckSession::load() {
+  return sharedSetup("load", kSetupSeverity, "the module loads and exports plugMain",
+                     OnFailure::EndGroup, [this] {
+                       try {
+                         module_ = std::make_unique<Module>(path_);
+                       } catch (const HostError& error) {
+                         throw RunAborted(error.what());
+                       }
+                       return pass();
+                     });
+}
+
+Step CheckSession::initialise() {
+  return sharedSetup("initialise", kSetupSeverity, initialiseName() + " answers FF_SUCCESS",
+                     OnFailure::EndGroup,
+                     [this] { return expectSuccess(module_->call(initialiseCode(), 0u)); });
+}
+
+Step CheckSession::readParameters() {
+  return sharedSetup("parameters", kSetupSeverity, "the parameter table can be read",
+                     OnFailure::EndGroup, [this] {
+                       try {
+                         table_ = ParameterTable::read(*module_, protocol_);
+                       } catch (const HostError& error) {
+                         return failure(error.what());
+                       }
+                       return pass();
+                     });
+}
+
+Step CheckSession::openGL(int width, int height) {
+  return sharedSetup(
+      "gl", kSetupSeverity, "an OpenGL context for the plugin", OnFailure::EndGroup,
+      [this, width, height] {
+        try {
+          context_ = std::make_unique<headless::GLContext>(contextProfile(protocol_));
+          framebuffer_ = std::make_unique<headless::Framebuffer>(width, height);
+          const FFUInt32 minimum =
+              module_->call(FF_GETPLUGINCAPS, FF_CAP_MINIMUMINPUTFRAMES).UIntValue;
+          inputs_ = std::make_unique<InputTexture>(width, height, inputFramesFor(minimum));
+        } catch (const std::exception& error) {
+          throw RunAborted(std::string("no OpenGL context: ") + error.what());
+        }
+        return pass();
+      });
+}
+
+Step CheckSession::instantiate(int width, int height, OnFailure onFailure) {
+  return instantiate(onFailure, [this, width, height] { return instantiateAt(width, height); });
+}
+
+Step CheckSession::instantiate(OnFailure onFailure, std::function<FFMixed()> call) {
+  return sharedSetup("instantiate", kSetupSeverity, "FF_INSTANTIATEGL answers an instance",
+                     onFailure, [this, call = std::move(call)] {
+                       const FFMixed answer = call();
+                       instance_ = instanceIn(answer);
+                       return instance_ ? pass() : failure("answered " + describeAnswer(answer));
+                     });
+}
+
+Step CheckSession::deinstantiate() {
+  return sharedSetup("deinstantiate", kSetupSeverity, kDeinstantiated, OnFailure::EndGroup, [this] {
+    return expectSuccess(module_->call(FF_DEINSTANTIATEGL, 0u, instance_));
   });
 }
 
-bool CheckSession::initialise() {
-  return checker_.setup("setup-initialise", initialiseName() + " answers FF_SUCCESS",
-                        [&] { return expectSuccess(module_->call(initialiseCode(), 0u)); });
+Step CheckSession::deinstantiateCheck() {
+  return check("deinstantiate", Severity::BreaksHosts, kDeinstantiated,
+               [this] { return expectSuccess(module_->call(FF_DEINSTANTIATEGL, 0u, instance_)); });
 }
 
-bool CheckSession::readParameters() {
-  return checker_.setup("setup-parameters", "the parameter table can be read", [&] {
-    try {
-      table_ = ParameterTable::read(*module_, protocol_);
-    } catch (const HostError& error) {
-      return failure(error.what());
-    }
-    return pass();
-  });
+Step CheckSession::deinitialise() {
+  return sharedSetup("deinitialise", kSetupSeverity, "FF_DEINITIALISE answers FF_SUCCESS",
+                     OnFailure::EndGroup,
+                     [this] { return expectSuccess(module_->call(FF_DEINITIALISE, 0u)); });
 }
 
-bool CheckSession::openGL(int width, int height) {
-  return checker_.setup("setup-gl", "an OpenGL context for the plugin", [&] {
-    try {
-      context_ = std::make_unique<headless::GLContext>(contextProfile(protocol_));
-      framebuffer_ = std::make_unique<headless::Framebuffer>(width, height);
-      const FFUInt32 minimum = module_->call(FF_GETPLUGINCAPS, FF_CAP_MINIMUMINPUTFRAMES).UIntValue;
-      inputs_ = std::make_unique<InputTexture>(width, height, inputFramesFor(minimum));
-    } catch (const std::exception& error) {
-      checker_.abortRun(std::string("no OpenGL context: ") + error.what());
-    }
-    return pass();
-  });
+Steps CheckSession::setupSteps() {
+  return {load(),
+          initialise(),
+          readParameters(),
+          openGL(0, 0),
+          instantiate(0, 0, OnFailure::EndGroup),
+          deinstantiate(),
+          deinitialise()};
 }
 
-void CheckSession::deinitialise() {
-  checker_.setup("setup-deinitialise", "FF_DEINITIALISE answers FF_SUCCESS",
-                 [&] { return expectSuccess(module_->call(FF_DEINITIALISE, 0u)); });
-}
-
-FFMixed CheckSession::instantiate(int width, int height) {
+FFMixed CheckSession::instantiateAt(int width, int height) {
   FFGLViewportStruct viewport = {0, 0, static_cast<FFUInt32>(width), static_cast<FFUInt32>(height)};
   return module_->call(FF_INSTANTIATEGL, &viewport);
 }

@@ -1,12 +1,14 @@
 // One check group's hold on the plugin inside its child process: the module loaded and
 // initialised with its protocol's handshake, its parameter table, a GL context of the protocol's
-// profile with a framebuffer standing as the host's, and the calls the checks make through them.
+// profile with a framebuffer standing as the host's, an instance, and the calls the checks make
+// through them; and the setup steps that make them, which every group shares.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "check/Checker.h"
+#include "check/Steps.h"
 #include "headless/HeadlessGL.h"
 #include "plugin/InputTexture.h"
 #include "plugin/Module.h"
@@ -15,18 +17,29 @@
 
 namespace ffglhost {
 
-// One group's hold on the plugin, inside its child process.
+// One group's hold on the plugin, inside its child process. Nothing is loaded until its steps
+// run.
 class CheckSession {
  public:
-  CheckSession(Checker& checker, std::string path, Protocol protocol)
-      : checker_(checker), path_(std::move(path)), protocol_(protocol) {}
+  CheckSession(std::string path, Protocol protocol) : path_(std::move(path)), protocol_(protocol) {}
 
-  // Setup steps; a module that cannot be loaded or a missing GL context ends the whole run.
-  bool load();
-  bool initialise();
-  bool readParameters();
-  bool openGL(int width, int height);
-  void deinitialise();
+  // The setup steps every group shares, ids "<protocol>.setup.<slug>"; each ends the group when
+  // it fails. A module that cannot be loaded, or no GL context, ends the whole run.
+  Step load();
+  Step initialise();
+  Step readParameters();
+  Step openGL(int width, int height);
+  // FF_INSTANTIATEGL at {0, 0, width, height}; the instance it answers is instance().
+  Step instantiate(int width, int height, OnFailure onFailure);
+  // The same with the host's own work around the call: `call` makes it and gives its answer.
+  Step instantiate(OnFailure onFailure, std::function<FFMixed()> call);
+  Step deinstantiate();  // FF_DEINSTANTIATEGL of instance()
+  Step deinitialise();
+  // Every shared setup step, in the order --list shows them.
+  Steps setupSteps();
+
+  // The check of the same FF_DEINSTANTIATEGL, where a group reports it ("values.deinstantiate").
+  Step deinstantiateCheck();
 
   const Module& module() const { return *module_; }
   Protocol protocol() const { return protocol_; }
@@ -35,10 +48,12 @@ class CheckSession {
   std::string initialiseName() const;
   std::string unload() { return module_->unload(); }  // dlclose; its complaint, "" when none
   const ParameterTable& table() const { return table_; }
+  FFUInt32 parameterCount() const { return static_cast<FFUInt32>(table_.all().size()); }
   headless::Framebuffer& framebuffer() { return *framebuffer_; }
+  FFInstanceID instance() const { return instance_; }  // made by instantiate(); null before
 
   // FF_INSTANTIATEGL at {0, 0, width, height}; the raw answer.
-  FFMixed instantiate(int width, int height);
+  FFMixed instantiateAt(int width, int height);
   // FF_PROCESSOPENGL with the host framebuffer bound and the viewport at width x height, and as
   // many input textures as the plugin's minimum input count asks for.
   FFMixed frame(FFInstanceID instance, int width, int height);
@@ -47,7 +62,6 @@ class CheckSession {
   FFMixed setText(FFInstanceID instance, FFUInt32 index, const char* text);
 
  private:
-  Checker& checker_;
   std::string path_;
   Protocol protocol_;
   std::unique_ptr<Module> module_;
@@ -55,6 +69,7 @@ class CheckSession {
   std::unique_ptr<headless::GLContext> context_;
   std::unique_ptr<headless::Framebuffer> framebuffer_;
   std::unique_ptr<InputTexture> inputs_;
+  FFInstanceID instance_ = nullptr;
 };
 
 }  // namespace ffglhost

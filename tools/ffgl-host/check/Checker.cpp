@@ -16,20 +16,11 @@ std::string field(std::string text) {
 
 }  // namespace
 
-Checker::Checker(int reportFd, int resumeAfter, bool blockAtResume, std::string groupId,
-                 const Selection& selection)
+Checker::Checker(int reportFd, int resumeAfter, bool blockAtResume, const Selection& selection)
     : fd_(reportFd),
       resumeAfter_(resumeAfter),
       blockAtResume_(blockAtResume),
-      groupId_(std::move(groupId)),
       selection_(selection) {}
-
-std::string Checker::idOf(const std::string& slug) const {
-  // The setup steps every group shares are listed once, under "<protocol>.setup".
-  if (slug.rfind("setup-", 0) == 0)
-    return groupId_.substr(0, groupId_.find('.')) + ".setup." + slug.substr(6);
-  return groupId_ + "." + slug;
-}
 
 void Checker::send(const std::string& line) {
   const std::string text = line + "\n";
@@ -43,52 +34,41 @@ void Checker::send(const std::string& line) {
   }
 }
 
-void Checker::check(const std::string& slug, const std::string& name,
-                    const std::function<Outcome()>& body) {
-  step(Kind::Check, slug, name, body);
-}
-
-bool Checker::require(const std::string& slug, const std::string& name,
-                      const std::function<Outcome()>& body) {
-  return step(Kind::Require, slug, name, body);
-}
-
-bool Checker::setup(const std::string& slug, const std::string& name,
-                    const std::function<Outcome()>& body) {
-  return step(Kind::Setup, slug, name, body);
-}
-
-bool Checker::step(Kind kind, const std::string& slug, const std::string& name,
-                   const std::function<Outcome()>& body) {
+bool Checker::step(const StepLine& line, const std::function<Outcome()>& body) {
   const int index = ++index_;
-  const std::string id = idOf(slug);
-  const bool selected = kind == Kind::Setup || selection_.selects(id);
-  if (!selected && kind == Kind::Check) return true;  // left out by --only or --skip
+  StepKind kind = line.kind;
+  const bool selected = kind == StepKind::Setup || selection_.selects(line.id);
+  if (!selected && kind == StepKind::Check) return true;  // left out by --only or --skip
   // A require left out still runs, as the checks after it need it, but is shown only on failure.
-  if (!selected) kind = Kind::Setup;
+  if (!selected) kind = StepKind::Setup;
   const bool reported = index > resumeAfter_;
-  const std::string fields = std::to_string(index) + "\t" + field(id) + "\t" + field(name);
+  const std::string fields = std::to_string(index) + "\t" + field(line.id) + "\t" +
+                             std::to_string(static_cast<int>(line.severity)) + "\t" +
+                             field(line.title);
   if (!blockedBy_.empty()) {
-    if (reported && kind != Kind::Setup) send("S\t" + fields + "\t" + field(blockedBy_));
+    if (reported && kind != StepKind::Setup) send("S\t" + fields + "\t" + field(blockedBy_));
     return false;
   }
-  if (index <= resumeAfter_ && kind == Kind::Check) return true;  // reported by an earlier run
+  if (index <= resumeAfter_ && kind == StepKind::Check) return true;  // reported by an earlier run
   if (index == resumeAfter_ && blockAtResume_) {
-    blockedBy_ = "not run: \"" + name + "\" crashed or hung";
+    blockedBy_ = "not run: \"" + line.title + "\" crashed or hung";
     return false;
   }
-  send("B\t" + fields + "\t" + (kind == Kind::Check ? "C" : "R"));
+  send("B\t" + fields + "\t" + (kind == StepKind::Check ? "C" : "R"));
   Outcome outcome;
   try {
     outcome = body();
+  } catch (const RunAborted& error) {
+    abortRun(error.what());
   } catch (const std::exception& error) {
     outcome = failure(error.what());
   } catch (...) {
     outcome = failure("an unknown exception");
   }
-  if (!outcome.passed && kind != Kind::Check) blockedBy_ = "not run: \"" + name + "\" failed";
+  if (!outcome.passed && kind != StepKind::Check)
+    blockedBy_ = "not run: \"" + line.title + "\" failed";
   if (reported) {
-    if (outcome.passed && kind != Kind::Setup)
+    if (outcome.passed && kind != StepKind::Setup)
       send("P\t" + fields + "\t" + field(outcome.reason));
     else if (!outcome.passed)
       send("F\t" + fields + "\t" + field(outcome.reason));

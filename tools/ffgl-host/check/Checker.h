@@ -1,13 +1,15 @@
-// The child-process side of `check`: runs the checks of one group in order and reports each
-// one on a pipe to the parent as it starts and ends, so that a crash or a hang of the plugin is
-// pinned on the check that was running. The parent may run a group again, resuming after the
-// check that crashed; setup steps run again each time, checks already reported do not.
+// The reporting side of a check group in its child process: each step is reported on a pipe as
+// it begins and ends, so that the parent can pin a crash or hang on the step that was running,
+// and a run that resumes after a crash does not report the steps before it again. A child resumes
+// after the check that crashed; setup steps run again each time, checks already reported do not.
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "check/Selection.h"
+#include "check/Severity.h"
 
 namespace ffglhost {
 
@@ -20,48 +22,52 @@ struct Outcome {
 inline Outcome pass(std::string note = "") { return {true, std::move(note)}; }
 inline Outcome failure(std::string reason) { return {false, std::move(reason)}; }
 
+// Thrown by a step's body when the module cannot be used at all (it does not load, there is no
+// GL context): the whole run ends with exit status 2 and this message.
+class RunAborted : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class StepKind {
+  Check,    // reported pass or fail
+  Require,  // a check the steps after it need
+  Setup,    // a step the group needs, reported only when it fails
+};
+
+// One step as its line shows it.
+struct StepLine {
+  std::string id;     // "ffgl2.strings.group-null-buffer", "ffgl2.values.round-trip[3]"
+  std::string title;  // what it looks at, as shown in its line
+  Severity severity;
+  StepKind kind;
+};
+
 class Checker {
  public:
   // `resumeAfter`: the steps up to that number (1-based) were reported by an earlier run and are
   // not reported again; when `blockAtResume`, that step was a setup that crashed, so it is not
-  // run again and the rest of the group is skipped.
-  // `groupId` ("ffgl2.strings") comes before each step's own part of its id; checks that
-  // `selection` leaves out are not run.
-  Checker(int reportFd, int resumeAfter, bool blockAtResume, std::string groupId,
-          const Selection& selection);
+  // run again and the rest of the group is skipped. Checks that `selection` leaves out are not
+  // run.
+  Checker(int reportFd, int resumeAfter, bool blockAtResume, const Selection& selection);
 
-  // Each step has its id's last part (`slug`, "group-null-buffer", or "round-trip[3]" for one
-  // of a check made for each parameter; "setup-load" for a setup step every group shares, whose
-  // id is "ffgl2.setup.load") and the name shown in its line.
-  // One check, reported as PASS or FAIL. An exception out of `body` is a failure.
-  void check(const std::string& slug, const std::string& name,
-             const std::function<Outcome()>& body);
-  // A step the rest of the group needs, run on every resume, even when not selected. Reported
-  // like a check (when selected or failed); once one fails, the remaining checks of the group
-  // are reported as skipped.
-  bool require(const std::string& slug, const std::string& name,
-               const std::function<Outcome()>& body);
-  // Like require, but reported only when it fails (loading, initialising, a GL context).
-  bool setup(const std::string& slug, const std::string& name,
-             const std::function<Outcome()>& body);
+  // Runs one step and reports it: a check as PASS or FAIL; a require like a check (when selected
+  // or failed), and run on every resume, even when not selected; a setup only when it fails. Once
+  // a require or setup fails, the remaining checks of the group are reported as skipped. An
+  // exception out of `body` is a failure, but for RunAborted, which ends the run. False when the
+  // step failed or did not run.
+  bool step(const StepLine& line, const std::function<Outcome()>& body);
   // Ends the whole run with exit status 2 and this message: the module cannot be used at all.
   [[noreturn]] void abortRun(const std::string& message);
 
-  bool blocked() const { return !blockedBy_.empty(); }
-
  private:
-  enum class Kind { Check, Require, Setup };
-  bool step(Kind kind, const std::string& slug, const std::string& name,
-            const std::function<Outcome()>& body);
   void send(const std::string& line);
-  std::string idOf(const std::string& slug) const;  // the full id of a step
 
   int fd_;
   int resumeAfter_;
   bool blockAtResume_;
   int index_ = 0;
   std::string blockedBy_;
-  std::string groupId_;
   const Selection& selection_;
 };
 

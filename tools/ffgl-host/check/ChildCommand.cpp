@@ -35,8 +35,8 @@ void writeAll(int fd, const std::string& text) {
 }
 
 const CheckGroup* groupOf(Protocol protocol, const std::string& slug) {
-  for (const CheckGroup& group : checkGroups(protocol))
-    if (slug == group.slug) return &group;
+  for (const CheckGroup* group : checkGroups(protocol))
+    if (slug == group->slug) return group;
   return nullptr;
 }
 
@@ -57,7 +57,7 @@ int runGroupChildCommand(const std::vector<std::string>& arguments) {
   for (size_t i = 6; i + 1 < arguments.size(); i += 2)
     (arguments[i] == "--only" ? only : skip).push_back(arguments[i + 1]);
   const Selection selection(only, skip);
-  Checker checker(fd, resumeAfter, blockAtResume, groupId(*group, protocol), selection);
+  Checker checker(fd, resumeAfter, blockAtResume, selection);
   group->run(checker, modulePath, protocol);
   std::fflush(stdout);
   return 0;

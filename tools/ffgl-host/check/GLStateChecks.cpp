@@ -1,13 +1,13 @@
-// The GL state that calls leave behind, compared group by group with the state the host handed
-// the plugin: with the default values, and after every parameter has been changed. An FFGL 1.5
-// plugin is read with the compatibility set after its frames; an FFGL 2 plugin with the core set
-// (the default state its standard lists) after instantiation, every frame and de-instantiation.
+// The gl state group: the GL state that calls leave behind, compared group by group with the state
+// the host handed the plugin: with the default values, and after every parameter has been changed.
+// An FFGL 1.5 plugin is read with the compatibility set after its frames; an FFGL 2 plugin with the
+// core set (the default state its standard lists) after instantiation, every frame and
+// de-instantiation.
 #include <string>
 #include <vector>
 
 #include "check/Answers.h"
-#include "check/CheckGroups.h"
-#include "check/CheckSession.h"
+#include "check/GroupState.h"
 #include "glstate/Snapshot.h"
 #include "headless/HostGL.h"
 
@@ -132,107 +132,144 @@ const char* groupSlug(glstate::Group group) {
   return "other";
 }
 
-}  // namespace
+struct GLState : GroupState {
+  GLState(const std::string& path, Protocol protocol)
+      : GroupState(path, protocol),
+        fields(protocol.drawsInCoreProfile() ? glstate::coreSet() : glstate::compatibilitySet()),
+        groups(fields.groups()),
+        changes(groups.size()) {}
 
-void checkGLState(Checker& c, const std::string& path, Protocol protocol) {
-  CheckSession session(c, path, protocol);
-  if (!session.load() || !session.initialise() || !session.readParameters() ||
-      !session.openGL(kWidth, kHeight))
-    return;
   // FFGL 2 hands over GL's defaults and wants them back from every call; FFGL 1.5 asks for the
   // state back after frames only.
-  const bool everyCall = protocol.defaultStateBetweenCalls();
-  const bool tempo = protocol.has(FF_SET_BEATINFO);
-  const Module& module = session.module();
-  const glstate::FieldSet& fields =
-      protocol.drawsInCoreProfile() ? glstate::coreSet() : glstate::compatibilitySet();
-  const std::vector<glstate::Group> groups = fields.groups();
+  bool everyCall() const { return protocol().defaultStateBetweenCalls(); }
+  FFInstanceID instance() const { return session.instance(); }
+  void prepareHostState() { ffglhost::prepareHostState(session, kWidth, kHeight); }
 
-  // The state the host hands over before every call; FFGL 2 asks for it back after each of them.
-  prepareHostState(session, kWidth, kHeight);
-  glstate::Snapshot before = glstate::capture(fields);
-  FFInstanceID instance = nullptr;
-  std::vector<std::string> instantiationChanges;
-  if (!c.setup("setup-instantiate", "FF_INSTANTIATEGL answers an instance", [&] {
-        prepareHostState(session, kWidth, kHeight);
-        const FFMixed answer = session.instantiate(kWidth, kHeight);
-        instantiationChanges = changesSince(before);
-        instance = instanceIn(answer);
-        return instance ? pass() : failure("answered " + describeAnswer(answer));
-      }))
-    return;
-  if (everyCall)
-    c.check("instantiate", "FF_INSTANTIATEGL leaves the GL state as it found it", [&] {
-      return instantiationChanges.empty() ? pass() : failure(joined(instantiationChanges));
-    });
+  const glstate::FieldSet& fields;           // the protocol's: the core or compatibility set
+  const std::vector<glstate::Group> groups;  // the set's groups, in the order checks report them
+  glstate::Snapshot before;                  // the state the host hands over
+  std::vector<std::string> instantiationChanges;  // what FF_INSTANTIATEGL changed of it
+  std::vector<std::vector<std::string>> changes;  // each group's, after the default frames
+};
 
-  // Three frames with the default values, each compared with the state the host handed over.
-  std::vector<std::vector<std::string>> changes(groups.size());
-  c.setup("default-frames", "frames with the default values answer FF_SUCCESS", [&] {
-    if (!everyCall) {
-      // What the instantiation left counts as the host's.
-      prepareHostState(session, kWidth, kHeight);
-      before = glstate::capture(fields);
-    }
-    for (int frame = 1; frame <= 3; ++frame) {
-      prepareHostState(session, kWidth, kHeight);
-      const Outcome drawn = expectSuccess(session.frame(instance, kWidth, kHeight));
-      const glstate::Snapshot after = glstate::capture(fields);
-      for (size_t group = 0; group < groups.size(); ++group) {
-        if (!changes[group].empty()) continue;
-        changes[group] = glstate::changes(before, after, groups[group]);
-        if (!changes[group].empty() && frame > 1)
-          changes[group].insert(changes[group].begin(), "from frame " + std::to_string(frame));
-      }
-      if (!drawn.passed) return failure("frame " + std::to_string(frame) + " " + drawn.reason);
-    }
-    return pass();
-  });
-  for (size_t group = 0; group < groups.size(); ++group) {
-    const std::string name = groups[group] == glstate::Group::ErrorFlag
-                                 ? "a frame raises no GL error"
-                                 : std::string("a frame leaves ") +
-                                       glstate::groupName(groups[group]) + " as it found it";
-    c.check(groupSlug(groups[group]), name, [&, group] {
-      return changes[group].empty() ? pass() : failure(joined(changes[group]));
-    });
+// The instantiation, from the state the host hands over, which FFGL 2 asks for back.
+FFMixed instantiateFromHostState(GLState& s) {
+  s.prepareHostState();
+  s.before = glstate::capture(s.fields);
+  s.prepareHostState();
+  const FFMixed answer = s.session.instantiateAt(kWidth, kHeight);
+  s.instantiationChanges = changesSince(s.before);
+  return answer;
+}
+
+// Three frames with the default values, each compared with the state the host handed over.
+Outcome defaultFrames(GLState& s) {
+  if (!s.everyCall()) {
+    // What the instantiation left counts as the host's.
+    s.prepareHostState();
+    s.before = glstate::capture(s.fields);
   }
-  c.check("after-changes",
-          tempo ? "frames after parameter changes and with a tempo leave the GL state as they "
+  for (int frame = 1; frame <= 3; ++frame) {
+    s.prepareHostState();
+    const Outcome drawn = expectSuccess(s.session.frame(s.instance(), kWidth, kHeight));
+    const glstate::Snapshot after = glstate::capture(s.fields);
+    for (size_t group = 0; group < s.groups.size(); ++group) {
+      std::vector<std::string>& changes = s.changes[group];
+      if (!changes.empty()) continue;
+      changes = glstate::changes(s.before, after, s.groups[group]);
+      if (!changes.empty() && frame > 1)
+        changes.insert(changes.begin(), "from frame " + std::to_string(frame));
+    }
+    if (!drawn.passed) return failure("frame " + std::to_string(frame) + " " + drawn.reason);
+  }
+  return pass();
+}
+
+// Frames after every parameter changed (and, with FFGL 2, with a tempo), each event pressed in
+// the first and released after.
+Outcome framesAfterChanges(GLState& s) {
+  const bool tempo = s.protocol().has(FF_SET_BEATINFO);
+  const std::vector<const ParameterInfo*> events = changeEveryParameter(s.session, s.instance());
+  std::vector<std::string> found;
+  for (int frame = 0; frame < 3 && found.empty(); ++frame) {
+    for (const ParameterInfo* event : events)
+      s.session.setFloat(s.instance(), event->index, frame == 0 ? 1.0f : 0.0f);
+    s.prepareHostState();
+    if (tempo) {
+      SetBeatinfoStruct beat = {128.0f, 0.25f * static_cast<float>(frame)};
+      s.module().call(FF_SET_BEATINFO, &beat, s.instance());
+    }
+    const Outcome drawn = expectSuccess(s.session.frame(s.instance(), kWidth, kHeight));
+    if (!drawn.passed) return failure("a frame " + drawn.reason);
+    found = changesSince(s.before);
+  }
+  return found.empty() ? pass() : failure(joined(found));
+}
+
+Outcome deinstantiatedAsFound(GLState& s) {
+  s.prepareHostState();
+  const Outcome gone = expectSuccess(s.module().call(FF_DEINSTANTIATEGL, 0u, s.instance()));
+  if (!gone.passed) return gone;
+  const std::vector<std::string> found = changesSince(s.before);
+  return found.empty() ? pass() : failure(joined(found));
+}
+
+// A check for each group of the protocol's state: a frame left it as it found it.
+Steps leftAsFound(GLState& s) {
+  Steps steps;
+  for (size_t group = 0; group < s.groups.size(); ++group) {
+    const glstate::Group which = s.groups[group];
+    steps.push_back(
+        check(groupSlug(which), Severity::BreaksHosts,
+              which == glstate::Group::ErrorFlag
+                  ? "a frame raises no GL error"
+                  : std::string("a frame leaves ") + glstate::groupName(which) + " as it found it",
+              [&s, group] {
+                return s.changes[group].empty() ? pass() : failure(joined(s.changes[group]));
+              }));
+  }
+  return steps;
+}
+
+Steps glStateSteps(GLState& s) {
+  const bool everyCall = s.everyCall();
+  return {
+      s.session.load(),
+      s.session.initialise(),
+      s.session.readParameters(),
+      s.session.openGL(kWidth, kHeight),
+      s.session.instantiate(OnFailure::EndGroup, [&s] { return instantiateFromHostState(s); }),
+      check("instantiate", Severity::BreaksHosts,
+            "FF_INSTANTIATEGL leaves the GL state as it found it",
+            [&s] {
+              return s.instantiationChanges.empty() ? pass()
+                                                    : failure(joined(s.instantiationChanges));
+            })
+          .only(everyCall),
+      setup("default-frames", Severity::BreaksHosts,
+            "frames with the default values answer FF_SUCCESS", OnFailure::RestNotRun,
+            [&s] { return defaultFrames(s); }),
+      leftAsFound(s),
+      check("after-changes", Severity::BreaksHosts,
+            s.protocol().has(FF_SET_BEATINFO)
+                ? "frames after parameter changes and with a tempo leave the GL state as they "
                   "found it"
                 : "frames after parameter changes leave the GL state as they found it",
-          [&] {
-            const std::vector<const ParameterInfo*> events =
-                changeEveryParameter(session, instance);
-            std::vector<std::string> found;
-            for (int frame = 0; frame < 3 && found.empty(); ++frame) {
-              for (const ParameterInfo* event : events)
-                session.setFloat(instance, event->index, frame == 0 ? 1.0f : 0.0f);
-              prepareHostState(session, kWidth, kHeight);
-              if (tempo) {
-                SetBeatinfoStruct beat = {128.0f, 0.25f * static_cast<float>(frame)};
-                module.call(FF_SET_BEATINFO, &beat, instance);
-              }
-              const Outcome drawn = expectSuccess(session.frame(instance, kWidth, kHeight));
-              if (!drawn.passed) return failure("a frame " + drawn.reason);
-              found = changesSince(before);
-            }
-            return found.empty() ? pass() : failure(joined(found));
-          });
-  if (!everyCall) {
-    c.setup("setup-deinstantiate", "FF_DEINSTANTIATEGL answers FF_SUCCESS",
-            [&] { return expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instance)); });
-  } else {
-    c.check("deinstantiate",
-            "FF_DEINSTANTIATEGL answers FF_SUCCESS and leaves the GL state as it found it", [&] {
-              prepareHostState(session, kWidth, kHeight);
-              const Outcome gone = expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instance));
-              if (!gone.passed) return gone;
-              const std::vector<std::string> found = changesSince(before);
-              return found.empty() ? pass() : failure(joined(found));
-            });
-  }
-  session.deinitialise();
+            [&s] { return framesAfterChanges(s); }),
+      s.session.deinstantiate().only(!everyCall),
+      check("deinstantiate", Severity::BreaksHosts,
+            "FF_DEINSTANTIATEGL answers FF_SUCCESS and leaves the GL state as it found it",
+            [&s] { return deinstantiatedAsFound(s); })
+          .only(everyCall),
+      s.session.deinitialise(),
+  };
+}
+
+}  // namespace
+
+const CheckGroup& glStateGroup() {
+  static const CheckGroup group = declareGroup<GLState>("gl state", "gl-state", glStateSteps);
+  return group;
 }
 
 }  // namespace ffglhost

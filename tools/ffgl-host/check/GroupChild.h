@@ -1,7 +1,9 @@
 // One run of a check group in a child process of its own (forked on Linux; on Windows the tool
 // started again with the group named in a hidden argument). The child reports each step on a
-// pipe as a line: "B" when a step begins, "P", "F" or "S" when it passed, failed or was skipped,
-// "D" when a silent step is done, "E" when the module cannot be used at all.
+// pipe as a line of tab-separated fields: "B" when a step begins, "P", "F" or "S" when it passed,
+// failed or was skipped, each with the step's number, id, severity (its number) and title, and
+// then whether the step is a check ("C") or one the group needs ("R"), or its result's text; "D"
+// and the number when a silent step is done, "E" and why when the module cannot be used at all.
 #pragma once
 
 #include <functional>
@@ -17,7 +19,6 @@ struct GroupChildTask {
   const CheckGroup& group;
   const std::string& modulePath;
   Protocol protocol;
-  const std::string& groupId;  // "ffgl2.strings"
   const Selection& selection;
   int resumeAfter;     // the steps up to this one were reported by an earlier run
   bool blockAtResume;  // that step was a setup that crashed: skip the rest

@@ -72,7 +72,7 @@ ChildEnding runGroupChild(const GroupChildTask& task,
   if (child == 0) {
     close(fds[0]);
     dup2(pluginOutput ? fileno(pluginOutput) : STDERR_FILENO, STDOUT_FILENO);
-    Checker checker(fds[1], task.resumeAfter, task.blockAtResume, task.groupId, task.selection);
+    Checker checker(fds[1], task.resumeAfter, task.blockAtResume, task.selection);
     task.group.run(checker, task.modulePath, task.protocol);
     _exit(0);
   }

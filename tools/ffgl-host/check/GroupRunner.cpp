@@ -16,6 +16,7 @@ struct OpenStep {
   int index = 0;  // 0: none
   std::string id;
   std::string name;
+  Severity severity = Severity::BreaksHosts;
   bool isSetup = false;  // a setup or require: the group cannot go on without it
   std::chrono::steady_clock::time_point began;
 };
@@ -44,9 +45,12 @@ void printResult(const char* group, const CheckResult& result) {
   std::fflush(stdout);
 }
 
-Severity severityOf(const std::string& id) {
-  const CheckEntry* entry = findCheck(id);
-  return entry ? entry->severity : Severity::BreaksHosts;
+// The severity a report line carries: the number of the declaration's Severity (a line our own
+// child wrote, so a number out of range cannot come).
+Severity severityIn(const std::string& field) {
+  const int number = std::atoi(field.c_str());
+  return number >= 0 && number < kSeverityCount ? static_cast<Severity>(number)
+                                                : Severity::BreaksHosts;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point began) {
@@ -73,12 +77,13 @@ class GroupRunner {
       const Ending ending = runOnce(resumeAfter, blockAtResume);
       if (ending.finished) return;
       if (ending.open.index == 0) {
-        record(Status::Failed, std::string(idPrefix(protocol_)) + ".setup.between-checks",
-               "the group", ending.reason + " between checks", 0.0);
+        const StepDeclaration& between = betweenChecks();
+        record({stepId(results_.id, between), between.looksAt, between.severity, Status::Failed,
+                ending.reason + " between checks"});
         return;
       }
-      record(Status::Failed, ending.open.id, ending.open.name, ending.reason,
-             secondsSince(ending.open.began));
+      record({ending.open.id, ending.open.name, ending.open.severity, Status::Failed, ending.reason,
+              secondsSince(ending.open.began)});
       if (ending.open.index <= resumeAfter) return;  // a setup that passed before: give up
       resumeAfter = ending.open.index;
       blockAtResume = ending.open.isSetup;
@@ -94,8 +99,8 @@ class GroupRunner {
 
   Ending runOnce(int resumeAfter, bool blockAtResume) {
     Ending ending;
-    const GroupChildTask task{group_,     path_,       protocol_,     results_.id,
-                              selection_, resumeAfter, blockAtResume, timeout_};
+    const GroupChildTask task{group_,      path_,         protocol_, selection_,
+                              resumeAfter, blockAtResume, timeout_};
     const ChildEnding childEnding =
         runGroupChild(task, [&](const std::string& line) { handleLine(line, ending); });
     if (!aborted_.empty()) throw HostError(aborted_);
@@ -126,8 +131,9 @@ class GroupRunner {
     } else if (kind == "B") {
       ending.open.index = std::atoi(field(1).c_str());
       ending.open.id = field(2);
-      ending.open.name = field(3);
-      ending.open.isSetup = field(4) == "R";
+      ending.open.severity = severityIn(field(3));
+      ending.open.name = field(4);
+      ending.open.isSetup = field(5) == "R";
       ending.open.began = std::chrono::steady_clock::now();
     } else if (kind == "D") {
       ending.open = OpenStep();
@@ -137,13 +143,11 @@ class GroupRunner {
       const Status status = kind == "P"   ? Status::Passed
                             : kind == "F" ? Status::Failed
                                           : Status::NotRun;
-      record(status, field(2), field(3), field(4), seconds);
+      record({field(2), field(4), severityIn(field(3)), status, field(5), seconds});
     }
   }
 
-  void record(Status status, const std::string& id, const std::string& name,
-              const std::string& text, double seconds) {
-    CheckResult result{id, name, severityOf(id), status, text, seconds};
+  void record(CheckResult result) {
     printResult(group_.name, result);
     results_.checks.push_back(std::move(result));
   }
@@ -159,13 +163,15 @@ class GroupRunner {
 
 }  // namespace
 
-std::string groupId(const CheckGroup& group, Protocol protocol) {
-  return std::string(idPrefix(protocol)) + "." + group.slug;
+const StepDeclaration& betweenChecks() {
+  static const StepDeclaration step("between-checks", Severity::BreaksHosts, StepKind::Setup,
+                                    "the plugin does not crash or hang between two checks", true);
+  return step;
 }
 
 void runGroup(const CheckGroup& group, const std::string& modulePath, Protocol protocol,
               double timeout, const Selection& selection, GroupResults& results) {
-  results.id = groupId(group, protocol);
+  results.id = group.id(protocol);
   results.name = group.name;
   GroupRunner(group, modulePath, protocol, timeout, selection, results).run();
 }

@@ -9,6 +9,7 @@
 #include "check/CheckGroups.h"
 #include "check/Results.h"
 #include "check/Selection.h"
+#include "check/Steps.h"
 
 namespace ffglhost {
 
@@ -18,7 +19,8 @@ namespace ffglhost {
 void runGroup(const CheckGroup& group, const std::string& modulePath, Protocol protocol,
               double timeout, const Selection& selection, GroupResults& results);
 
-// The group's id: "ffgl2.strings".
-std::string groupId(const CheckGroup& group, Protocol protocol);
+// The step the parent reports when the plugin crashes or hangs between two steps of a group, a
+// setup of every group's ("ffgl2.setup.between-checks").
+const StepDeclaration& betweenChecks();
 
 }  // namespace ffglhost

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "check/CheckList.h"
+#include "check/Severity.h"
 
 namespace ffglhost {
 

@@ -1,4 +1,4 @@
-// FFGL 2's string copies: a group (FF_GET_PARAM_GROUP) and a display name
+// The strings group: FFGL 2's string copies: a group (FF_GET_PARAM_GROUP) and a display name
 // (FF_GET_PARAM_DISPLAY_NAME) are copied into the host's buffer, at most maxToWrite bytes of it
 // and without a terminator where there is no room. A plugin that writes one byte more corrupts
 // the host's memory, so each copy is made into a zeroed buffer with guard bytes after it.
@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "check/Answers.h"
-#include "check/CheckGroups.h"
-#include "check/CheckSession.h"
+#include "check/GroupState.h"
 #include "plugin/FunctionNames.h"
 
 namespace ffglhost {
@@ -112,56 +111,59 @@ Outcome forEveryParameter(FFUInt32 count, const std::function<Outcome(FFUInt32)>
   return pass();
 }
 
+struct Strings : GroupState {
+  using GroupState::GroupState;
+  // The copy by `code` into the host's buffer; FF_GET_PARAM_DISPLAY_NAME asks it of the instance.
+  Copy copyBy(FFUInt32 code) const {
+    return [this, code](GetStringStruct& request) {
+      const bool onInstance = hostffgl::findCode(code)->needsInstance;
+      return module().call(code, &request, onInstance ? session.instance() : nullptr);
+    };
+  }
+  // `judge` of the copy by `code` for every parameter.
+  Outcome forEveryParameter(FFUInt32 code, Outcome (*judge)(const Copy&, FFUInt32)) const {
+    const Copy copy = copyBy(code);
+    return ffglhost::forEveryParameter(session.parameterCount(),
+                                       [&](FFUInt32 index) { return judge(copy, index); });
+  }
+};
+
+// The three checks of the copies `code` makes (FF_GET_PARAM_GROUP's, ids "group-..."): within
+// maxToWrite, a null buffer refused, no room refused.
+Step copyChecks(Strings& s, const std::string& part, FFUInt32 code) {
+  const std::string name = functionName(code, Protocol::FFGL_2);
+  return Steps{
+      check(part + "-within", Severity::BreaksSomeHosts,
+            name + " copies no more than maxToWrite bytes",
+            [&s, code] { return s.forEveryParameter(code, copiesWithin); }),
+      check(part + "-null-buffer", Severity::Robustness,
+            name + " with a null address answers FF_FAIL",
+            [&s, code] { return s.forEveryParameter(code, refusesNullBuffer); }),
+      check(part + "-no-room", Severity::Robustness,
+            name + " with a maxToWrite of 0 answers FF_FAIL",
+            [&s, code] { return s.forEveryParameter(code, refusesNoRoom); }),
+  };
+}
+
+Steps stringCopySteps(Strings& s) {
+  return {
+      s.session.load(),
+      s.session.initialise(),
+      s.session.readParameters(),
+      copyChecks(s, "group", FF_GET_PARAM_GROUP),
+      s.session.openGL(320, 180),
+      s.session.instantiate(320, 180, OnFailure::RestNotRun),
+      copyChecks(s, "display-name", FF_GET_PARAM_DISPLAY_NAME),
+      s.session.deinstantiate(),
+      s.session.deinitialise(),
+  };
+}
+
 }  // namespace
 
-void checkStringCopies(Checker& c, const std::string& path, Protocol protocol) {
-  CheckSession session(c, path, protocol);
-  if (!session.load() || !session.initialise() || !session.readParameters()) return;
-  const Module& module = session.module();
-  const FFUInt32 count = static_cast<FFUInt32>(session.table().all().size());
-
-  const Copy group = [&](GetStringStruct& request) {
-    return module.call(FF_GET_PARAM_GROUP, &request);
-  };
-  c.check("group-within", "FF_GET_PARAM_GROUP copies no more than maxToWrite bytes", [&] {
-    return forEveryParameter(count, [&](FFUInt32 index) { return copiesWithin(group, index); });
-  });
-  c.check("group-null-buffer", "FF_GET_PARAM_GROUP with a null address answers FF_FAIL", [&] {
-    return forEveryParameter(count,
-                             [&](FFUInt32 index) { return refusesNullBuffer(group, index); });
-  });
-  c.check("group-no-room", "FF_GET_PARAM_GROUP with a maxToWrite of 0 answers FF_FAIL", [&] {
-    return forEveryParameter(count, [&](FFUInt32 index) { return refusesNoRoom(group, index); });
-  });
-
-  if (!session.openGL(320, 180)) return;
-  FFInstanceID instance = nullptr;
-  c.setup("setup-instantiate", "FF_INSTANTIATEGL answers an instance", [&] {
-    const FFMixed answer = session.instantiate(320, 180);
-    instance = instanceIn(answer);
-    return instance ? pass() : failure("answered " + describeAnswer(answer));
-  });
-  const Copy displayName = [&](GetStringStruct& request) {
-    return module.call(FF_GET_PARAM_DISPLAY_NAME, &request, instance);
-  };
-  c.check("display-name-within", "FF_GET_PARAM_DISPLAY_NAME copies no more than maxToWrite bytes",
-          [&] {
-            return forEveryParameter(
-                count, [&](FFUInt32 index) { return copiesWithin(displayName, index); });
-          });
-  c.check("display-name-null-buffer",
-          "FF_GET_PARAM_DISPLAY_NAME with a null address answers FF_FAIL", [&] {
-            return forEveryParameter(
-                count, [&](FFUInt32 index) { return refusesNullBuffer(displayName, index); });
-          });
-  c.check("display-name-no-room",
-          "FF_GET_PARAM_DISPLAY_NAME with a maxToWrite of 0 answers FF_FAIL", [&] {
-            return forEveryParameter(
-                count, [&](FFUInt32 index) { return refusesNoRoom(displayName, index); });
-          });
-  c.setup("setup-deinstantiate", "FF_DEINSTANTIATEGL answers FF_SUCCESS",
-          [&] { return expectSuccess(module.call(FF_DEINSTANTIATEGL, 0u, instance)); });
-  session.deinitialise();
+const CheckGroup& stringCopyGroup() {
+  static const CheckGroup group = declareGroup<Strings>("strings", "strings", stringCopySteps);
+  return group;
 }
 
 }  // namespace ffglhost

@@ -1,4 +1,4 @@
-#include "check/Definitions2.h"
+#include "check/ParameterAnswers.h"
 
 #include <cmath>
 #include <cstdio>
@@ -20,14 +20,16 @@ std::string number(float value) {
   return text;
 }
 
-bool isKnownType(FFUInt32 type) {
+bool isFFGL15Type(FFUInt32 type) {
+  return type <= FF_TYPE_YPOS || type == FF_TYPE_STANDARD || type == FF_TYPE_TEXT;
+}
+
+bool isFFGL2Type(FFUInt32 type) {
   return type <= FF_TYPE_YPOS || (type >= FF_TYPE_STANDARD && type <= FF_TYPE_FILE) ||
          type == FF_TYPE_TEXT || (type >= FF_TYPE_HUE && type <= FF_TYPE_ALPHA);
 }
 
 bool isWhole(float value) { return value == std::floor(value); }
-
-std::vector<FFUInt32> indicesBeyond(FFUInt32 count) { return {count, count + 1, 0xFFFFFFFFu}; }
 
 // A readable, terminated name.
 Outcome nameOf(const Module& module, FFUInt32 index, std::string& name) {
@@ -75,6 +77,41 @@ bool readGroup(const Module& module, FFUInt32 index, std::string& group, std::st
 
 }  // namespace
 
+Outcome definition(const Module& module, FFUInt32 index) {
+  const FFMixed nameAnswer = module.call(FF_GETPARAMETERNAME, index);
+  const void* name = addressIn(nameAnswer);
+  if (!name) return failure("FF_GETPARAMETERNAME answered " + describeAnswer(nameAnswer));
+  const std::string text = readText(name, FF_PARAM_NAME_LENGTH);
+  if (text.empty()) return failure("the name is empty");
+  if (!printable(text)) return failure("the name has control characters");
+
+  FFUInt32 type = 0;
+  std::string reason;
+  if (!readNumber(module.call(FF_GETPARAMETERTYPE, index), type, reason))
+    return failure("FF_GETPARAMETERTYPE " + reason);
+  if (type == FF_FAIL) return failure("FF_GETPARAMETERTYPE answered FF_FAIL");
+  if (!isFFGL15Type(type))
+    return failure("type " + std::to_string(type) + " is not an FFGL 1.5 type");
+
+  const FFMixed value = module.call(FF_GETPARAMETERDEFAULT, index);
+  if (type == FF_TYPE_TEXT) {
+    const void* address = addressIn(value);
+    if (!address) return failure("the text default is " + describeAnswer(value));
+    const std::string defaultText = readText(address, 65536);
+    if (defaultText.size() == 65536) return failure("the text default has no terminator");
+    return pass("text, default \"" + defaultText + "\"");
+  }
+  FFUInt32 bits = 0;
+  if (!readNumber(value, bits, reason)) return failure("FF_GETPARAMETERDEFAULT " + reason);
+  if (bits == FF_FAIL) return failure("FF_GETPARAMETERDEFAULT answered FF_FAIL");
+  const float number = ffBitsToFloat(bits);
+  if (!(number >= 0.0f && number <= 1.0f))
+    return failure("the default " + hex(bits) + " is not a float in 0..1");
+  if ((type == FF_TYPE_BOOLEAN || type == FF_TYPE_EVENT) && number != 0.0f && number != 1.0f)
+    return failure("a " + parameterTypeName(type) + " default of " + std::to_string(number));
+  return pass(parameterTypeName(type) + ", default " + ffglhost::number(number));
+}
+
 Outcome definitionWithRange(const Module& module, FFUInt32 index) {
   std::string name;
   const Outcome named = nameOf(module, index, name);
@@ -85,7 +122,7 @@ Outcome definitionWithRange(const Module& module, FFUInt32 index) {
   if (!readNumber(module.call(FF_GETPARAMETERTYPE, index), type, reason))
     return failure("FF_GETPARAMETERTYPE " + reason);
   if (type == FF_FAIL) return failure("FF_GETPARAMETERTYPE answered FF_FAIL");
-  if (!isKnownType(type)) return failure("type " + std::to_string(type) + " is not an FFGL 2 type");
+  if (!isFFGL2Type(type)) return failure("type " + std::to_string(type) + " is not an FFGL 2 type");
 
   const FFMixed value = module.call(FF_GETPARAMETERDEFAULT, index);
   if (type == FF_TYPE_TEXT || type == FF_TYPE_FILE) {
@@ -141,22 +178,18 @@ Outcome zeroOrOneForEach(const Module& module, FFUInt32 code, FFUInt32 count) {
 }
 
 Outcome rangeBeyondTheLast(const Module& module, FFUInt32 count) {
-  for (FFUInt32 index : indicesBeyond(count)) {
+  return beyondTheLast(count, [&](FFUInt32 index) {
     GetRangeStruct request{index, {0.0f, 1.0f}};
-    const Outcome outcome = expectFail(module.call(FF_GET_RANGE, &request));
-    if (!outcome.passed) return failure("index " + std::to_string(index) + " " + outcome.reason);
-  }
-  return pass();
+    return expectFail(module.call(FF_GET_RANGE, &request));
+  });
 }
 
 Outcome groupBeyondTheLast(const Module& module, FFUInt32 count) {
-  for (FFUInt32 index : indicesBeyond(count)) {
+  return beyondTheLast(count, [&](FFUInt32 index) {
     char buffer[64] = {};
     GetStringStruct request{index, {buffer, sizeof buffer - 1}};
-    const Outcome outcome = expectFail(module.call(FF_GET_PARAM_GROUP, &request));
-    if (!outcome.passed) return failure("index " + std::to_string(index) + " " + outcome.reason);
-  }
-  return pass();
+    return expectFail(module.call(FF_GET_PARAM_GROUP, &request));
+  });
 }
 
 }  // namespace ffglhost

@@ -1,6 +1,7 @@
-// What the parameter checks ask of an FFGL 2 plugin beyond FFGL 1.5: each definition with its
-// range (FF_GET_RANGE) and a default inside it, names that may be longer than 16 characters, the
-// groups as runs of consecutive parameters, and the per-parameter answers FFGL 2 added.
+// How the parameters group judges what the plugin answers about its parameters: each definition
+// in FFGL 1.5's terms, or in FFGL 2's with its range (FF_GET_RANGE) and a default inside it and a
+// name that may be longer than 16 characters; FFGL 2's groups as runs of consecutive parameters,
+// and the per-parameter answers FFGL 2 added.
 #pragma once
 
 #include "check/Checker.h"
@@ -8,7 +9,9 @@
 
 namespace ffglhost {
 
-// Name, type, range and default of one definition, straight from the plugin.
+// Name, type and default of one FFGL 1.5 definition, straight from the plugin.
+Outcome definition(const Module& module, FFUInt32 index);
+// Name, type, range and default of one FFGL 2 definition, straight from the plugin.
 Outcome definitionWithRange(const Module& module, FFUInt32 index);
 
 // FF_GET_PARAM_GROUP for every parameter: readable texts, each group one run of parameters (a

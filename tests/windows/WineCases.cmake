@@ -1,0 +1,72 @@
+# The Windows cases that run the tree's programs under Wine through its emulator, scripts/wine.sh
+# (wine-cases.sh), most of them against the Linux build's tools on the Linux modules. Each needs
+# the Wine prefix (the wine_prefix fixture) and runs with an X display. On a machine that runs no
+# 32-bit programs the 32-bit tree's cases are skipped, as they are where the Linux build to compare
+# with is missing. Included by tests/windows/CMakeLists.txt.
+
+# The Linux build the cases compare with; the environment's SPARKFALL_LINUX_BUILD, when set, names
+# another at run time.
+set(SPARKFALL_LINUX_BUILD ${PROJECT_SOURCE_DIR}/build CACHE PATH
+    "The Linux build that the Windows cases compare with")
+
+# sparkfall_wine_case(NAME [COST N] CASE ARGUMENTS...): the test windows_NAME, labelled wine. COST
+# marks the cases of a few seconds, which ctest then starts first.
+function(sparkfall_wine_case name)
+  cmake_parse_arguments(ARG "" "COST" "" ${ARGN})
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
+  add_test(NAME windows_${name}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine-cases.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
+                   ${SPARKFALL_LINUX_BUILD} ${ARG_UNPARSED_ARGUMENTS}
+           WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+  set_tests_properties(windows_${name} PROPERTIES LABELS "windows;wine" SKIP_RETURN_CODE 77
+                       FIXTURES_REQUIRED wine_prefix COST ${ARG_COST} TIMEOUT 300)
+endfunction()
+
+# The test plugins with planted faults of the tree's FFGL versions (FFGL 2 hosts are 64-bit only),
+# and those of them with the SDK's faults, whose robustness failures count only with --strict.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(faulty_plugins ffglFaultyPlugin ffglSdkFaults ffglFaultyPlugin2 ffglSdkFaults2)
+  set(not_failing)
+else()
+  set(faulty_plugins ffglFaultyPlugin ffglSdkFaults)
+  # A 32-bit plugMain answers 32 bits: the stale upper half that the faulty plugin's 64-bit builds
+  # leave in an answer has no place there, so that check passes in the 32-bit build.
+  set(not_failing --not-failing ffgl1.parameters.type-beyond)
+endif()
+
+sparkfall_wine_case(engine_seeded_checksum engine-checksum
+                    "*Reproducibility.SeededShowGivesTheSameChecksumOnEveryTarget/*")
+
+foreach(module IN LISTS SPARKFALL_WINDOWS_MODULES)
+  # Percent of the last frame's pixels lit: the stand-in fills the frame.
+  set(min_lit 0.01)
+  if(module STREQUAL ffglStandIn)
+    set(min_lit 99)
+  endif()
+  set(core)
+  if(module STREQUAL ffglSparkfall2)
+    set(core --core)
+  endif()
+  sparkfall_wine_case(${module}_plugin-dump_as_on_linux plugin-dump ${module})
+  sparkfall_wine_case(${module}_win-render COST 6 win-render ${module} ${min_lit} ${core})
+  if(NOT module STREQUAL ffglStandIn)
+    sparkfall_wine_case(${module}_ffgl-host_check COST 3 host-check ${module})
+    sparkfall_wine_case(${module}_ffgl-host_info_as_on_linux host-info ${module})
+    sparkfall_wine_case(${module}_ffgl-host_render COST 4 host-render ${module} ${min_lit})
+  endif()
+endforeach()
+
+foreach(plugin IN LISTS faulty_plugins)
+  sparkfall_wine_case(${plugin}_ffgl-host_check_as_on_linux COST 2
+                      host-faults ${plugin} ${not_failing})
+  if(plugin MATCHES "^ffglSdkFaults")
+    sparkfall_wine_case(${plugin}_ffgl-host_check_strict_as_on_linux COST 2
+                        host-faults ${plugin} --strict ${not_failing})
+  endif()
+endforeach()
+
+sparkfall_wine_case(ffgl-host_cuts_off_a_hang COST 3 host-hang)
+sparkfall_wine_case(ffgl-host_loads_any_path host-any-path)
+sparkfall_wine_case(ffgl-host_play_and_audio_are_linux_only host-linux-only)

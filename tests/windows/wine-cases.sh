@@ -1,0 +1,270 @@
+#!/usr/bin/env bash
+# The Windows cases that run the cross-built programs under Wine, most of them against what the
+# Linux build's tools say of the Linux modules. One case a run, in the tree's folder; ctest runs
+# them (tests/windows/WineCases.cmake):
+#   wine-cases.sh EMULATOR LINUX_BUILD CASE ARGUMENTS...
+# EMULATOR is the tree's scripts/wine.sh, which runs each program the way this machine runs it;
+# LINUX_BUILD the Linux build to compare with, unless the environment's SPARKFALL_LINUX_BUILD names
+# another. The cases:
+#   engine-checksum FILTER            the engine's seeded run gives the Linux checksum on every
+#                                     update path the CPU has (the scalar one and SSE2 at least)
+#   plugin-dump MODULE                plugin-dump.exe says what the Linux plugin-dump says
+#   win-render MODULE MIN_LIT [--core]
+#                                     win-render.exe drives it through WGL (a 4.1 core-profile
+#                                     context with --core): its dump equals the Linux
+#                                     `plugin-dump --instance`, MIN_LIT percent of the last frame
+#                                     lit
+#   host-check MODULE                 ffgl-host.exe check passes every check
+#   host-info MODULE                  ffgl-host.exe info --json says what the Linux tool says
+#   host-render MODULE MIN_LIT        ffgl-host.exe render writes frames and a contact sheet
+#   host-faults PLUGIN [--strict] [--not-failing ID]
+#                                     ffgl-host.exe check finds the planted faults the Linux tool
+#                                     finds in the Linux build, ID aside
+#   host-hang                         a hanging call fails its check, the run goes on
+#   host-any-path                     a module loads from a folder of any characters
+#   host-linux-only                   play and --audio say they are Linux-only
+# Each case runs on one Xvfb display (wine.sh's), and writes its files (dumps, logs, frames) to
+# TEST_WINDOWS_OUT (default test-windows) in the tree. The programs' output goes to files too, not
+# pipes: a program that starts a prefix's session starts Wine's helper processes, which keep its
+# output open until the session ends, and a pipe would wait for them.
+# Exit status: 0 passed, 1 failed, 77 skipped (a 32-bit program on a machine that runs none, or no
+# Linux build to compare with), saying why.
+set -euo pipefail
+
+if [[ $# -lt 3 ]]; then
+  echo "usage: wine-cases.sh EMULATOR LINUX_BUILD CASE ARGUMENTS..." >&2
+  exit 2
+fi
+ALL_ARGUMENTS=("$@")
+EMULATOR=$1
+LINUX=${SPARKFALL_LINUX_BUILD:-$2}
+CASE=$3
+shift 3
+OUT=${TEST_WINDOWS_OUT:-test-windows}
+SHOW_SECONDS=${WIN_RENDER_SECONDS:-6}
+CHECK_FRAME=$(dirname "$0")/../../scripts/check-frame.py
+
+win() { "$EMULATOR" "$@"; }  # win PROGRAM.exe ARGUMENTS...: a program of the tree under Wine
+
+# needs_windows PROGRAM...: skips the case where this machine does not run the programs.
+needs_windows() {
+  local program
+  for program in "$@"; do
+    "$EMULATOR" --runs "$program" || exit 77
+  done
+}
+
+# needs_linux FILE...: skips the case where the Linux build has not got the files to compare with.
+needs_linux() {
+  local file
+  for file in "$@"; do
+    [[ -n $LINUX && -e $LINUX/$file ]] && continue
+    echo "skipped: no Linux build with $file at '$LINUX' to compare with (make build, or name one" \
+      "in SPARKFALL_LINUX_BUILD)"
+    exit 77
+  done
+}
+
+# check NAME COMMAND...: one of the case's checks; the case fails when one does, after all ran.
+FAILED=0
+check() {
+  local name=$1
+  shift
+  if "$@"; then
+    echo "ok: $name"
+  else
+    echo "FAILED: $name"
+    FAILED=1
+  fi
+}
+
+same_text() {  # same_text LINUX_FILE WINDOWS_FILE
+  diff -u --label linux "$1" --label windows "$2"
+}
+
+lit() {  # lit FRAME MIN_PERCENT: at least MIN_PERCENT of the frame's pixels are not black
+  python3 "$CHECK_FRAME" "$1" "$2"
+}
+
+engine_checksum() {
+  local out passed
+  needs_windows particles_tests.exe
+  out=$OUT/engine-checksum.log
+  win particles_tests.exe --gtest_filter="$1" >"$out" 2>&1 || { cat "$out"; return 1; }
+  grep -E '^\[ +(OK|SKIPPED) +\]' "$out"
+  passed=$(grep -cE '^\[ +OK +\]' "$out" || true)
+  echo "$passed update paths give the Linux checksum (2 at least wanted)"
+  [[ $passed -ge 2 ]]
+}
+
+dump_under_wine() {  # dump_under_wine MODULE OUT
+  win plugin-dump.exe "$1.dll" >"$2"
+}
+
+plugin_dump() {
+  local module=$1
+  needs_windows plugin-dump.exe
+  needs_linux plugin-dump "$module.so"
+  rm -f "$OUT/$module.txt"
+  "$LINUX/plugin-dump" "$LINUX/$module.so" >"$OUT/linux-$module.txt"
+  check "plugin-dump.exe under Wine" dump_under_wine "$module" "$OUT/$module.txt"
+  check "its dump equals the Linux dump" same_text "$OUT/linux-$module.txt" "$OUT/$module.txt"
+}
+
+render_under_wine() {  # render_under_wine MODULE: win-render's dump, messages, last frame
+  local out=$OUT/$1 rc=0
+  win win-render.exe --seconds "$SHOW_SECONDS" --frame "$out-frame.png" --dump "$out-render.txt" \
+    "$1.dll" 2>"$out-render.log" || rc=$?
+  cat "$out-render.log"
+  return $rc
+}
+
+core_profile_context() {  # core_profile_context LOG: win-render's context was 4.1 core or later
+  local line
+  line=$(grep -m 1 'OpenGL .* (Core Profile)' "$1") || { cat "$1"; return 1; }
+  echo "${line#win-render: }"
+  [[ $line =~ OpenGL\ ([0-9]+)\.([0-9]+) ]] &&
+    ((BASH_REMATCH[1] > 4 || (BASH_REMATCH[1] == 4 && BASH_REMATCH[2] >= 1)))
+}
+
+win_render() {
+  local module=$1 min_lit=$2 core=${3:-}
+  needs_windows win-render.exe
+  needs_linux plugin-dump "$module.so"
+  rm -f "$OUT/$module-frame.png" "$OUT/$module-render.txt" "$OUT/$module-render.log"
+  "$LINUX/plugin-dump" --instance "$LINUX/$module.so" >"$OUT/linux-$module-instance.txt"
+  check "win-render drives it through WGL" render_under_wine "$module"
+  [[ $core == --core ]] &&
+    check "win-render's context is an OpenGL 4.1 core profile" \
+      core_profile_context "$OUT/$module-render.log"
+  check "win-render's dump equals the Linux instance dump" \
+    same_text "$OUT/linux-$module-instance.txt" "$OUT/$module-render.txt"
+  check "the last frame is not black" lit "$OUT/$module-frame.png" "$min_lit"
+}
+
+host() { win ffgl-host.exe "$@"; }  # host ARGUMENTS...: ffgl-host.exe of the tree
+
+host_check() {  # every check passes, exit status 0
+  local log=$OUT/$1-check.log
+  needs_windows ffgl-host.exe
+  host check "$1.dll" >"$log" 2>&1 || { cat "$log"; return 1; }
+  tail -n 1 "$log"
+  grep -q ', 0 failed ' "$log"
+}
+
+host_info() {  # info --json, the module's name aside
+  local json=$OUT/$1-info.json
+  needs_windows ffgl-host.exe
+  needs_linux ffgl-host "$1.so"
+  host info --json "$1.dll" >"$json" || return 1
+  diff -u --label linux <("$LINUX/ffgl-host" info --json "$LINUX/$1.so" | grep -v '"module"') \
+    --label windows <(tr -d '\r' <"$json" | grep -v '"module"')
+}
+
+# host_render MODULE MIN_LIT: four seconds' frames, MIN_LIT percent of the last lit, and the
+# contact sheet
+host_render() {
+  local out=$OUT/$1-frames frames
+  needs_windows ffgl-host.exe
+  rm -rf "$out"
+  host render "$1.dll" --seconds 4 --fps 10 --size 320x180 --out "$out" || return 1
+  frames=$(find "$out/frames" -name 'frame-*.png' | wc -l)
+  echo "$frames frames"
+  [[ $frames -eq 40 && -s $out/contact-sheet.png ]] &&
+    lit "$(find "$out/frames" -name 'frame-*.png' | sort | tail -n 1)" "$2"
+}
+
+failing_ids() {  # failing_ids LOG: the ids of the failed checks, sorted, one a line
+  sed -n 's/^FAIL .*(\(breaks hosts\|breaks some hosts\|robustness\), \([^)]*\))\r\?$/\2/p' "$1" |
+    LC_ALL=C sort
+}
+
+# host_faults PLUGIN [--strict] [--not-failing ID]: the exit status and the failing checks the
+# Linux tool gives the Linux build (ID aside), crashes reported as crashes with the exception
+# named.
+host_faults() {
+  local plugin=$1 strict='' not_failing=none rc=0 linux_rc=0
+  shift
+  while [[ $# -gt 0 ]]; do
+    case $1 in
+      --strict) strict=--strict ;;
+      --not-failing) not_failing=$2; shift ;;
+    esac
+    shift
+  done
+  local name=$plugin${strict:+-strict}
+  local log=$OUT/$name-check.log linux=$OUT/linux-$name-check.log
+  needs_windows ffgl-host.exe
+  needs_linux ffgl-host "$plugin.so"
+  "$LINUX/ffgl-host" check $strict "$LINUX/$plugin.so" >"$linux" 2>&1 || linux_rc=$?
+  host check $strict "$plugin.dll" >"$log" 2>&1 || rc=$?
+  tail -n 1 "$log"
+  echo "exit status $rc (Linux: $linux_rc)"
+  diff -u --label linux <(failing_ids "$linux" | grep -vxF "$not_failing") \
+    --label windows <(failing_ids "$log") || return 1
+  if grep -q 'plugin crashed (signal' "$linux"; then
+    grep -q 'plugin crashed (exception 0x[0-9A-F]*, ' "$log" || { echo "no crash named"; return 1; }
+  fi
+  [[ $rc -eq $linux_rc && $rc -ne 2 ]]
+}
+
+host_hang() {  # a hanging call fails its check, the run goes on
+  local log=$OUT/ffglFaultyPlugin-hang.log rc=0
+  needs_windows ffgl-host.exe
+  FFGL_FAULTY_HANG=1 host check ffglFaultyPlugin.dll --timeout 2 >"$log" 2>&1 || rc=$?
+  grep -m 1 'no answer within 2 s' "$log" || { cat "$log"; return 1; }
+  tail -n 1 "$log"
+  [[ $rc -eq 1 ]]
+}
+
+# host_any_path: a module in a folder whose name is not in the system's code page loads (the
+# command line read as UTF-16, the module loaded by its wide name)
+host_any_path() {
+  local folder="$OUT/Plug-ins ✦ Ünïcode" log
+  needs_windows ffgl-host.exe
+  mkdir -p "$folder"
+  cp ffglSparkfall.dll "$folder/"
+  log=$OUT/any-path.log
+  host info "$folder/ffglSparkfall.dll" >"$log" || { cat "$log"; return 1; }
+  grep -m 1 '^Plugin ' "$log"
+}
+
+host_linux_only() {  # play and --audio answer 2, saying so
+  local rc=0 log=$OUT/linux-only.log
+  needs_windows ffgl-host.exe
+  host play ffglSparkfall.dll >"$log" 2>&1 || rc=$?
+  [[ $rc -eq 2 ]] && grep -q "not available on Windows" "$log" ||
+    { echo "play: $rc $(<"$log")"; return 1; }
+  rc=0
+  host render ffglSparkfall.dll --audio sound.wav >"$log" 2>&1 || rc=$?
+  [[ $rc -eq 2 ]] && grep -q "not available on Windows" "$log" ||
+    { echo "--audio: $rc $(<"$log")"; return 1; }
+  echo "play and --audio: exit status 2, Linux only"
+}
+
+run_case() {
+  case $CASE in
+    engine-checksum)
+      check "the engine's seeded run gives the Linux checksum" engine_checksum "$@" ;;
+    plugin-dump) plugin_dump "$@" ;;
+    win-render) win_render "$@" ;;
+    host-check) check "ffgl-host.exe check passes every check" host_check "$@" ;;
+    host-info) check "ffgl-host.exe info --json says what the Linux tool says" host_info "$@" ;;
+    host-render)
+      check "ffgl-host.exe render writes lit frames and a contact sheet" host_render "$@" ;;
+    host-faults) check "ffgl-host.exe check finds its faults as on Linux" host_faults "$@" ;;
+    host-hang) check "ffgl-host.exe check cuts off a hanging plugin" host_hang ;;
+    host-any-path)
+      check "ffgl-host.exe loads a module from a path of any characters" host_any_path ;;
+    host-linux-only) check "ffgl-host.exe play and --audio are Linux-only" host_linux_only ;;
+    *) echo "wine-cases.sh: unknown case $CASE" >&2; exit 2 ;;
+  esac
+}
+
+# Under one Xvfb display for the whole case: re-run on one of wine.sh's own unless on one already.
+if [[ -z ${DISPLAY:-} || ${SPARKFALL_WINE_DISPLAY:-} != "$DISPLAY" ]]; then
+  exec "$EMULATOR" --display bash "$0" "${ALL_ARGUMENTS[@]}"
+fi
+mkdir -p "$OUT"
+run_case "$@"
+exit $FAILED
