@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,13 @@ struct HostClock {
   bool stands(int n) const { return n >= standsFrom && n < standsUntil; }
 };
 
+// For gtest's messages: the host's name.
+void PrintTo(const HostClock& host, std::ostream* out) { *out << host.name; }
+
+// The frames the standing host sends the same time for, 8 s to 13 s.
+constexpr int kStandsFrom = 8 * kFramesPerSecond;
+constexpr int kStandsUntil = 13 * kFramesPerSecond;
+
 const HostClock kHostClocks[] = {
     {"OnceBeforeTheFirstFrame", 20 * kFramesPerSecond,
      [](int n) -> std::optional<double> {
@@ -76,12 +84,11 @@ const HostClock kHostClocks[] = {
      }},
     {"StandsForFiveSecondsAndRunsOn", 20 * kFramesPerSecond,
      [](int n) -> std::optional<double> {
-       constexpr int kStands = 8 * kFramesPerSecond, kRuns = 13 * kFramesPerSecond;
-       if (n < kStands) return 4.0 + n * kFrame;
-       if (n < kRuns) return 4.0 + (kStands - 1) * kFrame;
-       return 4.0 + (n - (kRuns - kStands)) * kFrame;
+       if (n < kStandsFrom) return 4.0 + n * kFrame;
+       if (n < kStandsUntil) return 4.0 + (kStandsFrom - 1) * kFrame;
+       return 4.0 + (n - (kStandsUntil - kStandsFrom)) * kFrame;
      },
-     8 * kFramesPerSecond, 13 * kFramesPerSecond},
+     kStandsFrom, kStandsUntil},
     {"JumpsBackToZeroAfterTwentySeconds", 26 * kFramesPerSecond,
      [](int n) -> std::optional<double> {
        constexpr int kJump = 20 * kFramesPerSecond;
