@@ -1,5 +1,5 @@
 // The show's clock as it follows the time the host sends: the clip's time, in seconds, turned
-// into the show's frame steps. Hosts send it alike in no two ways: before every frame, only when
+// into the show's frame steps. Hosts differ in when they send it: before every frame, only when
 // it changes, once at the start, or for a while and then no more; and a clip's time may stand
 // still (a paused clip), run faster or slower, jump back (a restart, a scrub) or forward, and be
 // invalid for its first frames. The show steps forward all the same, never backwards, never by
