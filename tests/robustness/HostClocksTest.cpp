@@ -29,6 +29,7 @@
 #include "support/GLFixture.h"
 #include "support/LinkedFFGL2ShowAccess.h"
 #include "support/PluginDriver.h"
+#include "support/ShowParameters.h"
 #include "support/ShowProbe.h"
 
 namespace robustness {
@@ -122,6 +123,8 @@ class HostClocks : public CoreGLFixture, public ::testing::WithParamInterface<Ho
     headless::Framebuffer target(48, 36);
     target.bind();
     DrivenInstance show(driver, target);
+    // Sprites as many pixels wide as at 720 lines, so that this small picture shows them well.
+    EXPECT_EQ(show.set(show_parameters::kScaleToOutput, 0.0f), FF_SUCCESS);
     App& app = linked_ffgl2_show::appOf(show.id());
     ofFFGLWindow& window = linked_ffgl2_show::windowOf(show.id());
     std::vector<FrameRecord> records;
