@@ -75,12 +75,22 @@ bool isDevice(const std::string& word) {
   return !word.empty() && word[0] != '-' && !module;
 }
 
+// A check with no plugin named must not pass: in CI an unset path would pass the job. The other
+// commands show our own module when none is named.
+void checkNeedsAPlugin(const CommandLine& line) {
+  if (line.command != "check" || line.listChecks) return;
+  if (line.modules.empty()) throw UsageError("no plugin given: name the module to check");
+  for (const std::string& module : line.modules)
+    if (module.empty()) throw UsageError("no plugin given: a module path is empty");
+}
+
 }  // namespace
 
 const char* usageText() {
   return "usage: ffgl-host COMMAND [MODULE] [OPTIONS]\n"
-         "Loads an FFGL 1.5 or FFGL 2.1 plugin module (default: ffglSparkfall.so beside\n"
-         "ffgl-host) and speaks the version its info record names.\n"
+         "Loads an FFGL 1.5 or FFGL 2.1 plugin module (info, render and play default to\n"
+         "ffglSparkfall.so beside ffgl-host; check needs one) and speaks the version its\n"
+         "info record names.\n"
          "commands:\n"
          "  info    identity, capabilities and parameter table\n"
          "          --out FILE.png writes an FFGL 2 plugin's thumbnail; --json prints JSON\n"
@@ -97,8 +107,10 @@ const char* usageText() {
          "          --audio-in [DEVICE]: live input from a PulseAudio source (default: the\n"
          "          server's default source; a monitor, e.g. alsa_output.NAME.monitor, hears\n"
          "          what the machine plays), its spectrum fed to the plugin; not with --audio\n"
-         "  check   conformance checks, one line each; exit status 0 when nothing that breaks\n"
-         "          hosts failed, 1 when something did, 2 when the plugin cannot be checked\n"
+         "  check   conformance checks of MODULE... one line each, a summary a module; exit\n"
+         "          status 0 when nothing failed that counts (breaks hosts, breaks some\n"
+         "          hosts; robustness too with --strict), 1 when something did, 2 when the\n"
+         "          plugin cannot be checked; the highest of them for several modules\n"
          "          --timeout SECONDS (10) per check  --strict: robustness failures count\n"
          "          --only ID,...  --skip ID,...: checks or groups  --list: the checks\n"
          "          --report FILE.xml (JUnit) or FILE.json\n"
@@ -121,10 +133,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) {
     std::string argument = argv[i];
     if (argument.rfind("--", 0) != 0) {
-      if (!line.module.empty())
-        throw UsageError("more than one module given (\"" + line.module + "\" and \"" + argument +
-                         "\")");
-      line.module = argument;
+      if (!line.modules.empty() && line.command != "check")
+        throw UsageError("more than one module given (\"" + line.modules[0] + "\" and \"" +
+                         argument + "\")");
+      line.modules.push_back(argument);
       continue;
     }
     std::string value;
@@ -217,7 +229,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
   if (line.audioIn && !line.audio.empty())
     throw UsageError(
         "--audio and --audio-in both give the sound: take the track or the live input");
-  if (line.module.empty()) line.module = defaultModulePath();
+  checkNeedsAPlugin(line);
+  line.module =
+      line.modules.empty() || line.modules[0].empty() ? defaultModulePath() : line.modules[0];
   return line;
 }
 
