@@ -90,8 +90,8 @@ Step CheckSession::deinstantiate() {
   });
 }
 
-Step CheckSession::deinstantiateCheck() {
-  return check("deinstantiate", Severity::BreaksHosts, kDeinstantiated,
+Step CheckSession::deinstantiateCheck(Severity severity) {
+  return check("deinstantiate", severity, kDeinstantiated,
                [this] { return expectSuccess(module_->call(FF_DEINSTANTIATEGL, 0u, instance_)); });
 }
 
