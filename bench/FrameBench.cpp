@@ -27,6 +27,9 @@
 //   x_fewest_calls, x_engine_update  the plugin's frame over each of them.
 // EmptyFrame and CoreEmptyFrame: a clear of the framebuffer and glFinish, the floor of any frame.
 //
+// The plugins are driven by the host-side driver (tools/driver) with no watch on their calls, so
+// that a frame costs what the plugin costs.
+//
 // Run it as it is (llvmpipe, the software rasterizer; LP_NUM_THREADS sets its threads) and with
 // GALLIUM_NOOP=1, Mesa's no-op driver, which throws the drawing away and leaves the CPU cost of
 // the plugin and its GL calls.
@@ -40,6 +43,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/Instance.h"
+#include "driver/Session.h"
 #include "headless/HeadlessGL.h"
 #include "particles/PointVertex.h"
 #include "particles/UpdatePath.h"
@@ -54,9 +59,9 @@
 #include "scene/core/CameraMatrices.h"
 #include "scene/core/PointSpriteProgram.h"
 #include "scene/fixed/FixedRenderer.h"
+#include "support/InjectedClock.h"
 #include "support/LinkedFFGL2ShowAccess.h"
 #include "support/LinkedShowAccess.h"
-#include "support/PluginDriver.h"
 #include "support/ShowParameters.h"
 
 namespace {
@@ -95,19 +100,29 @@ float slotPointSize(const App& app, const Firework& slot) {
                                                             : app.particleSize);
 }
 
+// A plugin's instance at 1280 x 720, started and made on the injected clock; throws
+// std::runtime_error when the plugin refuses.
+driver::Instance& madeInstance(const driver::Session& session, driver::Instance& instance) {
+  if (!session.started()) throw std::runtime_error("the plugin does not start");
+  if (!instance.made()) throw std::runtime_error("FF_INSTANTIATEGL failed");
+  return instance;
+}
+
 // One show instance at 1280 x 720, driven through a plugin's entry on the injected clock, in its
 // own headless context and framebuffer.
 class Show {
  public:
-  Show(headless::Profile profile, PluginEntry entry, InjectedClock* sharedClock,
+  Show(headless::Profile profile, driver::Entry entry, InjectedClock* sharedClock,
        App& (*appOf)(FFInstanceID))
       : context_(profile),
         target_(kWidth, kHeight),
-        driver_(sharedClock ? std::make_unique<PluginDriver>(entry, *sharedClock)
-                            : std::make_unique<PluginDriver>(entry, kClockStart, kSeed)),
-        instance_(*driver_, target_),
-        app_(appOf(instance_.id())) {
-    if (instance_.set(show_parameters::kAutoShoot, 0.0f) != FF_SUCCESS)
+        ownClock_(sharedClock ? nullptr : std::make_unique<InjectedClock>(kClockStart, kSeed)),
+        clock_(sharedClock ? *sharedClock : *ownClock_),
+        plugin_(entry),
+        session_(plugin_),
+        instance_(plugin_, kWidth, kHeight),
+        app_(appOf(madeInstance(session_, instance_).id())) {
+    if (instance_.setFloat(show_parameters::kAutoShoot, 0.0f) != FF_SUCCESS)
       throw std::runtime_error("\"auto shoot\" cannot be switched off");
     // A few frames so that the frame time is a host's 1/60 s.
     for (int i = 0; i < 3; ++i) pluginFrame();
@@ -115,16 +130,20 @@ class Show {
   virtual ~Show() { context_.makeCurrent(); }
 
   App& app() { return app_; }
-  InjectedClock& clock() { return driver_->clock(); }
+  InjectedClock& clock() { return clock_; }
   std::string renderer() const { return context_.renderer(); }
   void makeCurrent() {
     context_.makeCurrent();
     target_.bind();
   }
 
-  // One host frame: 17 or 16 ms later, FF_PROCESSOPENGL and the host's flush, then glFinish.
+  // One host frame: 17 or 16 ms later in turn, about 60 a second, FF_PROCESSOPENGL and the flush
+  // of a host presenting it, then glFinish.
   void pluginFrame() {
-    instance_.frames(1);
+    clock_.advance(frames_++ % 2 == 0 ? 17u : 16u);
+    if (instance_.draw({target_.name()}) != FF_SUCCESS)
+      throw std::runtime_error("frame " + std::to_string(frames_) + " failed");
+    glFlush();
     glFinish();
   }
 
@@ -214,9 +233,13 @@ class Show {
 
   headless::GLContext context_;
   headless::Framebuffer target_;
-  std::unique_ptr<PluginDriver> driver_;
-  DrivenInstance instance_;
+  std::unique_ptr<InjectedClock> ownClock_;  // the clocks this show injected, if it did
+  InjectedClock& clock_;                     // its own, or the other show's
+  driver::Plugin plugin_;
+  driver::Session session_;
+  driver::Instance instance_;
   App& app_;
+  long frames_ = 0;  // frames this instance has been given
   std::vector<SlotSnapshot> snapshot_;
   float flashLevel_ = 0.0f;
 };

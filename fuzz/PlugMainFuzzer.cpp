@@ -10,6 +10,10 @@
 // instantiation at any size, frames at any pace, and for FFGL 2 any tempo, any buffer size for a
 // string and any size for a thumbnail.
 //
+// Every call goes through the host-side driver's plugin layer (tools/driver) over the linked-in
+// entry, with the run watching each call (driver::CallWatch); the frames of a frame run are the
+// driver's draws.
+//
 // Besides the sanitizers' own checks, a call that leaves the host's state changed aborts the run
 // (FFGL 1.5: matrix stacks, matrix mode, attribute stacks, client arrays, active texture unit or
 // viewport; FFGL 2: program, vertex array, buffers, active unit, texture, blending, program point
@@ -26,9 +30,11 @@
 #include <vector>
 
 #include "FuzzFormat.h"
+#include "driver/Answer.h"
+#include "driver/Instance.h"
+#include "driver/Plugin.h"
+#include "driver/Protocol.h"
 #include "headless/HeadlessGL.h"
-#include "hostffgl/Answer.h"
-#include "hostffgl/Protocol.h"
 #include "platform/ffgl/FFGL.h"
 #include "platform/ffgl/FFGLEntry.h"
 #include "platform/ffgl2/FFGL2.h"
@@ -39,11 +45,11 @@
 namespace {
 
 using namespace fuzzformat;
-using hostffgl::Protocol;
+using driver::Protocol;
 
 // The corpus's call ops name FFGL 2's codes below this span; a code added to the standard needs a
 // wider span, and the seeds written again.
-static_assert(kCodeSpanFFGL2 == hostffgl::kFirstFreeCode, "call ops span every FFGL 2 code");
+static_assert(kCodeSpanFFGL2 == driver::kFirstFreeCode, "call ops span every FFGL 2 code");
 
 constexpr size_t kMaxLive = 4;  // instances alive at once; more instantiations are skipped
 constexpr int kMaxSteps = 400;  // steps per input
@@ -169,30 +175,52 @@ struct HostState {
 };
 
 // The plugin an input talks to, and the host it has.
-struct Module {
-  FFMixed (*entry)(FFUInt32 functionCode, FFMixed inputValue, FFInstanceID instanceID);
+struct Subject {
+  driver::Entry entry;
   uint32_t codeSpan;  // call ops pick a code below it
   Protocol protocol;
   HostSide& side;
 };
 
-Module moduleFor(uint8_t choice) {
+Subject subjectFor(uint8_t choice) {
   if (choice % 2 == kFFGL21)
-    return Module{&ffgl2::plugMain, kCodeSpanFFGL2, Protocol::FFGL_2, host().core};
-  return Module{&ffgl::plugMain, kCodeSpan, Protocol::FFGL_1, host().compatibility};
+    return Subject{&ffgl2::plugMain, kCodeSpanFFGL2, Protocol::FFGL_2, host().core};
+  return Subject{&ffgl::plugMain, kCodeSpan, Protocol::FFGL_1, host().compatibility};
 }
 
-// One input's run: its instances, the memory of its records, its frame budget.
+class Run;
+
+// The watch on every call an input makes: the run's host side of it (Run::invoke). A class of its
+// own, so that the run has no virtual functions whose checks the sanitizer would make at each of
+// its many member calls.
+class RunWatch : public driver::CallWatch {
+ public:
+  explicit RunWatch(Run& run) : run_(run) {}
+  FFMixed call(const driver::Plugin& plugin, driver::Entry entry, FFUInt32 code, FFMixed input,
+               FFInstanceID instance) override;
+
+ private:
+  Run& run_;
+};
+
+// One input's run: its instances, the memory of its records, its frame budget. Every call the
+// input makes is watched; what the run sends on its own, the clean-up and the question of a
+// thumbnail's size, goes to the plugin unwatched.
 class Run {
  public:
-  Run(Reader& in, const Module& module) : in_(in), module_(module) {}
+  Run(Reader& in, const Subject& subject)
+      : in_(in),
+        subject_(subject),
+        watch_(*this),
+        watched_(subject.entry, &watch_),
+        unwatched_(subject.entry) {}
 
   void step() {
     const uint8_t op = in_.u8();
     if (op <= kLastCallOp) {
-      call(op % module_.codeSpan);
+      send(op % subject_.codeSpan);
     } else if (op < kClockOp) {
-      call(in_.u32());
+      send(in_.u32());
     } else if (op < kFramesOp) {
       clockNow += in_.u16();
     } else if (op < kSeedOp) {
@@ -210,26 +238,42 @@ class Run {
   // Destroys what the input left alive and forgets the prototype, so inputs do not depend on
   // each other.
   void finish() {
-    for (FFInstanceID instance : live_) plugMain(FF_DEINSTANTIATEGL, ffNumber(0), instance);
+    for (FFInstanceID instance : live_)
+      driver::InstanceHandle(unwatched_, instance).deinstantiate();
     live_.clear();
-    plugMain(FF_DEINITIALISE, ffNumber(0), nullptr);
+    unwatched_.deinitialise();
     restoreHost();
   }
 
- private:
-  FFMixed plugMain(FFUInt32 code, FFMixed input, FFInstanceID instance) {
-    return module_.entry(code, input, instance);
+  // The host's side of every call the input makes: the state read before and after, the answer
+  // read as a host reads it, the host's framebuffer bound again.
+  FFMixed invoke(driver::Entry entry, FFUInt32 code, FFMixed input, FFInstanceID instance) {
+    const HostState before = readHost();
+    const GLint drawBefore = framebufferBinding(GL_DRAW_FRAMEBUFFER_BINDING);
+    const GLint readBefore = framebufferBinding(GL_READ_FRAMEBUFFER_BINDING);
+    const bool coreProfile = subject_.protocol.drawsInCoreProfile();
+    const GLint named = coreProfile ? namedFramebuffer(code, input) : -1;
+    const FFMixed answer = entry(code, input, instance);
+    if (!(readHost() == before)) fail("the host's GL state came back changed", code);
+    if (coreProfile) checkFramebuffers(code, drawBefore, readBefore, named);
+    // A host presents each frame, which flushes; Mesa holds every frame's copies of the client
+    // arrays until then.
+    if (code == FF_PROCESSOPENGL) glFlush();
+    check(code, instance, answer);
+    restoreHost();
+    return answer;
   }
 
+ private:
   // Codes that read a record through their value, in the module's standard.
-  bool readsRecord(FFUInt32 code) const { return module_.protocol.readsRecord(code); }
+  bool readsRecord(FFUInt32 code) const { return subject_.protocol.readsRecord(code); }
 
   // Records that hold addresses, which raw bytes would make up.
   bool recordHoldsAddresses(FFUInt32 code) const {
-    return module_.protocol.recordHoldsAddresses(code);
+    return subject_.protocol.recordHoldsAddresses(code);
   }
 
-  size_t recordSize(FFUInt32 code) const { return module_.protocol.recordSize(code); }
+  size_t recordSize(FFUInt32 code) const { return subject_.protocol.recordSize(code); }
 
   // A block of exactly n bytes that lives until the end of the step, so that a read past its end
   // or a pointer kept past the call is caught.
@@ -343,13 +387,13 @@ class Run {
             texture->Handle = 0;
             break;
           case 1:
-            texture->Handle = module_.side.texture;
+            texture->Handle = subject_.side.texture;
             break;
           case 2:
             texture->Handle = in_.u32();
             break;
           default:
-            texture->Handle = module_.side.deletedTexture;
+            texture->Handle = subject_.side.deletedTexture;
         }
         array[i] = texture;
       }
@@ -365,7 +409,7 @@ class Run {
         record->HostFBO = 1000u + (fbo >> 2);
         break;
       default:
-        record->HostFBO = module_.side.framebuffer->name();
+        record->HostFBO = subject_.side.framebuffer->name();
     }
     return record;
   }
@@ -445,9 +489,9 @@ class Run {
 
   // The thumbnail's pixels as the first step, with no buffer, answers its size.
   uint64_t answeredThumbnailPixels() {
-    GetThumbnailStruct size{0, 0, nullptr};
-    plugMain(FF_GET_THUMBNAIL, ffPointer(&size), nullptr);
-    return static_cast<uint64_t>(size.width) * size.height;
+    FFUInt32 width = 0, height = 0;
+    unwatched_.thumbnailSize(width, height);
+    return static_cast<uint64_t>(width) * height;
   }
 
   FFMixed eventsRecord() {
@@ -535,7 +579,8 @@ class Run {
     }
   }
 
-  void call(FFUInt32 code) {
+  // A call op: a code sent with a handle and a value made for it from the input.
+  void send(FFUInt32 code) {
     FFInstanceID instance = handle();
     FFMixed input = value(code);
     if (code == FF_INSTANTIATEGL &&
@@ -546,7 +591,7 @@ class Run {
       ++framesMade_;
       clockNow += 17;
     }
-    invoke(code, input, instance);
+    watched_.call(code, input, instance);
     blocks_.clear();
   }
 
@@ -555,16 +600,16 @@ class Run {
     FFInstanceID instance = handle();
     const uint8_t s = in_.u8();
     const uint32_t step = s < kStepCount ? s : kJumps[(s - kStepCount) % 5];
+    const driver::InstanceHandle frameTaker(watched_, instance);
     for (int i = 0; i < count && framesMade_ < frameLimit_; ++i, ++framesMade_) {
       clockNow += step;
-      ProcessOpenGLStruct record{0, nullptr, module_.side.framebuffer->name()};
-      invoke(FF_PROCESSOPENGL, ffPointer(&record), instance);
+      frameTaker.draw({subject_.side.framebuffer->name()});
     }
   }
 
   HostState readHost() const {
-    return module_.protocol.drawsInCoreProfile() ? HostState::readCore()
-                                                 : HostState::readCompatibility();
+    return subject_.protocol.drawsInCoreProfile() ? HostState::readCore()
+                                                  : HostState::readCompatibility();
   }
 
   static GLint framebufferBinding(GLenum which) {
@@ -581,35 +626,21 @@ class Run {
     return name == 0 || glIsFramebuffer(name) ? static_cast<GLint>(name) : -1;
   }
 
-  void invoke(FFUInt32 code, FFMixed input, FFInstanceID instance) {
-    const HostState before = readHost();
-    const GLint drawBefore = framebufferBinding(GL_DRAW_FRAMEBUFFER_BINDING);
-    const GLint readBefore = framebufferBinding(GL_READ_FRAMEBUFFER_BINDING);
-    const bool coreProfile = module_.protocol.drawsInCoreProfile();
-    const GLint named = coreProfile ? namedFramebuffer(code, input) : -1;
-    const FFMixed answer = plugMain(code, input, instance);
-    if (!(readHost() == before)) fail("the host's GL state came back changed", code);
-    if (coreProfile) {
-      // The host's framebuffer stays bound, or a frame binds the one the host named.
-      const GLint draw = framebufferBinding(GL_DRAW_FRAMEBUFFER_BINDING);
-      const GLint read = framebufferBinding(GL_READ_FRAMEBUFFER_BINDING);
-      const bool unchanged = draw == drawBefore && read == readBefore;
-      if (!unchanged && !(draw == named && read == named))
-        fail("the framebuffer bound is neither the host's nor the one it named", code);
-      // An FFGL 2 plugin restores the core profile's state by hand; an error it raised on the
-      // way would be the host's to find.
-      if (glGetError() != GL_NO_ERROR) fail("a GL error was left raised", code);
-    }
-    // A host presents each frame, which flushes; Mesa holds every frame's copies of the client
-    // arrays until then.
-    if (code == FF_PROCESSOPENGL) glFlush();
-    check(code, instance, answer);
-    restoreHost();
+  // In the core profile the host's framebuffer stays bound, or a frame binds the one the host
+  // named; and an FFGL 2 plugin restores the core profile's state by hand, so an error it raised
+  // on the way would be the host's to find.
+  static void checkFramebuffers(FFUInt32 code, GLint drawBefore, GLint readBefore, GLint named) {
+    const GLint draw = framebufferBinding(GL_DRAW_FRAMEBUFFER_BINDING);
+    const GLint read = framebufferBinding(GL_READ_FRAMEBUFFER_BINDING);
+    const bool unchanged = draw == drawBefore && read == readBefore;
+    if (!unchanged && !(draw == named && read == named))
+      fail("the framebuffer bound is neither the host's nor the one it named", code);
+    if (glGetError() != GL_NO_ERROR) fail("a GL error was left raised", code);
   }
 
   // A text the plugin answered, read as a host reads it: to its terminator.
   static void readText(FFMixed answer) {
-    const void* text = hostffgl::addressIn(answer);
+    const void* text = driver::addressIn(answer);
     if (!text) return;
     volatile size_t length = std::strlen(static_cast<const char*>(text));
     (void)length;
@@ -618,7 +649,7 @@ class Run {
   // What a host would do with the answer: read the records and texts it points at, keep track
   // of the instances.
   void check(FFUInt32 code, FFInstanceID instance, FFMixed answer) {
-    const void* address = hostffgl::addressIn(answer);
+    const void* address = driver::addressIn(answer);
     volatile unsigned char sink = 0;
     switch (code) {
       case FF_GETINFO:
@@ -639,7 +670,7 @@ class Run {
         break;
       case FF_GETPARAMETERNAME:
         // An FFGL 1.5 name fills a field of 16 characters; an FFGL 2 name is terminated.
-        if (module_.protocol.terminatedNames()) {
+        if (subject_.protocol.terminatedNames()) {
           readText(answer);
         } else if (address) {
           char name[FF_PARAM_NAME_LENGTH];
@@ -653,10 +684,10 @@ class Run {
       case FF_GET_PLUGIN_SHORT_NAME:
       case FF_GET_PARAMETER_ELEMENT_NAME:
       case FF_GET_FILE_PARAMETER_EXTENSION:
-        if (module_.protocol.has(code)) readText(answer);
+        if (subject_.protocol.has(code)) readText(answer);
         break;
       case FF_INSTANTIATEGL:
-        if (FFInstanceID made = hostffgl::instanceIn(answer)) {
+        if (FFInstanceID made = driver::instanceIn(answer)) {
           if (std::find(live_.begin(), live_.end(), made) != live_.end())
             fail("instantiation answered a live instance's handle", code);
           live_.push_back(made);
@@ -684,13 +715,16 @@ class Run {
   }
 
   void restoreHost() const {
-    module_.side.framebuffer->bind();
+    subject_.side.framebuffer->bind();
     while (glGetError() != GL_NO_ERROR) {
     }
   }
 
   Reader& in_;
-  const Module module_;
+  const Subject subject_;
+  RunWatch watch_;
+  const driver::Plugin watched_;
+  const driver::Plugin unwatched_;
   std::vector<FFInstanceID> live_;
   std::vector<FFInstanceID> destroyed_;
   std::vector<std::unique_ptr<unsigned char[]>> blocks_;
@@ -699,6 +733,11 @@ class Run {
   int instantiationLimit_ = kShortRunInstantiations;  // and instances it may make
   int instantiationsMade_ = 0;
 };
+
+FFMixed RunWatch::call(const driver::Plugin&, driver::Entry entry, FFUInt32 code, FFMixed input,
+                       FFInstanceID instance) {
+  return run_.invoke(entry, code, input, instance);
+}
 
 }  // namespace
 
@@ -711,14 +750,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Reader in(data, size);
-  const Module module = moduleFor(in.u8());
+  const Subject subject = subjectFor(in.u8());
   // Another process fuzzes that plugin: the input is no part of this one's corpus.
-  if (!(module.protocol == Protocol::FFGL_2 ? accepted().ffgl2 : accepted().ffgl15)) return -1;
-  module.side.context->makeCurrent();
+  if (!(subject.protocol == Protocol::FFGL_2 ? accepted().ffgl2 : accepted().ffgl15)) return -1;
+  subject.side.context->makeCurrent();
   clockNow = 1000;
   tickNow = 1;
   runtime::randomSeed(1);
-  Run run(in, module);
+  Run run(in, subject);
   for (int steps = 0; steps < kMaxSteps && !in.done(); ++steps) run.step();
   run.finish();
   return 0;

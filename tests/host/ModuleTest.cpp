@@ -175,7 +175,7 @@ class HostInstance {
   uint64_t get(FFUInt32 index) { return callWide(FF_GETPARAMETER, ffNumber(index)); }
   std::string display(FFUInt32 index) {
     const void* text =
-        hostffgl::addressIn(driver_.call(FF_GETPARAMETERDISPLAY, ffNumber(index), id_));
+        driver::addressIn(driver_.call(FF_GETPARAMETERDISPLAY, ffNumber(index), id_));
     return text ? static_cast<const char*>(text) : "<none>";
   }
   uint64_t frame(GLuint hostFbo) {

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "hostffgl/Answer.h"
+#include "driver/Answer.h"
 
 namespace wide_answer {
 
 constexpr uint64_t kFail = FF_FAIL;  // FF_FAIL, nothing above its 32 bits
 
-inline uint64_t wide(FFMixed answer) { return hostffgl::wholeBits(answer); }
+inline uint64_t wide(FFMixed answer) { return driver::wholeBits(answer); }
 
 }  // namespace wide_answer

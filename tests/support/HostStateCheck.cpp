@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/CodeTable.h"
 #include "glstate/Snapshot.h"
-#include "hostffgl/FunctionCodes.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ void HostStateCheck::compare() const {
   for (const std::string& line : glstate::changes(*before_, after))
     if (!leftOut(line)) found.push_back(line);
   if (found.empty()) return;
-  const hostffgl::FunctionCode* code = hostffgl::findCode(functionCode_);
+  const driver::FunctionCode* code = driver::findCode(functionCode_);
   ADD_FAILURE() << (code ? code->name : "function code") << " (" << functionCode_ << ")"
                 << " gave the host its GL state back changed: " << found.front()
                 << (found.size() > 1 ? " (and " + std::to_string(found.size() - 1) + " more)" : "");

@@ -1,14 +1,12 @@
 #include "support/PluginDriver.h"
 
-#include <dlfcn.h>
 #include <epoxy/gl.h>
 
 #include <cstring>
 #include <stdexcept>
 
+#include "driver/Answer.h"
 #include "headless/HeadlessGL.h"
-#include "hostffgl/Answer.h"
-#include "hostffgl/Protocol.h"
 #include "support/HostStateCheck.h"
 
 namespace {
@@ -16,18 +14,20 @@ namespace {
 // An FFGL 2 plugin's names are whole and terminated; this many characters are read at most.
 constexpr size_t kLongestName = 1024;
 
-std::shared_ptr<void> loadModule(const std::string& path) {
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) throw std::runtime_error("cannot load " + path + ": " + dlerror());
-  return std::shared_ptr<void>(handle, [](void* module) { dlclose(module); });
-}
+// Every call of the driver's goes through here, so the host's state is checked around each of
+// them.
+class StateCheckedCalls : public driver::CallWatch {
+ public:
+  FFMixed call(const driver::Plugin& plugin, driver::Entry entry, FFUInt32 code, FFMixed input,
+               FFInstanceID instance) override {
+    const HostStateCheck check(plugin.apiMajorVersion(), code, input);
+    const FFMixed answer = entry(code, input, instance);
+    check.compare();
+    return answer;
+  }
+};
 
-PluginEntry findEntry(void* module, const std::string& path) {
-  dlerror();
-  void* entry = dlsym(module, "plugMain");
-  if (!entry) throw std::runtime_error(path + " exports no plugMain");
-  return reinterpret_cast<PluginEntry>(entry);
-}
+StateCheckedCalls stateCheckedCalls;
 
 // A text copied without a terminator into a zeroed buffer, whose last byte stays zero.
 template <typename Copy>
@@ -49,55 +49,52 @@ void FF_CALL recordLine(const char* text) { recordedLines().emplace_back(text ? 
 }  // namespace
 
 PluginDriver::PluginDriver(PluginEntry entry, uint32_t startMilliseconds, uint32_t tickCount)
-    : entry_(entry),
+    : plugin_(std::make_unique<driver::Plugin>(entry, &stateCheckedCalls)),
       ownClock_(std::make_unique<InjectedClock>(startMilliseconds, tickCount)),
       clock_(ownClock_.get()) {
   start();
 }
 
-PluginDriver::PluginDriver(const std::string& modulePath) : module_(loadModule(modulePath)) {
-  entry_ = findEntry(module_.get(), modulePath);
+PluginDriver::PluginDriver(const std::string& modulePath) {
+  auto module = std::make_unique<driver::Module>(modulePath, &stateCheckedCalls);
+  module_ = module.get();
+  plugin_ = std::move(module);
   start();
 }
 
 PluginDriver::PluginDriver(PluginEntry entry, InjectedClock& sharedClock)
-    : entry_(entry), clock_(&sharedClock) {
+    : plugin_(std::make_unique<driver::Plugin>(entry, &stateCheckedCalls)), clock_(&sharedClock) {
   start();
 }
 
-PluginDriver::~PluginDriver() { call(FF_DEINITIALISE); }
+PluginDriver::~PluginDriver() = default;
 
 void PluginDriver::start() {
-  const auto* info = static_cast<const PluginInfoStruct*>(hostffgl::addressIn(call(FF_GETINFO)));
-  if (!info) throw std::runtime_error("the plugin gives no info record");
-  apiMajorVersion_ = info->APIMajorVersion;
   // FFGL 2.x initialises with its own code, so that 1.x hosts cannot start a 2.x plugin by
   // mistake.
-  if (call(hostffgl::Protocol::ofApi(apiMajorVersion_).initialiseCode()).UIntValue != FF_SUCCESS)
+  session_ = std::make_unique<driver::Session>(*plugin_);
+  if (session_->start() == driver::Session::Start::NoInfo)
+    throw std::runtime_error("the plugin gives no info record");
+  if (session_->handshake().UIntValue != FF_SUCCESS)
     throw std::runtime_error("the plugin refuses to initialise");
+  apiMajorVersion_ = session_->info()->APIMajorVersion;
   readParameterNames();
 }
 
 void PluginDriver::readParameterNames() {
-  const FFUInt32 count = call(FF_GETNUMPARAMETERS).UIntValue;
+  const FFUInt32 count = plugin_->parameterCount().UIntValue;
   if (count == FF_FAIL) throw std::runtime_error("the plugin gives no parameter count");
   // An FFGL 1.x name fills its 16-character field and needs no terminator.
-  const size_t longest = hostffgl::Protocol::ofApi(apiMajorVersion_).terminatedNames()
-                             ? kLongestName
-                             : FF_PARAM_NAME_LENGTH;
+  const size_t longest =
+      session_->protocol().terminatedNames() ? kLongestName : FF_PARAM_NAME_LENGTH;
   for (FFUInt32 index = 0; index < count; ++index) {
-    const auto* name =
-        static_cast<const char*>(hostffgl::addressIn(call(FF_GETPARAMETERNAME, ffNumber(index))));
+    const char* name = plugin_->parameterName(index);
     parameterNames_.emplace_back(name ? name : "", name ? strnlen(name, longest) : 0);
   }
 }
 
-// Every call of the driver's comes here, so the host's state is checked around each of them.
 FFMixed PluginDriver::call(FFUInt32 functionCode, FFMixed inputValue, FFInstanceID instance) const {
-  const HostStateCheck check(apiMajorVersion_, functionCode, inputValue);
-  const FFMixed answer = entry_(functionCode, inputValue, instance);
-  check.compare();
-  return answer;
+  return plugin_->call(functionCode, inputValue, instance);
 }
 
 InjectedClock& PluginDriver::clock() {
@@ -106,12 +103,11 @@ InjectedClock& PluginDriver::clock() {
 }
 
 FFInstanceID PluginDriver::instantiate(FFUInt32 width, FFUInt32 height) const {
-  FFGLViewportStruct viewport{0, 0, width, height};
-  return hostffgl::instanceIn(call(FF_INSTANTIATEGL, ffPointer(&viewport)));
+  return driver::instanceIn(plugin_->instantiate(width, height));
 }
 
 FFUInt32 PluginDriver::deinstantiate(FFInstanceID instance) const {
-  return call(FF_DEINSTANTIATEGL, ffNumber(0), instance).UIntValue;
+  return handle(instance).deinstantiate();
 }
 
 FFUInt32 PluginDriver::parameterIndex(const std::string& name) const {
@@ -121,8 +117,7 @@ FFUInt32 PluginDriver::parameterIndex(const std::string& name) const {
 }
 
 FFUInt32 PluginDriver::setParameter(FFInstanceID instance, FFUInt32 index, float value) const {
-  SetParameterStruct record{index, ffNumber(ffFloatToBits(value))};
-  return call(FF_SETPARAMETER, ffPointer(&record), instance).UIntValue;
+  return handle(instance).setFloat(index, value);
 }
 
 FFUInt32 PluginDriver::setParameter(FFInstanceID instance, const std::string& name,
@@ -131,7 +126,7 @@ FFUInt32 PluginDriver::setParameter(FFInstanceID instance, const std::string& na
 }
 
 float PluginDriver::getParameter(FFInstanceID instance, FFUInt32 index) const {
-  return ffBitsToFloat(call(FF_GETPARAMETER, ffNumber(index), instance).UIntValue);
+  return ffBitsToFloat(handle(instance).parameter(index).UIntValue);
 }
 
 float PluginDriver::getParameter(FFInstanceID instance, const std::string& name) const {
@@ -144,8 +139,7 @@ const char* PluginDriver::parameterDisplay(FFInstanceID instance, FFUInt32 index
 }
 
 FFUInt32 PluginDriver::processFrame(FFInstanceID instance, headless::Framebuffer& target) const {
-  ProcessOpenGLStruct frame{0, nullptr, target.name()};
-  const FFUInt32 result = call(FF_PROCESSOPENGL, ffPointer(&frame), instance).UIntValue;
+  const FFUInt32 result = handle(instance).draw({target.name()});
   // A host presents every frame, which flushes GL. Without flushes Mesa keeps the copies it makes
   // of every draw's client arrays, up to gigabytes, and may never draw the frames at all.
   glFlush();
@@ -154,31 +148,27 @@ FFUInt32 PluginDriver::processFrame(FFInstanceID instance, headless::Framebuffer
 
 FFUInt32 PluginDriver::setBeatInfo(FFInstanceID instance, float beatsPerMinute,
                                    float barPhase) const {
-  SetBeatinfoStruct beat{beatsPerMinute, barPhase};
-  return call(FF_SET_BEATINFO, ffPointer(&beat), instance).UIntValue;
+  return handle(instance).setBeat({beatsPerMinute, barPhase});
 }
 
 FFUInt32 PluginDriver::resize(FFInstanceID instance, FFUInt32 width, FFUInt32 height) const {
-  FFGLViewportStruct viewport{0, 0, width, height};
-  return call(FF_RESIZE, ffPointer(&viewport), instance).UIntValue;
+  return handle(instance).resize(width, height);
 }
 
 FFUInt32 PluginDriver::parameterRange(FFUInt32 index, RangeStruct& range) const {
-  GetRangeStruct request{index, range};
-  const FFUInt32 result = call(FF_GET_RANGE, ffPointer(&request)).UIntValue;
-  if (result == FF_SUCCESS) range = request.range;
+  RangeStruct answered = range;
+  const FFUInt32 result = plugin_->range(index, answered);
+  if (result == FF_SUCCESS) range = answered;
   return result;
 }
 
 FFUInt32 PluginDriver::copyParameterGroup(FFUInt32 index, char* buffer, FFUInt32 maxToWrite) const {
-  GetStringStruct request{index, {buffer, maxToWrite}};
-  return call(FF_GET_PARAM_GROUP, ffPointer(&request)).UIntValue;
+  return plugin_->copyGroup(index, buffer, maxToWrite);
 }
 
 FFUInt32 PluginDriver::copyParameterDisplayName(FFInstanceID instance, FFUInt32 index, char* buffer,
                                                 FFUInt32 maxToWrite) const {
-  GetStringStruct request{index, {buffer, maxToWrite}};
-  return call(FF_GET_PARAM_DISPLAY_NAME, ffPointer(&request), instance).UIntValue;
+  return handle(instance).copyDisplayName(index, buffer, maxToWrite);
 }
 
 std::string PluginDriver::parameterGroup(FFUInt32 index) const {
@@ -197,23 +187,18 @@ std::string PluginDriver::parameterDisplayName(FFInstanceID instance, FFUInt32 i
 
 PluginDriver::Thumbnail PluginDriver::thumbnail() const {
   Thumbnail answer;
-  GetThumbnailStruct request{0, 0, nullptr};
-  answer.sizeResult = call(FF_GET_THUMBNAIL, ffPointer(&request)).UIntValue;
-  answer.width = request.width;
-  answer.height = request.height;
+  answer.sizeResult = plugin_->thumbnailSize(answer.width, answer.height);
   if (answer.sizeResult != FF_SUCCESS) return answer;
-  answer.pixels.assign(static_cast<size_t>(request.width) * request.height, 0u);
-  request.rgbaPixelBuffer = answer.pixels.data();
-  answer.pixelsResult = call(FF_GET_THUMBNAIL, ffPointer(&request)).UIntValue;
+  answer.pixelsResult = plugin_->thumbnailPixels(answer.width, answer.height, answer.pixels);
   return answer;
 }
 
 bool PluginDriver::recordLog() const {
   if (!module_) return false;
-  dlerror();
-  auto setLogCallback =
-      reinterpret_cast<void(FF_CALL*)(PFNLog)>(dlsym(module_.get(), "SetLogCallback"));
-  if (!setLogCallback) return false;
+  void* symbol = module_->symbol("SetLogCallback");
+  if (!symbol) return false;
+  void(FF_CALL * setLogCallback)(PFNLog) = nullptr;
+  std::memcpy(&setLogCallback, &symbol, sizeof setLogCallback);
   setLogCallback(&recordLine);
   return true;
 }

@@ -2,7 +2,9 @@
 // initialisation its FFGL version asks for, parameters by index and by name, instances at a
 // viewport, and frames drawn into a headless framebuffer standing as the host's; for an FFGL 2
 // plugin also what only a 2.x host sends or asks: the tempo, ranges, groups, display names, the
-// thumbnail, output sizes and the host's log.
+// thumbnail, output sizes and the host's log. The calls are the host-side driver's
+// (tools/driver); what the tests add is the check of the host's GL state around each of them, and
+// the clocks of a linked plugin.
 //
 // The plugin is either a module the driver loads with dlopen (it then runs on the system clocks),
 // or linked into the test program and called through plugMain, ffgl::plugMain or ffgl2::plugMain,
@@ -19,6 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "driver/Instance.h"
+#include "driver/Module.h"
+#include "driver/Session.h"
 #include "platform/ffgl2/FFGL2.h"
 #include "support/InjectedClock.h"
 
@@ -27,7 +32,7 @@ class Framebuffer;
 }
 
 // A plugin's entry: plugMain of a module or of a linked plugin, or ffgl::plugMain.
-using PluginEntry = FFMixed (*)(FFUInt32 functionCode, FFMixed inputValue, FFInstanceID instanceID);
+using PluginEntry = driver::Entry;
 
 class PluginDriver {
  public:
@@ -66,6 +71,9 @@ class PluginDriver {
   // The index of the parameter of that name; std::invalid_argument when there is none.
   FFUInt32 parameterIndex(const std::string& name) const;
 
+  // The driver's plugin behind the entry, whose calls are checked as call's are.
+  const driver::Plugin& plugin() const { return *plugin_; }
+
   // FF_SETPARAMETER with a float's bits: 0..1 for an FFGL 1.x plugin's floats, the parameter's
   // own units for an FFGL 2.x plugin's; 0 or 1 for switches. The call's result.
   FFUInt32 setParameter(FFInstanceID instance, FFUInt32 index, float value) const;
@@ -98,7 +106,7 @@ class PluginDriver {
   // but for its last byte; std::runtime_error when the call fails.
   std::string parameterGroup(FFUInt32 index) const;
   std::string parameterDisplayName(FFInstanceID instance, FFUInt32 index) const;
-  static constexpr FFUInt32 kTextBuffer = 256;
+  static constexpr FFUInt32 kTextBuffer = driver::kCopiedTextBytes;
 
   // FF_GET_THUMBNAIL in the two steps a host takes: the size with no buffer, then the pixels
   // into a buffer of that size.
@@ -120,11 +128,15 @@ class PluginDriver {
  private:
   void start();
   void readParameterNames();
+  driver::InstanceHandle handle(FFInstanceID instance) const { return {*plugin_, instance}; }
 
-  PluginEntry entry_ = nullptr;
-  std::shared_ptr<void> module_;             // the dlopen handle of a loaded module
+  // Declared in the order of the driver's start, so that they go in the reverse order: the
+  // session ends (FF_DEINITIALISE) on the clocks it ran on, then the clocks go, then the module.
+  std::unique_ptr<driver::Plugin> plugin_;   // a loaded module, or the linked entry
+  const driver::Module* module_ = nullptr;   // plugin_ when it is a loaded module
   std::unique_ptr<InjectedClock> ownClock_;  // the clocks this driver injected, if it did
   InjectedClock* clock_ = nullptr;  // a linked plugin's clocks: its own or another driver's
+  std::unique_ptr<driver::Session> session_;
   FFUInt32 apiMajorVersion_ = 0;
   std::vector<std::string> parameterNames_;
 };

@@ -4,28 +4,40 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
+#include <cstring>
+#include <iterator>
+#include <optional>
 
 #include "shared/Errors.h"
 
 namespace ffglhost {
 namespace {
 
-// Which options each command takes.
-const std::set<std::string>& optionsOf(const std::string& command) {
-  static const std::set<std::string> info = {"--out", "--json"};
-  static const std::set<std::string> render = {"--size",     "--seconds", "--fps",   "--set",
-                                               "--at",       "--out",     "--alpha", "--bpm",
-                                               "--realtime", "--audio"};
-  static const std::set<std::string> play = {"--size",       "--set", "--at",    "--frames",
-                                             "--screenshot", "--bpm", "--audio", "--audio-in"};
-  static const std::set<std::string> check = {"--timeout", "--strict", "--list",
-                                              "--only",    "--skip",   "--report"};
-  if (command == "render") return render;
-  if (command == "play") return play;
-  if (command == "check") return check;
-  return info;
-}
+// The commands, a bit each, so that an option can say which of them take it.
+enum CommandBit : unsigned { kInfo = 1u, kRender = 2u, kPlay = 4u, kCheck = 8u };
+
+// How an option takes its value.
+enum class Takes {
+  Nothing,     // a switch: --alpha (--alpha=yes is refused)
+  Value,       // --fps 30 or --fps=30
+  MaybeValue,  // --audio-in, --audio-in=DEVICE, or --audio-in DEVICE when the next word is no
+               // option and no module (isDevice)
+};
+
+// What an option does with its value (`name` is the option's, for messages); "" for a switch, or
+// for a value that may be left out and was.
+using Apply = void (*)(CommandLine& line, const std::string& name, const std::string& value);
+
+// One option of the command line: its name, the commands that take it, how it takes its value
+// (shown as `shown` in the usage text), and what it does with it. An option that two commands
+// take in two ways (--out) has a row for each.
+struct Option {
+  const char* name;
+  unsigned commands;  // CommandBits
+  Takes takes;
+  const char* shown;  // the value in the usage text, "WxH"; "" for a switch
+  Apply apply;
+};
 
 double parseNumber(const std::string& option, const std::string& text, double low, double high) {
   char* end = nullptr;
@@ -57,6 +69,16 @@ void parseSize(const std::string& text, int& width, int& height) {
   height = static_cast<int>(high);
 }
 
+TimedAssignment parseAt(const std::string& name, const std::string& value) {
+  const size_t colon = value.find(':');
+  if (colon == std::string::npos || colon + 1 >= value.size())
+    throw UsageError(name + " takes SECONDS:NAME[=VALUE], e.g. 2.5:shoot, not \"" + value + "\"");
+  TimedAssignment at;
+  at.time = parseNumber(name + " time", value.substr(0, colon), 0.0, 86400);
+  at.assignment = value.substr(colon + 1);
+  return at;
+}
+
 // "a,b" and repeated options both give lists.
 void appendList(const std::string& text, std::vector<std::string>& list) {
   size_t start = 0;
@@ -67,12 +89,224 @@ void appendList(const std::string& text, std::vector<std::string>& list) {
   }
 }
 
+// A value that names something (a file, a folder), which may not be empty.
+const std::string& named(const std::string& name, const std::string& value, const char* what) {
+  if (value.empty()) throw UsageError(name + " needs " + what);
+  return value;
+}
+
+const std::string& reportFile(const std::string& name, const std::string& value) {
+  const size_t dot = value.rfind('.');
+  const std::string extension = dot == std::string::npos ? "" : value.substr(dot);
+  if (extension != ".xml" && extension != ".json")
+    throw UsageError(name + " takes FILE.xml (JUnit XML) or FILE.json, not \"" + value + "\"");
+  return value;
+}
+
 // Whether the word after --audio-in is its DEVICE. PulseAudio's source names hold no slash and
 // start with no dash; a module is a path, or a file ending in .so.
 bool isDevice(const std::string& word) {
   const bool module = word.find('/') != std::string::npos ||
                       (word.size() > 3 && word.compare(word.size() - 3, 3, ".so") == 0);
   return !word.empty() && word[0] != '-' && !module;
+}
+
+// The table's apply functions take the option's name and its value as texts.
+using Text = const std::string&;
+
+const Option kOptions[] = {
+    {"--size", kRender | kPlay, Takes::Value, "WxH",
+     [](CommandLine& l, Text, Text v) { parseSize(v, l.width, l.height); }},
+    {"--seconds", kRender, Takes::Value, "S",
+     [](CommandLine& l, Text n, Text v) { l.seconds = parseNumber(n, v, 0.001, 86400); }},
+    {"--fps", kRender, Takes::Value, "F",
+     [](CommandLine& l, Text n, Text v) { l.fps = parseNumber(n, v, 0.1, 1000); }},
+    {"--set", kRender | kPlay, Takes::Value, "NAME=VALUE",
+     [](CommandLine& l, Text, Text v) { l.sets.push_back(v); }},
+    {"--at", kRender | kPlay, Takes::Value, "SECONDS:NAME[=VALUE]",
+     [](CommandLine& l, Text n, Text v) { l.ats.push_back(parseAt(n, v)); }},
+    {"--out", kInfo, Takes::Value, "FILE.png",
+     [](CommandLine& l, Text n, Text v) { l.thumbnailOut = named(n, v, "a file name"); }},
+    {"--out", kRender, Takes::Value, "DIR",
+     [](CommandLine& l, Text n, Text v) { l.outDir = named(n, v, "a folder"); }},
+    {"--json", kInfo, Takes::Nothing, "", [](CommandLine& l, Text, Text) { l.json = true; }},
+    {"--alpha", kRender, Takes::Nothing, "",
+     [](CommandLine& l, Text, Text) { l.keepAlpha = true; }},
+    {"--realtime", kRender, Takes::Nothing, "",
+     [](CommandLine& l, Text, Text) { l.realtime = true; }},
+    {"--frames", kPlay, Takes::Value, "N",
+     [](CommandLine& l, Text n, Text v) {
+       l.frames = static_cast<long>(parseNumber(n, v, 1, 1e9));
+     }},
+    {"--screenshot", kPlay, Takes::Value, "FILE",
+     [](CommandLine& l, Text n, Text v) { l.screenshot = named(n, v, "a file name"); }},
+    {"--bpm", kRender | kPlay, Takes::Value, "BPM",
+     [](CommandLine& l, Text n, Text v) { l.bpm = parseNumber(n, v, 1, 999); }},
+    {"--audio", kRender | kPlay, Takes::Value, "FILE",
+     [](CommandLine& l, Text n, Text v) { l.audio = named(n, v, "a sound file"); }},
+    {"--audio-in", kPlay, Takes::MaybeValue, "[DEVICE]",
+     [](CommandLine& l, Text, Text v) {
+       l.audioIn = true;
+       l.audioInDevice = v;
+     }},
+    {"--timeout", kCheck, Takes::Value, "SECONDS",
+     [](CommandLine& l, Text n, Text v) { l.timeout = parseNumber(n, v, 0.1, 3600); }},
+    {"--strict", kCheck, Takes::Nothing, "", [](CommandLine& l, Text, Text) { l.strict = true; }},
+    {"--only", kCheck, Takes::Value, "ID,...",
+     [](CommandLine& l, Text, Text v) { appendList(v, l.only); }},
+    {"--skip", kCheck, Takes::Value, "ID,...",
+     [](CommandLine& l, Text, Text v) { appendList(v, l.skip); }},
+    {"--list", kCheck, Takes::Nothing, "", [](CommandLine& l, Text, Text) { l.listChecks = true; }},
+    {"--report", kCheck, Takes::Value, "FILE.xml",
+     [](CommandLine& l, Text n, Text v) { l.report = reportFile(n, v); }},
+};
+
+// One command: its name, its bit, and its usage: what it does, with its options named in braces
+// ("{--fps}"), which the usage text writes as the option with its value ("--fps F"). A line break
+// starts a line of the text at the commands' indent.
+struct Command {
+  const char* name;
+  CommandBit bit;
+  const char* usage;
+};
+
+const Command kCommands[] = {
+    {"info", kInfo,
+     "identity, capabilities and parameter table\n"
+     "{--out} writes an FFGL 2 plugin's thumbnail; {--json} prints JSON"},
+    {"render", kRender,
+     "headless frames into an off-screen framebuffer: as fast as it can at\n"
+     "steps of 1/fps of host time for a plugin that takes host time, paced in\n"
+     "real time for one that keeps its own clock (and with {--realtime})\n"
+     "{--size} (1280x720) {--seconds} (10) {--fps} (60)\n"
+     "{--set}  {--at}  {--out}  {--alpha}\n"
+     "{--bpm}: an FFGL 2 plugin gets that tempo before each frame\n"
+     "{--audio} (Linux only): its spectrum fed to the FFT buffer; in the video"},
+    {"play", kPlay,
+     "a window with the plugin live and a control panel (Linux only)\n"
+     "{--size} (1280x720) {--set} {--at}\n"
+     "{--frames} {--screenshot} {--bpm} {--audio} (also heard)\n"
+     "{--audio-in}: live input from a PulseAudio source (default: the\n"
+     "server's default source; a monitor, e.g. alsa_output.NAME.monitor, hears\n"
+     "what the machine plays), its spectrum fed to the plugin; not with --audio"},
+    {"check", kCheck,
+     "conformance checks of MODULE... one line each, a summary a module; exit\n"
+     "status 0 when nothing failed that counts (breaks hosts, breaks some\n"
+     "hosts; robustness too with --strict), 1 when something did, 2 when the\n"
+     "plugin cannot be checked; the highest of them for several modules\n"
+     "{--timeout} (10) per check  {--strict}: robustness failures count\n"
+     "{--only}  {--skip}: checks or groups  {--list}: the checks\n"
+     "{--report} (JUnit) or FILE.json"},
+};
+
+const char kUsageHead[] =
+    "usage: ffgl-host COMMAND [MODULE] [OPTIONS]\n"
+    "Loads an FFGL 1.5 or FFGL 2.1 plugin module (info, render and play default to\n"
+    "ffglSparkfall.so beside ffgl-host; check needs one) and speaks the version its\n"
+    "info record names.\n"
+    "commands:\n";
+const char kUsageTail[] =
+    "values: floats 0..1 for FFGL 1.5, in the parameter's range (info shows it) for FFGL 2;\n"
+    "switches on/off, events press (or 1/0), FFGL 2 options an element's name (or its\n"
+    "value), texts as they are\n";
+constexpr size_t kUsageIndent = 10;  // where a command's usage starts on each line
+
+// The option of that name that the command takes; null when it takes none of that name.
+const Option* optionOf(const std::string& name, unsigned command) {
+  for (const Option& option : kOptions)
+    if (name == option.name && (option.commands & command)) return &option;
+  return nullptr;
+}
+
+bool isOption(const std::string& name) {
+  return std::any_of(std::begin(kOptions), std::end(kOptions),
+                     [&](const Option& option) { return name == option.name; });
+}
+
+// "--fps F", "--alpha": an option as the usage text shows it.
+std::string shownOption(const Option& option) {
+  return std::string(option.name) + (*option.shown ? " " : "") + option.shown;
+}
+
+// A command's usage with its options written out and its lines indented.
+std::string usageOf(const Command& command) {
+  std::string text = "  " + std::string(command.name);
+  text.resize(kUsageIndent, ' ');
+  for (const char* c = command.usage; *c; ++c) {
+    if (*c == '\n') {
+      text += "\n" + std::string(kUsageIndent, ' ');
+    } else if (*c == '{') {
+      const char* close = std::strchr(c, '}');
+      text += shownOption(*optionOf(std::string(c + 1, close), command.bit));
+      c = close;
+    } else {
+      text += *c;
+    }
+  }
+  return text + "\n";
+}
+
+unsigned commandBit(const std::string& name) {
+  for (const Command& command : kCommands)
+    if (name == command.name) return command.bit;
+  std::string names;
+  for (size_t i = 0; i < std::size(kCommands); ++i)
+    names += std::string(i == 0                          ? ""
+                         : i + 1 == std::size(kCommands) ? " and "
+                                                         : ", ") +
+             kCommands[i].name;
+  throw UsageError("unknown command \"" + name + "\"; the commands are " + names);
+}
+
+// The words after the command, taken one by one.
+class Words {
+ public:
+  Words(int argc, char** argv) : argc_(argc), argv_(argv) {}
+  bool left() const { return next_ < argc_; }
+  const char* peek() const { return argv_[next_]; }
+  const char* take() { return argv_[next_++]; }
+
+ private:
+  int argc_;
+  char** argv_;
+  int next_ = 2;
+};
+
+// The option's value: given after '=', else the next word, or none for a switch.
+std::string valueOf(const Option& option, const std::string& name,
+                    const std::optional<std::string>& given, Words& words) {
+  switch (option.takes) {
+    case Takes::Nothing:
+      if (given) throw UsageError(name + " takes no value");
+      return "";
+    case Takes::MaybeValue:
+      if (given) return *given;
+      return words.left() && isDevice(words.peek()) ? words.take() : "";
+    default:
+      if (given) return *given;
+      if (!words.left()) throw UsageError(name + " needs a value");
+      return words.take();
+  }
+}
+
+void takeOption(CommandLine& line, unsigned command, const std::string& word, Words& words) {
+  const size_t equals = word.find('=');
+  const std::string name = word.substr(0, equals);
+  const Option* option = optionOf(name, command);
+  if (!option && isOption(name))
+    throw UsageError("option " + name + " is not used by " + line.command);
+  if (!option) throw UsageError("unknown option " + name);
+  std::optional<std::string> given;
+  if (equals != std::string::npos) given = word.substr(equals + 1);
+  option->apply(line, name, valueOf(*option, name, given, words));
+}
+
+// Check takes several modules; the other commands one.
+void takeModule(CommandLine& line, const std::string& word) {
+  if (!line.modules.empty() && line.command != "check")
+    throw UsageError("more than one module given (\"" + line.modules[0] + "\" and \"" + word +
+                     "\")");
+  line.modules.push_back(word);
 }
 
 // A check with no plugin named must not pass: in CI an unset path would pass the job. The other
@@ -87,144 +321,25 @@ void checkNeedsAPlugin(const CommandLine& line) {
 }  // namespace
 
 const char* usageText() {
-  return "usage: ffgl-host COMMAND [MODULE] [OPTIONS]\n"
-         "Loads an FFGL 1.5 or FFGL 2.1 plugin module (info, render and play default to\n"
-         "ffglSparkfall.so beside ffgl-host; check needs one) and speaks the version its\n"
-         "info record names.\n"
-         "commands:\n"
-         "  info    identity, capabilities and parameter table\n"
-         "          --out FILE.png writes an FFGL 2 plugin's thumbnail; --json prints JSON\n"
-         "  render  headless frames into an off-screen framebuffer: as fast as it can at\n"
-         "          steps of 1/fps of host time for a plugin that takes host time, paced in\n"
-         "          real time for one that keeps its own clock (and with --realtime)\n"
-         "          --size WxH (1280x720) --seconds S (10) --fps F (60)\n"
-         "          --set NAME=VALUE  --at SECONDS:NAME[=VALUE]  --out DIR  --alpha\n"
-         "          --bpm BPM: an FFGL 2 plugin gets that tempo before each frame\n"
-         "          --audio FILE (Linux only): its spectrum fed to the FFT buffer; in the video\n"
-         "  play    a window with the plugin live and a control panel (Linux only)\n"
-         "          --size WxH (1280x720) --set NAME=VALUE --at SECONDS:NAME[=VALUE]\n"
-         "          --frames N --screenshot FILE --bpm BPM --audio FILE (also heard)\n"
-         "          --audio-in [DEVICE]: live input from a PulseAudio source (default: the\n"
-         "          server's default source; a monitor, e.g. alsa_output.NAME.monitor, hears\n"
-         "          what the machine plays), its spectrum fed to the plugin; not with --audio\n"
-         "  check   conformance checks of MODULE... one line each, a summary a module; exit\n"
-         "          status 0 when nothing failed that counts (breaks hosts, breaks some\n"
-         "          hosts; robustness too with --strict), 1 when something did, 2 when the\n"
-         "          plugin cannot be checked; the highest of them for several modules\n"
-         "          --timeout SECONDS (10) per check  --strict: robustness failures count\n"
-         "          --only ID,...  --skip ID,...: checks or groups  --list: the checks\n"
-         "          --report FILE.xml (JUnit) or FILE.json\n"
-         "values: floats 0..1 for FFGL 1.5, in the parameter's range (info shows it) for FFGL 2;\n"
-         "switches on/off, events press (or 1/0), FFGL 2 options an element's name (or its\n"
-         "value), texts as they are\n";
+  static const std::string text = [] {
+    std::string usage = kUsageHead;
+    for (const Command& command : kCommands) usage += usageOf(command);
+    return usage + kUsageTail;
+  }();
+  return text.c_str();
 }
 
 CommandLine parseCommandLine(int argc, char** argv) {
-  CommandLine line;
   if (argc < 2) throw UsageError("no command given");
+  CommandLine line;
   line.command = argv[1];
-  if (line.command != "info" && line.command != "render" && line.command != "play" &&
-      line.command != "check")
-    throw UsageError("unknown command \"" + line.command +
-                     "\"; the commands are info, render, "
-                     "play and check");
-  const auto& allowed = optionsOf(line.command);
-
-  for (int i = 2; i < argc; ++i) {
-    std::string argument = argv[i];
-    if (argument.rfind("--", 0) != 0) {
-      if (!line.modules.empty() && line.command != "check")
-        throw UsageError("more than one module given (\"" + line.modules[0] + "\" and \"" +
-                         argument + "\")");
-      line.modules.push_back(argument);
-      continue;
-    }
-    std::string value;
-    bool hasValue = false;
-    const size_t equals = argument.find('=');
-    if (equals != std::string::npos) {
-      value = argument.substr(equals + 1);
-      argument = argument.substr(0, equals);
-      hasValue = true;
-    }
-    if (!allowed.count(argument)) {
-      static const std::set<std::string> known = {
-          "--size", "--seconds",  "--fps",    "--set",        "--at",
-          "--out",  "--alpha",    "--frames", "--screenshot", "--timeout",
-          "--bpm",  "--realtime", "--audio",  "--strict",     "--list",
-          "--only", "--skip",     "--report", "--json",       "--audio-in"};
-      if (known.count(argument))
-        throw UsageError("option " + argument + " is not used by " + line.command);
-      throw UsageError("unknown option " + argument);
-    }
-    if (argument == "--audio-in") {  // its DEVICE may be left out
-      line.audioIn = true;
-      if (hasValue)
-        line.audioInDevice = value;
-      else if (i + 1 < argc && isDevice(argv[i + 1]))
-        line.audioInDevice = argv[++i];
-      continue;
-    }
-    static const std::set<std::string> flags = {"--alpha", "--realtime", "--strict", "--list",
-                                                "--json"};
-    if (flags.count(argument)) {
-      if (hasValue) throw UsageError(argument + " takes no value");
-      line.keepAlpha = line.keepAlpha || argument == "--alpha";
-      line.realtime = line.realtime || argument == "--realtime";
-      line.strict = line.strict || argument == "--strict";
-      line.listChecks = line.listChecks || argument == "--list";
-      line.json = line.json || argument == "--json";
-      continue;
-    }
-    if (!hasValue) {
-      if (i + 1 >= argc) throw UsageError(argument + " needs a value");
-      value = argv[++i];
-    }
-    if (argument == "--size") {
-      parseSize(value, line.width, line.height);
-    } else if (argument == "--seconds") {
-      line.seconds = parseNumber(argument, value, 0.001, 86400);
-    } else if (argument == "--fps") {
-      line.fps = parseNumber(argument, value, 0.1, 1000);
-    } else if (argument == "--set") {
-      line.sets.push_back(value);
-    } else if (argument == "--at") {
-      const size_t colon = value.find(':');
-      if (colon == std::string::npos || colon + 1 >= value.size())
-        throw UsageError("--at takes SECONDS:NAME[=VALUE], e.g. 2.5:shoot, not \"" + value + "\"");
-      TimedAssignment at;
-      at.time = parseNumber("--at time", value.substr(0, colon), 0.0, 86400);
-      at.assignment = value.substr(colon + 1);
-      line.ats.push_back(at);
-    } else if (argument == "--out" && line.command == "info") {
-      if (value.empty()) throw UsageError("--out needs a file name");
-      line.thumbnailOut = value;
-    } else if (argument == "--out") {
-      if (value.empty()) throw UsageError("--out needs a folder");
-      line.outDir = value;
-    } else if (argument == "--bpm") {
-      line.bpm = parseNumber(argument, value, 1, 999);
-    } else if (argument == "--frames") {
-      line.frames = static_cast<long>(parseNumber(argument, value, 1, 1e9));
-    } else if (argument == "--screenshot") {
-      if (value.empty()) throw UsageError("--screenshot needs a file name");
-      line.screenshot = value;
-    } else if (argument == "--audio") {
-      if (value.empty()) throw UsageError("--audio needs a sound file");
-      line.audio = value;
-    } else if (argument == "--only") {
-      appendList(value, line.only);
-    } else if (argument == "--skip") {
-      appendList(value, line.skip);
-    } else if (argument == "--report") {
-      const size_t dot = value.rfind('.');
-      const std::string extension = dot == std::string::npos ? "" : value.substr(dot);
-      if (extension != ".xml" && extension != ".json")
-        throw UsageError("--report takes FILE.xml (JUnit XML) or FILE.json, not \"" + value + "\"");
-      line.report = value;
-    } else if (argument == "--timeout") {
-      line.timeout = parseNumber(argument, value, 0.1, 3600);
-    }
+  const unsigned command = commandBit(line.command);
+  for (Words words(argc, argv); words.left();) {
+    const std::string word = words.take();
+    if (word.rfind("--", 0) == 0)
+      takeOption(line, command, word, words);
+    else
+      takeModule(line, word);
   }
   if (line.audioIn && !line.audio.empty())
     throw UsageError(

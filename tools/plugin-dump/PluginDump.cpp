@@ -3,27 +3,35 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "hostffgl/Answer.h"
+#include "driver/Answer.h"
+
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 
 namespace plugindump {
 namespace {
 
-FFMixed call(FF_Main_FuncPtr plugMain, FFUInt32 code, FFMixed input,
-             FFInstanceID instance = nullptr) {
-  return plugMain(code, input, instance);
+// The module's path as the tools' command line gives it. On Windows that is in the system's ANSI
+// code page, which is how the file is found.
+std::filesystem::path systemPath(const std::string& path) {
+#if defined(_WIN32)
+  const int length =
+      MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), &wide[0], length);
+  return wide;
+#else
+  return path;
+#endif
 }
-
-FFMixed call(FF_Main_FuncPtr plugMain, FFUInt32 code, FFUInt32 input = 0,
-             FFInstanceID instance = nullptr) {
-  return plugMain(code, ffNumber(input), instance);
-}
-
-using hostffgl::addressIn;
-
-const char* textOf(FFMixed answer) { return static_cast<const char*>(addressIn(answer)); }
 
 // Exactly `size` bytes, quoted: printable ASCII as it is, \0 for zero, \xNN for anything else.
 std::string quotedBytes(const char* bytes, size_t size) {
@@ -49,6 +57,11 @@ std::string quotedBytes(const char* bytes, size_t size) {
 // A zero-terminated text, quoted, or null.
 std::string quotedText(const char* text) {
   return text ? quotedBytes(text, std::strlen(text)) : "null";
+}
+
+// A text the plugin copied into the host's buffer, quoted, or FF_FAIL when it refused.
+std::string copiedText(const std::optional<std::string>& text) {
+  return text ? quotedText(text->c_str()) : "FF_FAIL";
 }
 
 // A number, or FF_FAIL by name.
@@ -81,23 +94,10 @@ const FFUInt32 capabilities[] = {FF_CAP_16BITVIDEO,         FF_CAP_24BITVIDEO,
                                  FF_CAP_MINIMUMINPUTFRAMES, FF_CAP_MAXIMUMINPUTFRAMES,
                                  FF_CAP_COPYORINPLACE,      99};
 
-// The FFGL 2 texts a module copies into the host's buffer (groups, display names): zeroed, with a
-// byte kept back for a terminator.
-constexpr FFUInt32 kCopiedTextBytes = 256;
-
-std::string copiedText(FF_Main_FuncPtr plugMain, FFUInt32 code, FFUInt32 index,
-                       FFInstanceID instance = nullptr) {
-  char buffer[kCopiedTextBytes] = {};
-  GetStringStruct request{index, {buffer, kCopiedTextBytes - 1}};
-  if (hostffgl::isFail(call(plugMain, code, ffPointer(&request), instance))) return "FF_FAIL";
-  return quotedText(buffer);
-}
-
-std::string rangeOf(FF_Main_FuncPtr plugMain, FFUInt32 index) {
-  GetRangeStruct request{index, {0.0f, 0.0f}};
-  if (hostffgl::isFail(call(plugMain, FF_GET_RANGE, ffPointer(&request)))) return "FF_FAIL";
-  return floatBits(ffFloatToBits(request.range.min)) + ".." +
-         floatBits(ffFloatToBits(request.range.max));
+std::string rangeOf(const driver::Plugin& plugin, FFUInt32 index) {
+  RangeStruct range{0.0f, 0.0f};
+  if (plugin.range(index, range) == FF_FAIL) return "FF_FAIL";
+  return floatBits(ffFloatToBits(range.min)) + ".." + floatBits(ffFloatToBits(range.max));
 }
 
 // FNV-1a over the pixels as numbers (0xRRGGBBAA), most significant byte first, so that the sum
@@ -109,24 +109,23 @@ FFUInt32 pixelSum(const std::vector<FFUInt32>& pixels) {
   return sum;
 }
 
-void dumpThumbnail(FF_Main_FuncPtr plugMain, std::ostream& out) {
-  GetThumbnailStruct request{0, 0, nullptr};
-  const FFUInt32 sized = call(plugMain, FF_GET_THUMBNAIL, ffPointer(&request)).UIntValue;
-  out << "thumbnail " << hex(sized) << ' ' << request.width << 'x' << request.height;
-  if (sized == FF_SUCCESS && request.width > 0 && request.height > 0 && request.width <= 4096 &&
-      request.height <= 4096) {
-    std::vector<FFUInt32> pixels(static_cast<size_t>(request.width) * request.height, 0u);
-    request.rgbaPixelBuffer = pixels.data();
-    const FFUInt32 filled = call(plugMain, FF_GET_THUMBNAIL, ffPointer(&request)).UIntValue;
+void dumpThumbnail(const driver::Plugin& plugin, std::ostream& out) {
+  FFUInt32 width = 0, height = 0;
+  const FFUInt32 sized = plugin.thumbnailSize(width, height);
+  out << "thumbnail " << hex(sized) << ' ' << width << 'x' << height;
+  if (sized == FF_SUCCESS && width > 0 && height > 0 && width <= 4096 && height <= 4096) {
+    std::vector<FFUInt32> pixels;
+    const FFUInt32 filled = plugin.thumbnailPixels(width, height, pixels);
     out << " pixels " << hex(filled) << " fnv1a=" << hex(pixelSum(pixels));
   }
   out << '\n';
 }
 
-void dumpParameter(FF_Main_FuncPtr plugMain, FFUInt32 index, Protocol protocol, std::ostream& out) {
-  const char* name = textOf(call(plugMain, FF_GETPARAMETERNAME, index));
-  const FFUInt32 type = call(plugMain, FF_GETPARAMETERTYPE, index).UIntValue;
-  const FFMixed defaultValue = call(plugMain, FF_GETPARAMETERDEFAULT, index);
+void dumpParameter(const driver::Plugin& plugin, FFUInt32 index, Protocol protocol,
+                   std::ostream& out) {
+  const char* name = plugin.parameterName(index);
+  const FFUInt32 type = plugin.parameterType(index).UIntValue;
+  const FFMixed defaultValue = plugin.parameterDefault(index);
   // FFGL 1.5 names fill a 16-byte field, FFGL 2 names are terminated texts of any length.
   const std::string shownName = !name ? std::string("null")
                                 : protocol.terminatedNames()
@@ -134,35 +133,62 @@ void dumpParameter(FF_Main_FuncPtr plugMain, FFUInt32 index, Protocol protocol, 
                                     : quotedBytes(name, FF_PARAM_NAME_LENGTH);
   out << "parameter " << index << " name=" << shownName << " type=" << number(type) << " default=";
   if (protocol.travelsAsText(type))
-    out << quotedText(textOf(defaultValue));
+    out << quotedText(static_cast<const char*>(driver::addressIn(defaultValue)));
   else
     out << floatBits(defaultValue.UIntValue);
   if (protocol.has(FF_GET_RANGE))
-    out << " range=" << rangeOf(plugMain, index)
-        << " group=" << copiedText(plugMain, FF_GET_PARAM_GROUP, index)
-        << " usage=" << number(call(plugMain, FF_GET_PARAMETER_USAGE, index).UIntValue)
-        << " elements=" << number(call(plugMain, FF_GET_NUM_PARAMETER_ELEMENTS, index).UIntValue)
-        << " visible=" << number(call(plugMain, FF_GET_PRAMETER_VISIBILITY, index).UIntValue);
+    out << " range=" << rangeOf(plugin, index) << " group=" << copiedText(plugin.group(index))
+        << " usage=" << number(plugin.usage(index).UIntValue)
+        << " elements=" << number(plugin.elementCount(index).UIntValue)
+        << " visible=" << number(plugin.call(FF_GET_PRAMETER_VISIBILITY, index).UIntValue);
   out << '\n';
 }
 
 // The FFGL 1.x handshake, refused by an FFGL 2 plugin, then the plugin's own when it differs.
-void dumpHandshake(FF_Main_FuncPtr plugMain, Protocol protocol, std::ostream& out) {
+void dumpHandshake(const driver::Plugin& plugin, Protocol protocol, std::ostream& out) {
   if (protocol.has(FF_INITIALISE)) {
-    out << "initialise " << hex(call(plugMain, FF_INITIALISE).UIntValue) << '\n';
+    out << "initialise " << hex(plugin.call(FF_INITIALISE).UIntValue) << '\n';
     return;
   }
-  out << "initialise-v1 " << hex(call(plugMain, FF_INITIALISE).UIntValue) << '\n';
-  out << "initialise-v2 " << hex(call(plugMain, protocol.initialiseCode()).UIntValue) << '\n';
-  const char* shortName = textOf(call(plugMain, FF_GET_PLUGIN_SHORT_NAME));
-  out << "shortname " << quotedText(shortName) << '\n';
+  out << "initialise-v1 " << hex(plugin.call(FF_INITIALISE).UIntValue) << '\n';
+  out << "initialise-v2 " << hex(plugin.initialise(protocol).UIntValue) << '\n';
+  out << "shortname " << quotedText(plugin.shortName()) << '\n';
 }
 
 }  // namespace
 
-Records dumpRecords(FF_Main_FuncPtr plugMain, std::ostream& out) {
+std::string loadErrorText(const driver::LoadError& error) {
+#if defined(_WIN32)
+  // 126: the module or a DLL it imports is missing; 193: the module has the wrong bitness.
+  if (error.reason() == driver::LoadError::Reason::NotLoadable)
+    return "LoadLibrary failed with error " + std::to_string(error.systemCode());
+  return "no export named plugMain (error " + std::to_string(error.systemCode()) + ")";
+#else
+  if (error.reason() == driver::LoadError::Reason::NotLoadable) return error.systemText();
+  return "no export named plugMain";
+#endif
+}
+
+std::unique_ptr<driver::Module> loadModule(const std::string& path, const char* tool) {
+  try {
+    return std::make_unique<driver::Module>(systemPath(path));
+  } catch (const driver::LoadError& error) {
+    std::cerr << tool << ": cannot load " << path << ": " << loadErrorText(error) << '\n';
+    return nullptr;
+  }
+}
+
+std::ostream* dumpStream(const std::string& path, std::ofstream& file, const char* tool) {
+  if (path.empty()) return &std::cout;
+  file.open(path, std::ios::binary);
+  if (file) return &file;
+  std::cerr << tool << ": cannot write " << path << '\n';
+  return nullptr;
+}
+
+Records dumpRecords(const driver::Plugin& plugin, std::ostream& out) {
   Records records;
-  const auto* info = static_cast<const PluginInfoStruct*>(addressIn(call(plugMain, FF_GETINFO)));
+  const PluginInfoStruct* info = plugin.info();
   records.protocol = Protocol::of(info);
   if (info) {
     out << "info api=" << info->APIMajorVersion << '.' << info->APIMinorVersion
@@ -173,9 +199,7 @@ Records dumpRecords(FF_Main_FuncPtr plugMain, std::ostream& out) {
     out << "info null\n";
   }
 
-  const auto* extended =
-      static_cast<const PluginExtendedInfoStruct*>(addressIn(call(plugMain, FF_GETEXTENDEDINFO)));
-  if (extended) {
+  if (const PluginExtendedInfoStruct* extended = plugin.extendedInfo()) {
     out << "extendedinfo version=" << extended->PluginMajorVersion << '.'
         << extended->PluginMinorVersion << " description=" << quotedText(extended->Description)
         << " about=" << quotedText(extended->About)
@@ -185,58 +209,51 @@ Records dumpRecords(FF_Main_FuncPtr plugMain, std::ostream& out) {
     out << "extendedinfo null\n";
   }
 
-  dumpHandshake(plugMain, records.protocol, out);
+  dumpHandshake(plugin, records.protocol, out);
 
-  const FFUInt32 count = call(plugMain, FF_GETNUMPARAMETERS).UIntValue;
+  const FFUInt32 count = plugin.parameterCount().UIntValue;
   out << "parameters " << number(count) << '\n';
   // One index past the end shows how the module answers a missing parameter. A count of FF_FAIL
   // is a failure, not a table.
   const FFUInt32 listed = count == FF_FAIL ? 0 : count + 1;
   for (FFUInt32 index = 0; index < listed; ++index)
-    dumpParameter(plugMain, index, records.protocol, out);
+    dumpParameter(plugin, index, records.protocol, out);
 
   for (FFUInt32 capability : capabilities)
-    out << "capability " << capability << ' '
-        << hex(call(plugMain, FF_GETPLUGINCAPS, capability).UIntValue) << '\n';
+    out << "capability " << capability << ' ' << hex(plugin.capability(capability)) << '\n';
   if (records.protocol.hasCapability(FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION))
     out << "capability " << FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION << ' '
-        << hex(call(plugMain, FF_GETPLUGINCAPS, FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION).UIntValue)
-        << '\n';
-  if (records.protocol.has(FF_GET_THUMBNAIL)) dumpThumbnail(plugMain, out);
+        << hex(plugin.capability(FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION)) << '\n';
+  if (records.protocol.has(FF_GET_THUMBNAIL)) dumpThumbnail(plugin, out);
   records.parameterCount = count == FF_FAIL ? 0 : count;
   return records;
 }
 
-FFInstanceID instantiate(FF_Main_FuncPtr plugMain, FFUInt32 width, FFUInt32 height,
-                         std::ostream& out) {
-  FFGLViewportStruct viewport = {0, 0, width, height};
-  const FFInstanceID instance =
-      hostffgl::instanceIn(call(plugMain, FF_INSTANTIATEGL, ffPointer(&viewport)));
-  out << "instantiate " << width << 'x' << height << ' ' << (instance ? "ok" : "failed") << '\n';
-  return instance;
+void dumpInstantiation(const driver::Instance& instance, std::ostream& out) {
+  out << "instantiate " << instance.width() << 'x' << instance.height() << ' '
+      << (instance.made() ? "ok" : "failed") << '\n';
 }
 
-void dumpInstance(FF_Main_FuncPtr plugMain, FFInstanceID instance, const Records& records,
+void dumpInstance(const driver::InstanceHandle& instance, const Records& records,
                   std::ostream& out) {
   for (FFUInt32 index = 0; index < records.parameterCount; ++index) {
-    const FFUInt32 value = call(plugMain, FF_GETPARAMETER, index, instance).UIntValue;
-    const char* display = textOf(call(plugMain, FF_GETPARAMETERDISPLAY, index, instance));
+    const FFUInt32 value = instance.parameter(index).UIntValue;
     out << "instance parameter " << index << " value=" << floatBits(value)
-        << " display=" << quotedText(display);
+        << " display=" << quotedText(instance.display(index));
     if (records.protocol.has(FF_GET_PARAM_DISPLAY_NAME))
-      out << " displayname=" << copiedText(plugMain, FF_GET_PARAM_DISPLAY_NAME, index, instance);
+      out << " displayname=" << copiedText(instance.displayName(index));
     out << '\n';
   }
 }
 
-bool deinstantiate(FF_Main_FuncPtr plugMain, FFInstanceID instance, std::ostream& out) {
-  const FFUInt32 result = call(plugMain, FF_DEINSTANTIATEGL, 0, instance).UIntValue;
+bool dumpEnd(driver::Instance& instance, std::ostream& out) {
+  const FFUInt32 result = instance.end();
   out << "deinstantiate " << hex(result) << '\n';
   return result == FF_SUCCESS;
 }
 
-void dumpDeinitialise(FF_Main_FuncPtr plugMain, std::ostream& out) {
-  out << "deinitialise " << hex(call(plugMain, FF_DEINITIALISE).UIntValue) << '\n';
+void dumpDeinitialise(const driver::Plugin& plugin, std::ostream& out) {
+  out << "deinitialise " << hex(plugin.deinitialise().UIntValue) << '\n';
 }
 
 }  // namespace plugindump

@@ -5,14 +5,18 @@
 // text, byte for byte.
 #pragma once
 
+#include <fstream>
+#include <memory>
 #include <ostream>
+#include <string>
 
-#include "hostffgl/Protocol.h"
-#include "platform/ffgl2/FFGL2.h"
+#include "driver/Instance.h"
+#include "driver/Module.h"
+#include "driver/Plugin.h"
 
 namespace plugindump {
 
-using hostffgl::Protocol;
+using driver::Protocol;
 
 // What the records told: enough to ask the rest in the module's terms.
 struct Records {
@@ -20,25 +24,36 @@ struct Records {
   Protocol protocol;            // as its info record tells
 };
 
+// Why a module did not load, as plugin-dump and win-render tell it after "cannot load PATH: ":
+// the system loader's words (on Windows its error code), or that plugMain is missing.
+std::string loadErrorText(const driver::LoadError& error);
+
+// The module at `path`; null when it does not load, which is said on standard error as
+// "TOOL: cannot load PATH: REASON".
+std::unique_ptr<driver::Module> loadModule(const std::string& path, const char* tool);
+
+// Where the dump goes: the standard output, or the file at `path` (opened into `file`); null when
+// the file cannot be written, which is said on standard error as "TOOL: cannot write PATH".
+std::ostream* dumpStream(const std::string& path, std::ofstream& file, const char* tool);
+
 // Asks, in a host's order, FF_GETINFO, FF_GETEXTENDEDINFO, the handshake (FF_INITIALISE; for
 // FFGL 2 FF_INITIALISE, which must be refused, then FF_INITIALISE_V2), the parameter table (one
 // index past its end too), the capabilities and for FFGL 2 the thumbnail, and writes one line
 // per answer.
-Records dumpRecords(FF_Main_FuncPtr plugMain, std::ostream& out);
+Records dumpRecords(const driver::Plugin& plugin, std::ostream& out);
+
+// The instantiation's line: the size and whether the module answered an instance.
+void dumpInstantiation(const driver::Instance& instance, std::ostream& out);
 
 // Writes each parameter's value and display text (and for FFGL 2 its display name) as the
 // instance answers them.
-void dumpInstance(FF_Main_FuncPtr plugMain, FFInstanceID instance, const Records& records,
+void dumpInstance(const driver::InstanceHandle& instance, const Records& records,
                   std::ostream& out);
 
+// Ends the instance (FF_DEINSTANTIATEGL) and writes the answer; answers whether it succeeded.
+bool dumpEnd(driver::Instance& instance, std::ostream& out);
+
 // Calls FF_DEINITIALISE and writes its answer.
-void dumpDeinitialise(FF_Main_FuncPtr plugMain, std::ostream& out);
-
-// The FF_INSTANTIATEGL call, written as a line; answers the instance, or null on failure.
-FFInstanceID instantiate(FF_Main_FuncPtr plugMain, FFUInt32 width, FFUInt32 height,
-                         std::ostream& out);
-
-// The FF_DEINSTANTIATEGL call, written as a line; answers whether it succeeded.
-bool deinstantiate(FF_Main_FuncPtr plugMain, FFInstanceID instance, std::ostream& out);
+void dumpDeinitialise(const driver::Plugin& plugin, std::ostream& out);
 
 }  // namespace plugindump

@@ -40,10 +40,11 @@
 #include <vector>
 
 #include "HostStateWatch.h"
-#include "Module.h"
 #include "PluginDump.h"
+#include "driver/BarPhase.h"
+#include "driver/Instance.h"
+#include "driver/Module.h"
 #include "headless/WglContext.h"
-#include "hostffgl/BarPhase.h"
 #include "png/PngFile.h"
 
 namespace {
@@ -121,30 +122,83 @@ bool stateKept(const winrender::HostStateWatch& watch, const std::string& after)
   return false;
 }
 
-// The calls before each frame: the time (FFGL 1.5 hosts send it always, FFGL 2 hosts only when
-// asked for), and the tempo where the standard has one. False when the module refused one.
-bool sendFrameInputs(FF_Main_FuncPtr plugMain, FFInstanceID instance, plugindump::Protocol protocol,
-                     bool takesTime, double hostTime, int frame) {
+// What goes with each frame: the time (FFGL 1.5 hosts send it always, FFGL 2 hosts only when
+// asked for), and the tempo where the standard has one.
+driver::FrameInputs frameInputs(plugindump::Protocol protocol, bool takesTime, double hostTime) {
+  driver::FrameInputs inputs;
+  if (protocol == plugindump::Protocol::FFGL_1 || takesTime) inputs.time = hostTime;
+  if (protocol.has(FF_SET_BEATINFO))
+    inputs.beat = driver::Beat{kBeatsPerMinute, driver::barPhaseAt(hostTime, kBeatsPerMinute)};
+  return inputs;
+}
+
+// Says which of a frame's calls the module refused; false when it refused one.
+bool frameAnswered(const driver::FrameAnswers& answers, int frame) {
   bool ok = true;
-  if (protocol == plugindump::Protocol::FFGL_1 || takesTime) {
-    if (plugMain(FF_SETTIME, ffPointer(&hostTime), instance).UIntValue != FF_SUCCESS) {
-      std::cerr << "win-render: FF_SETTIME failed at frame " << frame << '\n';
-      ok = false;
-    }
-  }
-  if (protocol.has(FF_SET_BEATINFO)) {
-    SetBeatinfoStruct beat = {kBeatsPerMinute, hostffgl::barPhaseAt(hostTime, kBeatsPerMinute)};
-    if (plugMain(FF_SET_BEATINFO, ffPointer(&beat), instance).UIntValue != FF_SUCCESS) {
-      std::cerr << "win-render: FF_SET_BEATINFO failed at frame " << frame << '\n';
-      ok = false;
-    }
-  }
+  const auto refused = [&](const char* code) {
+    std::cerr << "win-render: " << code << " failed at frame " << frame << '\n';
+    ok = false;
+  };
+  if (answers.time && *answers.time != FF_SUCCESS) refused("FF_SETTIME");
+  if (answers.beat && *answers.beat != FF_SUCCESS) refused("FF_SET_BEATINFO");
+  if (answers.draw != FF_SUCCESS) refused("FF_PROCESSOPENGL");
   return ok;
 }
 
+// How the frames went: how many were drawn before the end or the first failure, in how many
+// seconds, and whether one failed.
+struct FrameRun {
+  int drawn = 0;
+  double seconds = 0.0;
+  bool failed = false;
+};
+
+// The frames, paced like a host's 60 Hz output: never faster, and no catching up after a slow
+// frame; each frame's calls answered and the host's state kept, until the first that is not. A
+// run that `failedBefore` draws none.
+FrameRun drawFrames(const Options& options, driver::Instance& instance,
+                    plugindump::Protocol protocol, wgl::HostFramebuffer& framebuffer,
+                    const winrender::HostStateWatch& watch, bool failedBefore) {
+  const bool takesTime = instance.plugin().capability(FF_CAP_SETTIME) == FF_TRUE;
+  const int frames = static_cast<int>(options.seconds * FRAME_RATE + 0.5);
+  FrameRun run;
+  run.failed = failedBefore;
+  const double start = secondsNow();
+  for (int frame = 0; frame < frames && !run.failed; ++frame) {
+    framebuffer.bind();
+    const driver::FrameAnswers answers = instance.frame(
+        frameInputs(protocol, takesTime, secondsNow() - start), {framebuffer.name()});
+    if (!frameAnswered(answers, frame)) run.failed = true;
+    if (!stateKept(watch, "frame " + std::to_string(frame))) run.failed = true;
+    ++run.drawn;
+    glFlush();
+    const double wait = start + (frame + 1) / FRAME_RATE - secondsNow();
+    if (wait > 0) Sleep(static_cast<DWORD>(wait * 1000.0));
+  }
+  glFinish();
+  run.seconds = secondsNow() - start;
+  return run;
+}
+
+// The run's line, with how much of the last frame is lit, and that frame as the PNG file of
+// --frame; false when the file cannot be written.
+bool keepLastFrame(const Options& options, const FrameRun& run, wgl::HostFramebuffer& framebuffer) {
+  const std::vector<uint8_t> pixels = framebuffer.readPixels();
+  std::fprintf(stderr,
+               "win-render: %d frames in %.2f s (%.1f a second), %.2f%% of the last frame lit\n",
+               run.drawn, run.seconds, run.drawn / run.seconds, litPercent(pixels));
+  std::string error;
+  if (options.framePath.empty() ||
+      pngfile::write(options.framePath, {pixels.data(), options.width, options.height, true},
+                     options.keepAlpha ? pngfile::Channels::Rgba : pngfile::Channels::Rgb, error))
+    return true;
+  std::cerr << "win-render: " << error << '\n';
+  return false;
+}
+
 // Everything from the GL context on; answers the exit status.
-int renderShow(const Options& options, FF_Main_FuncPtr plugMain, const plugindump::Records& records,
-               std::ostream& dump) {
+int renderShow(const Options& options, const driver::Plugin& plugin,
+               const plugindump::Records& records, std::ostream& dump) {
   const wgl::Profile profile =
       records.protocol.drawsInCoreProfile() ? wgl::Profile::Core41 : wgl::Profile::Compatibility;
   wgl::WglContext context(profile);
@@ -156,58 +210,25 @@ int renderShow(const Options& options, FF_Main_FuncPtr plugMain, const plugindum
   const bool everyCall = records.protocol.defaultStateBetweenCalls();
   if (everyCall) watch = std::make_unique<winrender::HostStateWatch>(profile);
 
-  FFInstanceID instance = plugindump::instantiate(plugMain, static_cast<FFUInt32>(options.width),
-                                                  static_cast<FFUInt32>(options.height), dump);
-  if (!instance) {
+  driver::Instance instance(plugin, static_cast<FFUInt32>(options.width),
+                            static_cast<FFUInt32>(options.height));
+  plugindump::dumpInstantiation(instance, dump);
+  if (!instance.made()) {
     std::cerr << "win-render: FF_INSTANTIATEGL failed\n";
     return 1;
   }
   if (watch && !stateKept(*watch, "FF_INSTANTIATEGL")) status = 1;
-  plugindump::dumpInstance(plugMain, instance, records, dump);
+  plugindump::dumpInstance(instance, records, dump);
 
-  const bool takesTime =
-      plugMain(FF_GETPLUGINCAPS, ffNumber(FF_CAP_SETTIME), nullptr).UIntValue == FF_TRUE;
-  const int frames = static_cast<int>(options.seconds * FRAME_RATE + 0.5);
-  int drawn = 0;  // frames run before the end or the first failure
-  const double start = secondsNow();
   framebuffer.bind();
   if (!watch) watch = std::make_unique<winrender::HostStateWatch>(profile);
-  for (int frame = 0; frame < frames && status == 0; ++frame) {
-    framebuffer.bind();
-    if (!sendFrameInputs(plugMain, instance, records.protocol, takesTime, secondsNow() - start,
-                         frame))
-      status = 1;
-    ProcessOpenGLStruct call = {0, nullptr, framebuffer.name()};
-    if (plugMain(FF_PROCESSOPENGL, ffPointer(&call), instance).UIntValue != FF_SUCCESS) {
-      std::cerr << "win-render: FF_PROCESSOPENGL failed at frame " << frame << '\n';
-      status = 1;
-    }
-    if (!stateKept(*watch, "frame " + std::to_string(frame))) status = 1;
-    ++drawn;
-    glFlush();
-    // Paced like a host's 60 Hz output: never faster, and no catching up after a slow frame.
-    const double due = start + (frame + 1) / FRAME_RATE;
-    const double wait = due - secondsNow();
-    if (wait > 0) Sleep(static_cast<DWORD>(wait * 1000.0));
-  }
-  glFinish();
-  const double elapsed = secondsNow() - start;
-
-  const std::vector<uint8_t> pixels = framebuffer.readPixels();
-  std::fprintf(stderr,
-               "win-render: %d frames in %.2f s (%.1f a second), %.2f%% of the last frame lit\n",
-               drawn, elapsed, drawn / elapsed, litPercent(pixels));
-  std::string error;
-  if (!options.framePath.empty() &&
-      !pngfile::write(options.framePath, {pixels.data(), options.width, options.height, true},
-                      options.keepAlpha ? pngfile::Channels::Rgba : pngfile::Channels::Rgb,
-                      error)) {
-    std::cerr << "win-render: " << error << '\n';
-    status = 1;
-  }
+  const FrameRun run =
+      drawFrames(options, instance, records.protocol, framebuffer, *watch, status != 0);
+  if (run.failed) status = 1;
+  if (!keepLastFrame(options, run, framebuffer)) status = 1;
 
   framebuffer.bind();
-  if (!plugindump::deinstantiate(plugMain, instance, dump)) {
+  if (!plugindump::dumpEnd(instance, dump)) {
     std::cerr << "win-render: FF_DEINSTANTIATEGL failed\n";
     status = 1;
   }
@@ -223,30 +244,23 @@ int main(int argc, char** argv) {
   // The dump must read the same on every platform: no CR before each LF.
   _setmode(_fileno(stdout), _O_BINARY);
 
-  plugindump::Module module(options.modulePath);
-  if (!module.loaded()) {
-    std::cerr << "win-render: cannot load " << options.modulePath << ": " << module.error() << '\n';
-    return 2;
-  }
+  const std::unique_ptr<driver::Module> module =
+      plugindump::loadModule(options.modulePath, "win-render");
+  if (!module) return 2;
   std::ofstream file;
-  if (!options.dumpPath.empty()) {
-    file.open(options.dumpPath, std::ios::binary);
-    if (!file) {
-      std::cerr << "win-render: cannot write " << options.dumpPath << '\n';
-      return 2;
-    }
-  }
-  std::ostream& dump = options.dumpPath.empty() ? std::cout : file;
+  std::ostream* out = plugindump::dumpStream(options.dumpPath, file, "win-render");
+  if (!out) return 2;
+  std::ostream& dump = *out;
 
-  const plugindump::Records records = plugindump::dumpRecords(module.entry(), dump);
+  const plugindump::Records records = plugindump::dumpRecords(*module, dump);
   int status;
   try {
-    status = renderShow(options, module.entry(), records, dump);
+    status = renderShow(options, *module, records, dump);
   } catch (const std::exception& error) {
     std::cerr << "win-render: " << error.what() << '\n';
     status = 1;
   }
-  plugindump::dumpDeinitialise(module.entry(), dump);
+  plugindump::dumpDeinitialise(*module, dump);
   dump.flush();
   return dump ? status : 1;
 }

@@ -1,8 +1,13 @@
 // The command line of play's live input: `--audio-in` with its DEVICE left out, given after it
 // or with `=`, told apart from the module that may follow it; and refused beside `--audio FILE`
 // and by the other commands. The modules a command takes: several for check, which needs one.
+// And the usage text, which comes from the same table of options as the parsing: under each
+// command it names the options that command takes, and no other.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +86,41 @@ TEST(AudioInOption, IsRefusedBesideATrackAndByTheOtherCommands) {
       EXPECT_EQ(std::string(error.what()).rfind(c.reason, 0), 0u) << shown << ": " << error.what();
     }
   }
+}
+
+// Whether `command` takes `option`: given alone, it is parsed, or refused for its missing value,
+// but not refused as another command's.
+bool takes(const std::string& command, const std::string& option) {
+  try {
+    parse({command, option});
+  } catch (const UsageError& error) {
+    return std::string(error.what()).find("is not used by") == std::string::npos;
+  }
+  return true;
+}
+
+TEST(UsageText, NamesUnderEachCommandTheOptionsThatCommandTakes) {
+  const std::string usage = ffglhost::usageText();
+  const std::vector<std::string> commands = {"info", "render", "play", "check"};
+  std::map<std::string, std::set<std::string>> named;  // the options in each command's usage
+  std::set<std::string> options;                       // in anyone's
+  const std::regex option("--[a-z][a-z-]*");
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const size_t start = usage.find("\n  " + commands[i] + " ");
+    const size_t end = usage.find(i + 1 < commands.size() ? "\n  " + commands[i + 1] + " "
+                                                          : std::string("\nvalues:"));
+    ASSERT_NE(start, std::string::npos) << commands[i];
+    ASSERT_NE(end, std::string::npos) << commands[i];
+    const std::string block = usage.substr(start, end - start);
+    for (std::sregex_iterator it(block.begin(), block.end(), option), last; it != last; ++it) {
+      named[commands[i]].insert(it->str());
+      options.insert(it->str());
+    }
+  }
+  EXPECT_GE(options.size(), 20u);
+  for (const std::string& command : commands)
+    for (const std::string& name : options)
+      EXPECT_EQ(takes(command, name), named[command].count(name) == 1) << command << " " << name;
 }
 
 TEST(ModuleArguments, CheckTakesSeveralAndNeedsOne) {

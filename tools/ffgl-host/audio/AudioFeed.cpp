@@ -6,6 +6,7 @@ AudioFeed::AudioFeed(const ParameterTable& table, const SampleSource& source) : 
   for (const ParameterInfo& parameter : table.all())
     if (isFedBuffer(parameter))
       buffers_.push_back({parameter.index, Spectrum(static_cast<int>(parameter.elements))});
+  bins_.reserve(buffers_.size());
 }
 
 std::string AudioFeed::description() const {
@@ -17,19 +18,14 @@ std::string AudioFeed::description() const {
          (buffers_.size() == 1 ? "" : "s") + " (" + bins + " bins)";
 }
 
-void AudioFeed::feed(Instance& instance, double seconds) {
-  // No sound (render or play without a track or an input): nothing to hand over, as in a host
-  // that feeds no audio; a rate of 0 would be no rate at all.
-  if (buffers_.empty() || source_.sampleRate() <= 0) return;
-  if (rateSentTo_ != instance.id()) {
-    instance.setSampleRate(static_cast<FFUInt32>(source_.sampleRate()));
-    rateSentTo_ = instance.id();
-  }
+std::optional<driver::Audio> AudioFeed::at(double seconds) {
+  if (buffers_.empty() || source_.sampleRate() <= 0) return std::nullopt;
+  bins_.clear();
   for (Buffer& buffer : buffers_) {
-    const std::vector<float>& bins = buffer.spectrum.of(source_, seconds);
-    for (size_t k = 0; k < bins.size(); ++k)
-      instance.setElement(buffer.index, static_cast<FFUInt32>(k), bins[k]);
+    const std::vector<float>& magnitudes = buffer.spectrum.of(source_, seconds);
+    bins_.push_back({buffer.index, magnitudes.data(), magnitudes.size()});
   }
+  return driver::Audio{static_cast<FFUInt32>(source_.sampleRate()), bins_.data(), bins_.size()};
 }
 
 }  // namespace ffglhost

@@ -21,7 +21,7 @@ Step nullRecord(Addresses& s, FFUInt32 code) {
              std::string(functionName(code, s.protocol())) + " with a null record answers FF_FAIL",
              [&s, code] {
                const FFInstanceID on =
-                   hostffgl::findCode(code)->needsInstance ? s.instance() : nullptr;
+                   driver::findCode(code)->needsInstance ? s.instance() : nullptr;
                return expectFail(s.module().call(code, nullptr, on));
              })
       .only(s.protocol().has(code));

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "check/Checker.h"
-#include "plugin/Module.h"
+#include "plugin/Driver.h"
 #include "plugin/ParameterTable.h"
 
 namespace ffglhost {

@@ -6,7 +6,7 @@
 #include "check/CheckList.h"
 #include "check/GroupState.h"
 #include "plugin/FunctionNames.h"
-#include "plugin/Plugin.h"
+#include "plugin/LoadedPlugin.h"
 
 namespace ffglhost {
 namespace {

@@ -12,7 +12,7 @@
 #include "check/GroupRunner.h"
 #include "check/ProtocolProbe.h"
 #include "check/Reports.h"
-#include "plugin/Module.h"
+#include "plugin/Driver.h"
 #include "shared/Errors.h"
 
 namespace ffglhost {

@@ -10,7 +10,7 @@
 
 #include "check/Checker.h"
 #include "check/Steps.h"
-#include "plugin/Protocol.h"
+#include "plugin/Driver.h"
 
 namespace ffglhost {
 

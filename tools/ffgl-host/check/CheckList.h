@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "check/Checker.h"
-#include "plugin/Protocol.h"
+#include "plugin/Driver.h"
 
 namespace ffglhost {
 

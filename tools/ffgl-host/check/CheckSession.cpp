@@ -28,7 +28,7 @@ Step CheckSession::load() {
   return sharedSetup("load", kSetupSeverity, "the module loads and exports plugMain",
                      OnFailure::EndGroup, [this] {
                        try {
-                         module_ = std::make_unique<Module>(path_);
+                         module_ = loadModule(path_);
                        } catch (const HostError& error) {
                          throw RunAborted(error.what());
                        }

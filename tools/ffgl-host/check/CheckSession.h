@@ -10,10 +10,9 @@
 
 #include "check/Steps.h"
 #include "headless/HeadlessGL.h"
+#include "plugin/Driver.h"
 #include "plugin/InputTexture.h"
-#include "plugin/Module.h"
 #include "plugin/ParameterTable.h"
-#include "plugin/Protocol.h"
 
 namespace ffglhost {
 

@@ -11,7 +11,7 @@
 #include "check/Checker.h"
 #include "check/GroupRunner.h"
 #include "plugin/CrashGuard.h"
-#include "plugin/Module.h"
+#include "plugin/Driver.h"
 #include "shared/Errors.h"
 
 namespace ffglhost {
@@ -72,8 +72,9 @@ int runProbeChildCommand(const std::vector<std::string>& arguments) {
   // cannot be loaded.
   std::string answer = "1";
   try {
-    const Module module(arguments[1]);
-    const auto* info = static_cast<const PluginInfoStruct*>(addressIn(module.call(FF_GETINFO, 0u)));
+    const auto module = loadModule(arguments[1]);
+    const auto* info =
+        static_cast<const PluginInfoStruct*>(addressIn(module->call(FF_GETINFO, 0u)));
     answer = !info ? "N" : Protocol::of(info) == Protocol::FFGL_2 ? "2" : "1";
   } catch (const HostError& error) {
     answer = std::string("E") + error.what();

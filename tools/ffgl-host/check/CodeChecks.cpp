@@ -8,7 +8,7 @@
 #include "check/CheckList.h"
 #include "check/GroupState.h"
 #include "plugin/FunctionNames.h"
-#include "plugin/Plugin.h"
+#include "plugin/LoadedPlugin.h"
 
 namespace ffglhost {
 namespace {
@@ -79,8 +79,8 @@ std::vector<FFUInt32> unknownCodes(const PluginInfoStruct* info, Protocol protoc
   std::vector<FFUInt32> codes = {99, 1000, 0x7FFFFFFF, 0xFFFFFFFF};
   if (protocol == Protocol::FFGL_2) {
     // The codes no version assigns, below the first free one and that one.
-    for (FFUInt32 code = 0; code <= hostffgl::kFirstFreeCode; ++code)
-      if (!hostffgl::findCode(code)) codes.push_back(code);
+    for (FFUInt32 code = 0; code <= driver::kFirstFreeCode; ++code)
+      if (!driver::findCode(code)) codes.push_back(code);
     return codes;
   }
   codes.push_back(protocol.other().initialiseCode());
@@ -109,8 +109,8 @@ Step withoutInstance(Codes& s, FFUInt32 code) {
 // The per-instance codes that came after FFGL 1.5, each with instance 0.
 Steps laterCodesWithoutInstance(Codes& s) {
   Steps steps;
-  for (const hostffgl::FunctionCode& entry : hostffgl::allCodes())
-    if (entry.needsInstance && hostffgl::kFFGL15 < entry.since)
+  for (const driver::FunctionCode& entry : driver::allCodes())
+    if (entry.needsInstance && driver::kFFGL15 < entry.since)
       steps.push_back(withoutInstance(s, entry.code));
   return steps;
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "check/Checker.h"
-#include "plugin/Module.h"
+#include "plugin/Driver.h"
 
 namespace ffglhost {
 

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "plugin/Module.h"
+#include "plugin/Driver.h"
 #include "shared/Errors.h"
 
 namespace ffglhost {
@@ -20,8 +20,9 @@ namespace {
 [[noreturn]] void answerInChild(int fd, const std::string& path) {
   std::string answer = "1";
   try {
-    const Module module(path);
-    const auto* info = static_cast<const PluginInfoStruct*>(addressIn(module.call(FF_GETINFO, 0u)));
+    const auto module = loadModule(path);
+    const auto* info =
+        static_cast<const PluginInfoStruct*>(addressIn(module->call(FF_GETINFO, 0u)));
     answer = !info ? "N" : Protocol::of(info) == Protocol::FFGL_2 ? "2" : "1";
   } catch (const HostError& error) {
     answer = std::string("E") + error.what();

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "plugin/Protocol.h"
+#include "plugin/Driver.h"
 
 namespace ffglhost {
 

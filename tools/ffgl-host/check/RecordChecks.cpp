@@ -5,7 +5,7 @@
 #include "check/Answers.h"
 #include "check/GroupState.h"
 #include "plugin/FunctionNames.h"
-#include "plugin/Plugin.h"
+#include "plugin/LoadedPlugin.h"
 
 namespace ffglhost {
 namespace {

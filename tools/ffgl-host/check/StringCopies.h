@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "check/Checker.h"
-#include "plugin/Module.h"
+#include "plugin/Driver.h"
 
 namespace ffglhost {
 

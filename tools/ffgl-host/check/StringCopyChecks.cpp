@@ -44,7 +44,7 @@ struct Strings : GroupState {
   // The copy by `code` into the host's buffer; FF_GET_PARAM_DISPLAY_NAME asks it of the instance.
   Copy copyBy(FFUInt32 code) const {
     return [this, code](GetStringStruct& request) {
-      const bool onInstance = hostffgl::findCode(code)->needsInstance;
+      const bool onInstance = driver::findCode(code)->needsInstance;
       return module().call(code, &request, onInstance ? session.instance() : nullptr);
     };
   }

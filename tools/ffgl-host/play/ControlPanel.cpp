@@ -72,7 +72,7 @@ void ControlPanel::showTexts(const std::vector<ParameterValue>& current) {
 }
 
 bool ControlPanel::widget(const ParameterInfo& parameter, const std::string& label,
-                          const ParameterValue& current, const Instance& instance,
+                          const ParameterValue& current, const InstanceHandle& instance,
                           Setting& setting) {
   if (parameter.isText()) {
     std::vector<char>& field = textFields_[parameter.index];
@@ -103,7 +103,7 @@ bool ControlPanel::widget(const ParameterInfo& parameter, const std::string& lab
     return true;
   }
   float value = current.number;
-  const std::string format = asFormat(instance.display(parameter.index));
+  const std::string format = asFormat(instance.displayText(parameter.index));
   if (!ImGui::SliderFloat(label.c_str(), &value, parameter.min, parameter.max, format.c_str()))
     return false;
   setting.value.number = parameter.type == FF_TYPE_INTEGER ? std::round(value) : value;
@@ -117,7 +117,7 @@ bool ControlPanel::startsSection(size_t position) const {
 }
 
 std::vector<Setting> ControlPanel::build(const std::vector<ParameterValue>& current,
-                                         const Instance& instance, const PanelStatus& status,
+                                         const InstanceHandle& instance, const PanelStatus& status,
                                          bool& resetDefaults) {
   std::vector<Setting> changes;
   resetDefaults = false;
@@ -136,7 +136,8 @@ std::vector<Setting> ControlPanel::build(const std::vector<ParameterValue>& curr
           ImGui::CollapsingHeader((parameter.group + "##group" + std::to_string(i)).c_str(),
                                   ImGuiTreeNodeFlags_DefaultOpen);
     if (!parameter.group.empty() && !sectionOpen) continue;
-    const std::string shownName = displayNames ? instance.displayName(parameter.index) : "";
+    const std::string shownName =
+        displayNames ? instance.displayName(parameter.index).value_or("") : "";
     const std::string label =
         (shownName.empty() ? parameter.name : shownName) + "##" + std::to_string(i);
     Setting setting;

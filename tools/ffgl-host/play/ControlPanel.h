@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "plugin/Instance.h"
+#include "plugin/Driver.h"
+#include "plugin/LoadedPlugin.h"
 #include "plugin/ParameterTable.h"
-#include "plugin/Plugin.h"
 
 namespace ffglhost {
 
 // Figures shown under the parameters.
 struct PanelStatus {
   double frameMs = 0;   // wall time between the last two frames, milliseconds
-  double pluginMs = 0;  // time spent in FF_PROCESSOPENGL, milliseconds
+  double pluginMs = 0;  // time spent in the frame's calls (FrameSender), milliseconds
   int width = 0;        // instance viewport, pixels
   int height = 0;
   int instantiations = 0;  // instances made so far (1 + resizes for FFGL 1.5)
@@ -37,14 +37,15 @@ class ControlPanel {
   // Builds the panel for this ImGui frame from the current values and the plugin's display
   // texts; answers the settings the user made (a button gives a press). `resetDefaults` asks
   // for every default to be sent again.
-  std::vector<Setting> build(const std::vector<ParameterValue>& current, const Instance& instance,
-                             const PanelStatus& status, bool& resetDefaults);
+  std::vector<Setting> build(const std::vector<ParameterValue>& current,
+                             const InstanceHandle& instance, const PanelStatus& status,
+                             bool& resetDefaults);
 
  private:
   // One parameter's widget, labelled `label`; true when the user changed the value, which is then
   // in `setting`.
   bool widget(const ParameterInfo& parameter, const std::string& label,
-              const ParameterValue& current, const Instance& instance, Setting& setting);
+              const ParameterValue& current, const InstanceHandle& instance, Setting& setting);
   // Whether the parameter at this position opens a folding section: the first of a group's run.
   bool startsSection(size_t position) const;
 

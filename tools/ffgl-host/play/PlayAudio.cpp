@@ -35,10 +35,12 @@ void PlayAudio::start() {
   if (source_) feed_ = std::make_unique<AudioFeed>(table_, *source_);
 }
 
-double PlayAudio::feed(Instance& instance, double seconds) {
-  if (!source_) return kQuietestDb;
-  feed_->feed(instance, seconds);
-  return meter_.of(*source_, seconds);
+std::optional<driver::Audio> PlayAudio::at(double seconds) {
+  return source_ ? feed_->at(seconds) : std::nullopt;
+}
+
+double PlayAudio::levelAt(double seconds) {
+  return source_ ? meter_.of(*source_, seconds) : kQuietestDb;
 }
 
 void PlayAudio::stop() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Options.h"
@@ -25,8 +26,10 @@ class PlayAudio {
   // Starts the track's sound or opens the input, and says once on standard error when it cannot.
   void start();
   bool hears() const { return source_ != nullptr; }  // whether frames get spectra and a level
-  // Feeds the instance the spectrum for the frame at `seconds` of show time; its level in dB.
-  double feed(Instance& instance, double seconds);
+  // The spectrum for the frame at `seconds` of show time; none when nothing is heard.
+  std::optional<driver::Audio> at(double seconds);
+  // The level of the same samples, dB of full scale; kQuietestDb when nothing is heard.
+  double levelAt(double seconds);
   void stop();  // the sound stops at once, the input is closed
   // The end of play's summary line: "; sound FILE", "; listening to ...", "; silent (...)", "".
   const std::string& summary() const { return summary_; }

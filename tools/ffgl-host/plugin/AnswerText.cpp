@@ -1,7 +1,5 @@
-#include <cstring>
-
+#include "plugin/Driver.h"
 #include "plugin/FunctionNames.h"
-#include "plugin/Module.h"
 
 namespace ffglhost {
 
@@ -9,12 +7,6 @@ std::string describeAnswer(FFMixed answer) {
   const uint64_t bits = wholeBits(answer);
   if (bits == FF_FAIL) return "FF_FAIL";
   return hex(bits);
-}
-
-std::string readText(const void* address, size_t limit) {
-  if (!address) return "";
-  const char* text = static_cast<const char*>(address);
-  return std::string(text, strnlen(text, limit));
 }
 
 }  // namespace ffglhost

@@ -2,7 +2,8 @@
 // Crashes outside plugin calls (the host's own faults) keep their default behaviour.
 #pragma once
 
-#include "plugin/Protocol.h"
+#include "driver/CallWatch.h"
+#include "plugin/Driver.h"
 
 namespace ffglhost {
 
@@ -19,6 +20,10 @@ void endCrashesWithTheirCode();
 
 // Names the calls in crash reports as the plugin's standard names them (FFGL 1.5 until told).
 void nameCallsAs(Protocol protocol);
+
+// The watch that marks every call of a plugin whose calls go through it, and names them as the
+// plugin's standard does once its info record is read: what loadModule gives every module.
+driver::CallWatch& crashGuardWatch();
 
 // Marks the span of one plugin call, so a signal inside it is blamed on the plugin.
 class PluginCallMark {

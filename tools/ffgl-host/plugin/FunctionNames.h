@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "plugin/Protocol.h"
+#include "plugin/Driver.h"
 
 namespace ffglhost {
 

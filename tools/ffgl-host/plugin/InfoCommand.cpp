@@ -9,10 +9,10 @@
 #include "headless/HeadlessGL.h"
 #include "plugin/CrashGuard.h"
 #include "plugin/FunctionNames.h"
+#include "plugin/HostCalls.h"
 #include "plugin/InfoJson.h"
-#include "plugin/Instance.h"
+#include "plugin/LoadedPlugin.h"
 #include "plugin/ParameterTable.h"
-#include "plugin/Plugin.h"
 #include "plugin/TextTable.h"
 #include "plugin/Thumbnail.h"
 #include "shared/Errors.h"
@@ -51,18 +51,18 @@ const char* typeText(FFUInt32 type, Protocol protocol) {
 
 }  // namespace
 
-InstanceTexts readInstanceTexts(const Plugin& plugin, const ParameterTable& table) {
+InstanceTexts readInstanceTexts(const LoadedPlugin& plugin, const ParameterTable& table) {
   InstanceTexts texts;
   texts.displays.resize(table.all().size());
   texts.displayNames.resize(table.all().size());
   try {
     headless::GLContext context(contextProfile(plugin.protocol()));
     headless::Framebuffer framebuffer(640, 480);
-    Instance instance(plugin.module(), 640, 480);
+    const std::unique_ptr<Instance> instance = makeInstance(plugin.module(), 640, 480);
     for (const auto& parameter : table.all()) {
-      texts.displays[parameter.index] = instance.display(parameter.index);
+      texts.displays[parameter.index] = instance->displayText(parameter.index);
       if (plugin.protocol().has(FF_GET_PARAM_DISPLAY_NAME))
-        texts.displayNames[parameter.index] = instance.displayName(parameter.index);
+        texts.displayNames[parameter.index] = instance->displayName(parameter.index).value_or("");
     }
   } catch (const HostError& error) {
     texts.note = error.what();
@@ -90,7 +90,7 @@ void printIdentity(const CommandLine& line, const PluginIdentity& id) {
   }
 }
 
-void printFFGL1(const CommandLine& line, const Plugin& plugin, const ParameterTable& table,
+void printFFGL1(const CommandLine& line, const LoadedPlugin& plugin, const ParameterTable& table,
                 const InstanceTexts& texts) {
   printIdentity(line, plugin.identity());
   std::printf("Capabilities\n");
@@ -140,7 +140,7 @@ std::string extentText(const ParameterInfo& parameter) {
   return parameter.ranged ? rangeText(parameter) : "-";
 }
 
-void printFFGL2(const CommandLine& line, const Plugin& plugin, const ParameterTable& table,
+void printFFGL2(const CommandLine& line, const LoadedPlugin& plugin, const ParameterTable& table,
                 const InstanceTexts& texts, const Thumbnail& thumbnail) {
   printIdentity(line, plugin.identity());
   std::printf("Thumbnail     %s\n", thumbnailText(thumbnail, line.thumbnailOut).c_str());
@@ -174,7 +174,7 @@ void printFFGL2(const CommandLine& line, const Plugin& plugin, const ParameterTa
 
 int runInfo(const CommandLine& line) {
   installCrashGuard();
-  Plugin plugin(line.module);
+  const LoadedPlugin plugin(line.module);
   if (!line.thumbnailOut.empty() && !plugin.protocol().has(FF_GET_THUMBNAIL))
     throw HostError(std::string("--out: the plugin speaks ") + plugin.protocol().name() +
                     ", which has no thumbnail (FF_GET_THUMBNAIL came with FFGL 2)");

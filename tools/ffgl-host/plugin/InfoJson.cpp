@@ -25,7 +25,7 @@ const char* typeWord(FFUInt32 type, Protocol protocol) {
   return "unknown";
 }
 
-std::string capabilities(const Plugin& plugin) {
+std::string capabilities(const LoadedPlugin& plugin) {
   auto cap = [&](FFUInt32 code) { return plugin.capability(code); };
   std::string json = "{" + member("hostTime", yesNo(cap(FF_CAP_SETTIME))) + ", " +
                      member("minimumInputFrames", count(cap(FF_CAP_MINIMUMINPUTFRAMES))) + ", " +
@@ -60,7 +60,8 @@ std::string elementsOf(const ParameterInfo& info) {
   return json + "]";
 }
 
-std::string parameter(const ParameterInfo& info, const Plugin& plugin, const InstanceTexts& texts) {
+std::string parameter(const ParameterInfo& info, const LoadedPlugin& plugin,
+                      const InstanceTexts& texts) {
   const bool shown = texts.note.empty();
   std::string json = "    {" + member("index", std::to_string(info.index)) + ", " +
                      member("name", jsonQuoted(info.name)) + ", " +
@@ -84,7 +85,7 @@ std::string parameter(const ParameterInfo& info, const Plugin& plugin, const Ins
 
 }  // namespace
 
-std::string infoJson(const std::string& modulePath, const Plugin& plugin,
+std::string infoJson(const std::string& modulePath, const LoadedPlugin& plugin,
                      const ParameterTable& table, const InstanceTexts& texts,
                      const Thumbnail& thumbnail) {
   const PluginIdentity& id = plugin.identity();

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "plugin/LoadedPlugin.h"
 #include "plugin/ParameterTable.h"
-#include "plugin/Plugin.h"
 #include "plugin/Thumbnail.h"
 
 namespace ffglhost {
@@ -19,10 +19,10 @@ struct InstanceTexts {
   std::string note;  // why there are none, "" when there are
 };
 
-InstanceTexts readInstanceTexts(const Plugin& plugin, const ParameterTable& table);
+InstanceTexts readInstanceTexts(const LoadedPlugin& plugin, const ParameterTable& table);
 
 // Capabilities the plugin answered neither yes nor no, and counts it answered FF_FAIL, are null.
-std::string infoJson(const std::string& modulePath, const Plugin& plugin,
+std::string infoJson(const std::string& modulePath, const LoadedPlugin& plugin,
                      const ParameterTable& table, const InstanceTexts& texts,
                      const Thumbnail& thumbnail);
 

@@ -25,15 +25,13 @@ std::string wholeCharacters(std::string text) {
   return text;
 }
 
-std::string elementName(const Module& module, FFUInt32 parameter, FFUInt32 element) {
-  GetParameterElementNameStruct request{parameter, element};
-  const void* name = addressIn(module.call(FF_GET_PARAMETER_ELEMENT_NAME, &request));
+std::string elementName(const Plugin& plugin, FFUInt32 parameter, FFUInt32 element) {
+  const char* name = plugin.elementName(parameter, element);
   return name ? wholeCharacters(readText(name, kOptionNameBytes)) : std::string();
 }
 
-bool elementValue(const Module& module, FFUInt32 parameter, FFUInt32 element, float& value) {
-  GetParameterElementValueStruct request{parameter, element};
-  const FFMixed answer = module.call(FF_GET_PARAMETER_ELEMENT_VALUE, &request);
+bool elementValue(const Plugin& plugin, FFUInt32 parameter, FFUInt32 element, float& value) {
+  const FFMixed answer = plugin.elementValue(parameter, element);
   if (isFail(answer)) return false;
   value = ffBitsToFloat(answer.UIntValue);
   return true;
@@ -41,16 +39,16 @@ bool elementValue(const Module& module, FFUInt32 parameter, FFUInt32 element, fl
 
 }  // namespace
 
-std::vector<OptionElement> readOptionElements(const Module& module, FFUInt32 parameter) {
+std::vector<OptionElement> readOptionElements(const Plugin& plugin, FFUInt32 parameter) {
   std::vector<OptionElement> elements;
-  const FFMixed count = module.call(FF_GET_NUM_PARAMETER_ELEMENTS, parameter);
+  const FFMixed count = plugin.elementCount(parameter);
   if (isFail(count)) return elements;
   const FFUInt32 read =
       count.UIntValue < kMostOptionElements ? count.UIntValue : kMostOptionElements;
   for (FFUInt32 k = 0; k < read; ++k) {
     OptionElement element;
-    if (!elementValue(module, parameter, k, element.value)) continue;
-    element.name = elementName(module, parameter, k);
+    if (!elementValue(plugin, parameter, k, element.value)) continue;
+    element.name = elementName(plugin, parameter, k);
     elements.push_back(element);
   }
   return elements;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/Module.h"
+#include "plugin/Driver.h"
 
 namespace ffglhost {
 
@@ -21,7 +21,7 @@ constexpr size_t kOptionNameBytes = 64;
 
 // Reads count, names and values. A failed count reads as no elements; an element whose value
 // fails is left out; a null name reads as "".
-std::vector<OptionElement> readOptionElements(const Module& module, FFUInt32 parameter);
+std::vector<OptionElement> readOptionElements(const Plugin& plugin, FFUInt32 parameter);
 
 // The element a user names: the exact name, else the one name equal but for case; null when
 // there is none or more than one.

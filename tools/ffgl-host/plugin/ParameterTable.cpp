@@ -25,8 +25,6 @@ std::string lowered(std::string text) {
   return text;
 }
 
-constexpr FFUInt32 kGroupBytes = 256;  // buffer for a group name, terminator included
-
 std::string numberText(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", value);
@@ -47,40 +45,31 @@ size_t nameLimit(Protocol protocol) {
 }
 
 // FF_GET_RANGE; a plugin that fails it keeps the standard's default range, 0..1.
-void readRange(const Module& module, ParameterInfo& parameter) {
-  GetRangeStruct request{parameter.index, {0.0f, 1.0f}};
-  if (isFail(module.call(FF_GET_RANGE, &request))) return;
-  if (!std::isfinite(request.range.min) || !std::isfinite(request.range.max) ||
-      request.range.min > request.range.max)
+void readRange(const Plugin& plugin, ParameterInfo& parameter) {
+  RangeStruct range{0.0f, 1.0f};
+  if (plugin.range(parameter.index, range) == FF_FAIL) return;
+  if (!std::isfinite(range.min) || !std::isfinite(range.max) || range.min > range.max)
     throw HostError("the plugin answers FF_GET_RANGE for parameter " +
                     std::to_string(parameter.index) + " with a range that is none (" +
-                    numberText(request.range.min) + " to " + numberText(request.range.max) + ")");
-  parameter.min = request.range.min;
-  parameter.max = request.range.max;
-}
-
-// FF_GET_PARAM_GROUP into a zeroed buffer that always keeps a terminator; "" when it fails.
-std::string readGroup(const Module& module, FFUInt32 index) {
-  char buffer[kGroupBytes] = {};
-  GetStringStruct request{index, {buffer, kGroupBytes - 1}};
-  if (isFail(module.call(FF_GET_PARAM_GROUP, &request))) return "";
-  return readText(buffer, kGroupBytes - 1);
+                    numberText(range.min) + " to " + numberText(range.max) + ")");
+  parameter.min = range.min;
+  parameter.max = range.max;
 }
 
 // A buffer's usage and element count; a failed query reads as 0 (a standard buffer, no bins).
-void readBuffer(const Module& module, ParameterInfo& parameter) {
-  const FFMixed usage = module.call(FF_GET_PARAMETER_USAGE, parameter.index);
-  const FFMixed elements = module.call(FF_GET_NUM_PARAMETER_ELEMENTS, parameter.index);
+void readBuffer(const Plugin& plugin, ParameterInfo& parameter) {
+  const FFMixed usage = plugin.usage(parameter.index);
+  const FFMixed elements = plugin.elementCount(parameter.index);
   parameter.usage = isFail(usage) ? 0 : usage.UIntValue;
   parameter.elements = isFail(elements) ? 0 : elements.UIntValue;
 }
 
 }  // namespace
 
-ParameterTable ParameterTable::read(const Module& module, Protocol protocol) {
+ParameterTable ParameterTable::read(const Plugin& plugin, Protocol protocol) {
   ParameterTable table;
   table.protocol_ = protocol;
-  const FFMixed count = module.call(FF_GETNUMPARAMETERS, 0u);
+  const FFMixed count = plugin.parameterCount();
   if (isFail(count)) throw HostError("the plugin failed FF_GETNUMPARAMETERS (answered FF_FAIL)");
   if (count.UIntValue > 4096)
     throw HostError("the plugin reports " + std::to_string(count.UIntValue) +
@@ -88,16 +77,16 @@ ParameterTable ParameterTable::read(const Module& module, Protocol protocol) {
   for (FFUInt32 i = 0; i < count.UIntValue; ++i) {
     ParameterInfo parameter;
     parameter.index = i;
-    const void* name = addressIn(module.call(FF_GETPARAMETERNAME, i));
+    const char* name = plugin.parameterName(i);
     if (!name)
       throw HostError("the plugin failed FF_GETPARAMETERNAME for parameter " + std::to_string(i));
     parameter.name = readText(name, nameLimit(protocol));
-    const FFMixed type = module.call(FF_GETPARAMETERTYPE, i);
+    const FFMixed type = plugin.parameterType(i);
     if (isFail(type))
       throw HostError("the plugin failed FF_GETPARAMETERTYPE for parameter " + std::to_string(i));
     parameter.type = type.UIntValue;
     parameter.text = protocol.travelsAsText(parameter.type);
-    const FFMixed value = module.call(FF_GETPARAMETERDEFAULT, i);
+    const FFMixed value = plugin.parameterDefault(i);
     if (parameter.isText()) {
       parameter.defaultText = readText(addressIn(value));
     } else {
@@ -107,11 +96,11 @@ ParameterTable ParameterTable::read(const Module& module, Protocol protocol) {
       parameter.defaultValue = ffBitsToFloat(value.UIntValue);
     }
     parameter.ranged = protocol.actualValues() && takesActualValues(parameter.type);
-    if (parameter.ranged) readRange(module, parameter);
-    if (protocol.has(FF_GET_PARAM_GROUP)) parameter.group = readGroup(module, i);
-    if (protocol.has(FF_GET_PARAMETER_USAGE) && parameter.isBuffer()) readBuffer(module, parameter);
+    if (parameter.ranged) readRange(plugin, parameter);
+    if (protocol.has(FF_GET_PARAM_GROUP)) parameter.group = plugin.group(i).value_or("");
+    if (protocol.has(FF_GET_PARAMETER_USAGE) && parameter.isBuffer()) readBuffer(plugin, parameter);
     if (protocol.has(FF_GET_PARAMETER_ELEMENT_NAME) && parameter.isOption())
-      parameter.options = readOptionElements(module, i);
+      parameter.options = readOptionElements(plugin, i);
     table.parameters_.push_back(parameter);
   }
   return table;

@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin/Module.h"
+#include "plugin/Driver.h"
 #include "plugin/OptionElements.h"
-#include "plugin/Protocol.h"
 
 namespace ffglhost {
 
@@ -48,7 +47,7 @@ class ParameterTable {
  public:
   // Reads count, names, types and defaults, and for FFGL 2 the ranges and groups; throws
   // HostError when the plugin fails a query it must answer.
-  static ParameterTable read(const Module& module, Protocol protocol = Protocol::FFGL_1);
+  static ParameterTable read(const Plugin& plugin, Protocol protocol = Protocol::FFGL_1);
 
   const std::vector<ParameterInfo>& all() const { return parameters_; }
   ParameterValue defaultValue(const ParameterInfo& parameter) const;

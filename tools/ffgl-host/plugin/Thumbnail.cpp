@@ -5,20 +5,16 @@
 
 namespace ffglhost {
 
-Thumbnail readThumbnail(const Module& module) {
+Thumbnail readThumbnail(const Plugin& plugin) {
   Thumbnail thumbnail;
-  GetThumbnailStruct request{0, 0, nullptr};
-  if (isFail(module.call(FF_GET_THUMBNAIL, &request))) return thumbnail;
-  if (request.width == 0 || request.height == 0 || request.width > kLargestThumbnailSide ||
-      request.height > kLargestThumbnailSide)
-    throw HostError("the plugin answers FF_GET_THUMBNAIL with a size of " +
-                    std::to_string(request.width) + "x" + std::to_string(request.height) +
-                    ", which cannot be right");
-  thumbnail.width = request.width;
-  thumbnail.height = request.height;
-  thumbnail.pixels.assign(static_cast<size_t>(request.width) * request.height, 0u);
-  request.rgbaPixelBuffer = thumbnail.pixels.data();
-  if (isFail(module.call(FF_GET_THUMBNAIL, &request)))
+  FFUInt32 width = 0, height = 0;
+  if (plugin.thumbnailSize(width, height) == FF_FAIL) return thumbnail;
+  if (width == 0 || height == 0 || width > kLargestThumbnailSide || height > kLargestThumbnailSide)
+    throw HostError("the plugin answers FF_GET_THUMBNAIL with a size of " + std::to_string(width) +
+                    "x" + std::to_string(height) + ", which cannot be right");
+  thumbnail.width = width;
+  thumbnail.height = height;
+  if (plugin.thumbnailPixels(width, height, thumbnail.pixels) == FF_FAIL)
     throw HostError("the plugin failed FF_GET_THUMBNAIL when asked for the pixels");
   return thumbnail;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/Module.h"
+#include "plugin/Driver.h"
 
 namespace ffglhost {
 
@@ -21,7 +21,7 @@ constexpr FFUInt32 kLargestThumbnailSide = 4096;  // pixels; anything larger can
 
 // Reads the thumbnail; an answer of FF_FAIL to the first step means none (the host draws its
 // own). Throws HostError for a size that cannot be right or a refused second step.
-Thumbnail readThumbnail(const Module& module);
+Thumbnail readThumbnail(const Plugin& plugin);
 
 // Writes it as an RGBA PNG; throws HostError when the file cannot be written.
 void writeThumbnail(const Thumbnail& thumbnail, const std::string& path);

@@ -22,8 +22,8 @@ RenderAudio::RenderAudio(const ParameterTable& table, const std::string& path) {
 
 RenderAudio::~RenderAudio() = default;
 
-void RenderAudio::feed(Instance& instance, double seconds) {
-  if (track_) track_->feed.feed(instance, seconds);
+std::optional<driver::Audio> RenderAudio::at(double seconds) {
+  return track_ ? track_->feed.at(seconds) : std::nullopt;
 }
 
 std::string RenderAudio::summary() const {

@@ -4,9 +4,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "plugin/Instance.h"
+#include "driver/FrameInputs.h"
 #include "plugin/ParameterTable.h"
 
 namespace ffglhost {
@@ -19,7 +20,8 @@ class RenderAudio {
   RenderAudio(const RenderAudio&) = delete;
   RenderAudio& operator=(const RenderAudio&) = delete;
 
-  void feed(Instance& instance, double seconds);
+  // The track's spectrum for the frame at `seconds`; none without a track (AudioFeed::at).
+  std::optional<driver::Audio> at(double seconds);
   // For the summary: "; sound FILE fed to 1 FFT buffer (512 bins)"; "" without a track.
   std::string summary() const;
 

@@ -15,7 +15,7 @@ RenderAudio::RenderAudio(const ParameterTable&, const std::string& path) {
 
 RenderAudio::~RenderAudio() = default;
 
-void RenderAudio::feed(Instance&, double) {}
+std::optional<driver::Audio> RenderAudio::at(double) { return std::nullopt; }
 
 std::string RenderAudio::summary() const { return ""; }
 

@@ -13,18 +13,19 @@
 #include <thread>
 
 #include "Commands.h"
+#include "frames/FrameSender.h"
+#include "frames/Settings.h"
+#include "frames/Tempo.h"
 #include "headless/HeadlessGL.h"
 #include "headless/HostGL.h"
 #include "plugin/CrashGuard.h"
+#include "plugin/HostCalls.h"
 #include "plugin/InputTexture.h"
-#include "plugin/Instance.h"
-#include "plugin/Plugin.h"
+#include "plugin/LoadedPlugin.h"
 #include "render/FrameOutput.h"
 #include "render/Progress.h"
 #include "render/RenderAudio.h"
 #include "shared/Errors.h"
-#include "shared/Settings.h"
-#include "shared/Tempo.h"
 
 namespace ffglhost {
 namespace {
@@ -69,6 +70,116 @@ std::string summaryLine(long frames, const CommandLine& line, double elapsed, bo
   return summary;
 }
 
+std::unique_ptr<headless::GLContext> makeContext(Protocol protocol) {
+  try {
+    return std::make_unique<headless::GLContext>(contextProfile(protocol));
+  } catch (const std::exception& error) {
+    throw HostError(std::string("no OpenGL context: ") + error.what());
+  }
+}
+
+// One render: what the command line asks of the plugin, the GL side standing as the host's (the
+// context, the framebuffer, an effect's input frames), the files, and the frames' clock.
+class Render {
+ public:
+  Render(const CommandLine& line, const LoadedPlugin& plugin, long frameCount)
+      : line_(line),
+        plugin_(plugin),
+        frameCount_(frameCount),
+        table_(ParameterTable::read(plugin.module(), plugin.protocol())),
+        sets_(resolveSets(table_, line)),
+        schedule_(resolveSchedule(table_, line, frameCount / line.fps)),
+        tempo_(line, plugin.protocol()),
+        audio_(table_, line.audio),
+        context_(makeContext(plugin.protocol())),
+        framebuffer_(line.width, line.height),
+        inputs_(line.width, line.height,
+                inputFramesFor(plugin.capability(FF_CAP_MINIMUMINPUTFRAMES))),
+        output_(line.outDir.empty() ? nullptr
+                                    : std::make_unique<FrameOutput>(
+                                          line.outDir, line.width, line.height, frameCount,
+                                          line.fps, line.keepAlpha, line.audio)),
+        sendsTime_(plugin.supports(FF_CAP_SETTIME)),
+        paced_(line.realtime || !sendsTime_) {}
+
+  // Every frame, drawn by one instance made for them; the seconds they took (a paced run that
+  // kept pace took its length).
+  double drawFrames() {
+    const std::unique_ptr<Instance> instance =
+        makeInstance(plugin_.module(), line_.width, line_.height);
+    for (const Setting& setting : sets_) {
+      if (setting.press)
+        schedule_.pressNow(setting);
+      else
+        setParameter(*instance, setting);
+    }
+    FrameSender sender(schedule_, sendsTime_, tempo_);
+    Progress progress(frameCount_);
+    start_ = Clock::now();
+    for (long n = 0; n < frameCount_; ++n) {
+      drawFrame(*instance, sender, n);
+      progress.update(n + 1, elapsedAfter(n + 1));
+    }
+    progress.finish();
+    // The last frame owns its whole slot: a run that kept pace reports the target rate.
+    return elapsedAfter(frameCount_);
+  }
+
+  // The files written, and the summary line of a run that took `elapsed` seconds.
+  std::string finish(double elapsed) {
+    OutputSummary written;
+    if (output_) written = output_->finish();
+    return summaryLine(frameCount_, line_, elapsed, paced_, output_ ? &written : nullptr) +
+           audio_.summary();
+  }
+
+ private:
+  void drawFrame(Instance& instance, FrameSender& sender, long n) {
+    const double showTime = n / line_.fps;
+    if (paced_) keepPace(n, showTime);
+    framebuffer_.bind();
+    sender.send(instance, showTime, audio_.at(showTime),
+                {framebuffer_.name(), inputs_.count(), inputs_.records()}, n + 1);
+    if (!output_) return;
+    SharedFrame frame = output_->acquire(n);
+    readFrame(framebuffer_, *frame);
+    output_->submit(std::move(frame));
+  }
+
+  // Waits for the frame's slot of real time; says once when a plugin on its own clock starts a
+  // frame a whole frame late.
+  void keepPace(long n, double showTime) {
+    const double late = secondsSince(start_) - showTime;
+    if (!sendsTime_ && !warned_ && late > 1.0 / line_.fps) {
+      warnFallingBehind(n + 1, late, line_.fps);
+      warned_ = true;
+    }
+    std::this_thread::sleep_until(start_ + std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(showTime)));
+  }
+
+  double elapsedAfter(long frames) const {
+    return paced_ ? std::max(secondsSince(start_), frames / line_.fps) : secondsSince(start_);
+  }
+
+  const CommandLine& line_;
+  const LoadedPlugin& plugin_;
+  long frameCount_;
+  ParameterTable table_;
+  std::vector<Setting> sets_;
+  Schedule schedule_;
+  Tempo tempo_;
+  RenderAudio audio_;
+  std::unique_ptr<headless::GLContext> context_;
+  headless::Framebuffer framebuffer_;
+  InputTexture inputs_;
+  std::unique_ptr<FrameOutput> output_;
+  bool sendsTime_;
+  bool paced_;
+  Clock::time_point start_;
+  bool warned_ = false;
+};
+
 }  // namespace
 
 int runRender(const CommandLine& line) {
@@ -77,84 +188,11 @@ int runRender(const CommandLine& line) {
   signal(SIGPIPE, SIG_IGN);  // a dying ffmpeg must end the video, not the render
 #endif
   const long frameCount = std::max(1L, std::lround(line.seconds * line.fps));
-
-  Plugin plugin(line.module);
+  const LoadedPlugin plugin(line.module);
   plugin.requireOpenGLFrames();
-  const ParameterTable table = ParameterTable::read(plugin.module(), plugin.protocol());
-  const std::vector<Setting> sets = resolveSets(table, line);
-  Schedule schedule = resolveSchedule(table, line, frameCount / line.fps);
-  const Tempo tempo(line, plugin.protocol());
-  RenderAudio audio(table, line.audio);
-
-  std::unique_ptr<headless::GLContext> context;
-  try {
-    context = std::make_unique<headless::GLContext>(contextProfile(plugin.protocol()));
-  } catch (const std::exception& error) {
-    throw HostError(std::string("no OpenGL context: ") + error.what());
-  }
-  headless::Framebuffer framebuffer(line.width, line.height);
-  InputTexture inputs(line.width, line.height,
-                      inputFramesFor(plugin.capability(FF_CAP_MINIMUMINPUTFRAMES)));
-  std::unique_ptr<FrameOutput> output;
-  if (!line.outDir.empty())
-    output = std::make_unique<FrameOutput>(line.outDir, line.width, line.height, frameCount,
-                                           line.fps, line.keepAlpha, line.audio);
-
-  const bool sendTime = plugin.supports(FF_CAP_SETTIME);
-  const bool paced = line.realtime || !sendTime;
-  double elapsed = 0.0;
-  {
-    Instance instance(plugin.module(), line.width, line.height);
-    for (const Setting& setting : sets) {
-      if (setting.press)
-        schedule.pressNow(setting);
-      else
-        instance.set(*setting.parameter, setting.value);
-    }
-
-    Progress progress(frameCount);
-    bool warned = false;
-    const Clock::time_point start = Clock::now();
-    for (long n = 0; n < frameCount; ++n) {
-      const double showTime = n / line.fps;
-      if (paced) {
-        const double late = secondsSince(start) - showTime;
-        if (!sendTime && !warned && late > 1.0 / line.fps) {
-          warnFallingBehind(n + 1, late, line.fps);
-          warned = true;
-        }
-        std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
-                                                  std::chrono::duration<double>(showTime)));
-      }
-      for (const Setting& setting : schedule.due(showTime))
-        instance.set(*setting.parameter, setting.value);
-      if (sendTime) instance.setTime(showTime);
-      framebuffer.bind();
-      try {
-        if (tempo.given()) instance.setBeat(tempo.beatsPerMinute(), tempo.barPhase(showTime));
-        audio.feed(instance, showTime);
-        instance.processFrame(framebuffer.name(), inputs.count(), inputs.records());
-      } catch (const HostError& error) {
-        throw HostError(std::string(error.what()) + " at frame " + std::to_string(n + 1));
-      }
-      if (output) {
-        SharedFrame frame = output->acquire(n);
-        readFrame(framebuffer, *frame);
-        output->submit(std::move(frame));
-      }
-      progress.update(
-          n + 1, paced ? std::max(secondsSince(start), (n + 1) / line.fps) : secondsSince(start));
-    }
-    // The last frame owns its whole slot: a run that kept pace reports the target rate.
-    elapsed = paced ? std::max(secondsSince(start), frameCount / line.fps) : secondsSince(start);
-    progress.finish();
-  }
-
-  OutputSummary written;
-  if (output) written = output->finish();
-  std::string summary = summaryLine(frameCount, line, elapsed, paced, output ? &written : nullptr);
-  summary += audio.summary();
-  std::printf("%s\n", summary.c_str());
+  Render render(line, plugin, frameCount);
+  const double elapsed = render.drawFrames();
+  std::printf("%s\n", render.finish(elapsed).c_str());
   return 0;
 }
 
