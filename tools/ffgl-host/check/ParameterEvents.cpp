@@ -48,7 +48,8 @@ struct ParameterState {
 
 struct Polled {
   Announced announced;
-  std::string fault;  // how the answers broke the code's rules; "" when they did not
+  std::string fault;     // how the answers broke the code's rules; "" when they did not
+  bool refused = false;  // FF_FAIL: no events, as for a plugin that never changes its parameters
 };
 
 Copy displayNameCopy(const Module& module, FFInstanceID instance) {
@@ -129,7 +130,12 @@ bool readEntries(const Module& module, FFInstanceID instance, FFUInt32 pending,
 Polled poll(const Module& module, FFInstanceID instance, FFUInt32 count) {
   Polled polled;
   GetParamEventsStruct ask{0, nullptr};
-  const Outcome asked = expectSuccess(module.call(FF_GET_PARAMETER_EVENTS, &ask, instance));
+  const FFMixed answer = module.call(FF_GET_PARAMETER_EVENTS, &ask, instance);
+  if (wholeBits(answer) == FF_FAIL) {
+    polled.refused = true;
+    return polled;
+  }
+  const Outcome asked = expectSuccess(answer);
   if (!asked.passed) {
     polled.fault = "FF_GET_PARAMETER_EVENTS asked for the count " + asked.reason;
     return polled;
@@ -305,6 +311,7 @@ Outcome pressOn(CheckSession& session, FFInstanceID instance, FFUInt32 event, in
       {"the next frame", [&] { return session.frame(instance, width, height); }},
   };
   Announced all;
+  bool refused = drained.refused;
   for (const Call& call : calls) {
     const Outcome made = expectSuccess(call.make());
     const std::string after = std::string("after ") + call.after + ": ";
@@ -320,8 +327,11 @@ Outcome pressOn(CheckSession& session, FFInstanceID instance, FFUInt32 event, in
       return failure(after + text);
     }
     for (const auto& [index, flags] : polled.announced) all[index] |= flags;
+    refused = refused || polled.refused;
     states = now;
   }
+  if (refused && all.empty())
+    return pass("FF_GET_PARAMETER_EVENTS answers FF_FAIL; nothing changed");
   return pass(announcedNote(session.table(), all));
 }
 

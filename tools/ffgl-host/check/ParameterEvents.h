@@ -17,7 +17,8 @@ namespace ffglhost {
 // one of its elements), a display name copied within maxToWrite, a visibility of 0 or 1, elements
 // a host can list. The flags are the standard's since the leading host's 7.4 (visibility 0x1,
 // display name 0x2, value 0x4, elements 0x8); a value announced with 0x2 alone, which the 2.1
-// and 2.2 headers called "value", is named as such.
+// and 2.2 headers called "value", is named as such. A poll answered with FF_FAIL announces
+// nothing, as hosts take it: a plugin that never changes its own parameters may answer so.
 Outcome pressAnnounced(CheckSession& session, FFUInt32 event, int width, int height);
 
 }  // namespace ffglhost
