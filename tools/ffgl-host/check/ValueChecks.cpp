@@ -197,8 +197,7 @@ Step pressSteps(Values& s) {
   if (s.protocol().has(FF_GET_PARAMETER_EVENTS))
     checks.push_back(checkEach(
         "announced", Severity::BreaksSomeHosts,
-        "what a press changes is announced (FF_GET_PARAMETER_EVENTS) and "
-        "holds what it must",
+        "what a press changes is announced (FF_GET_PARAMETER_EVENTS) and holds what it must",
         [&s](FFUInt32 index) { return pressAnnounced(s.session, index, kWidth, kHeight); }));
   return forEachItem(events, std::move(checks));
 }
