@@ -64,7 +64,8 @@ TEST(HostCheck, PassesEveryFFGL2CheckOnOurFFGL2Module) {
   SKIP_WITHOUT_SPARKFALL2();
   const auto result = host({"check", kSparkfallPlugin2});
   expectAllPass(result, "FFGL 2.1");
-  EXPECT_NE(result.out.find("(Burst, Launch, Camera, Look, Beat, Audio)"), std::string::npos)
+  EXPECT_NE(result.out.find("(Burst, Launch, Camera, Look, Beat, Audio, Output)"),
+            std::string::npos)
       << result.out;
   // The module takes the host's audio: its buffer's checks ran and passed.
   for (const char* check : {"parameter 12 \"audio\": a bin count (512 bins)",
