@@ -137,6 +137,8 @@ class GroupRunner {
       ending.open.began = std::chrono::steady_clock::now();
     } else if (kind == "D") {
       ending.open = OpenStep();
+      const GLContext context = contextInNote(field(2));
+      if (!context.version.empty()) results_.context = context;
     } else if (kind == "P" || kind == "F" || kind == "S") {
       const double seconds = ending.open.index ? secondsSince(ending.open.began) : 0.0;
       ending.open = OpenStep();
