@@ -25,9 +25,10 @@ packages_for() {
     # ffgl-host's --audio: libsndfile decodes the track, KissFFT makes its spectrum each frame,
     # PulseAudio's simple API plays it in `play` and records `--audio-in`; the tests play it to a
     # PulseAudio server of their own with a null sink, and play a tone into that sink with pacat
-    # for the input to hear on its monitor.
+    # for the input to hear on its monitor. The tests read check's JUnit reports with a JUnit
+    # parser that CI services' own readers resemble.
     host) echo "libglfw3-dev libimgui-dev xvfb xauth libsndfile1-dev libkissfft-dev libpulse-dev \
-                pulseaudio pulseaudio-utils" ;;
+                pulseaudio pulseaudio-utils python3-junitparser" ;;
     show) echo "ffmpeg" ;;
     # clang with libFuzzer and the sanitizer runtimes; llvm-14 for the symbolizer of its reports.
     fuzz) echo "clang-14 clang libclang-rt-14-dev llvm-14" ;;

@@ -25,12 +25,16 @@ function(sparkfall_wine_case name)
 endfunction()
 
 # The test plugins with planted faults of the tree's FFGL versions (FFGL 2 hosts are 64-bit only),
-# and those of them with the SDK's faults, whose robustness failures count only with --strict.
+# and those of them with the SDK's faults, whose robustness failures count only with --strict;
+# the test plugins that pass every check though they do what hosts differ on.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  set(faulty_plugins ffglFaultyPlugin ffglSdkFaults ffglFaultyPlugin2 ffglSdkFaults2)
+  set(faulty_plugins ffglFaultyPlugin ffglSdkFaults ffglSdkColour ffglFaultyPlugin2 ffglSdkFaults2
+                     ffglUnannouncedEvents2)
+  set(passing_plugins ffglEventsPlugin2)
   set(not_failing)
 else()
-  set(faulty_plugins ffglFaultyPlugin ffglSdkFaults)
+  set(faulty_plugins ffglFaultyPlugin ffglSdkFaults ffglSdkColour)
+  set(passing_plugins)
   # A 32-bit plugMain answers 32 bits: the stale upper half that the faulty plugin's 64-bit builds
   # leave in an answer has no place there, so that check passes in the 32-bit build.
   set(not_failing --not-failing ffgl1.parameters.type-beyond)
@@ -61,6 +65,10 @@ foreach(module IN LISTS SPARKFALL_WINDOWS_MODULES)
     sparkfall_wine_case(${module}_ffgl-host_info_as_on_linux host-info ${module})
     sparkfall_wine_case(${module}_ffgl-host_render COST 4 host-render ${module} ${min_lit})
   endif()
+endforeach()
+
+foreach(plugin IN LISTS passing_plugins)
+  sparkfall_wine_case(${plugin}_ffgl-host_check COST 3 host-check ${plugin})
 endforeach()
 
 foreach(plugin IN LISTS faulty_plugins)
@@ -95,5 +103,6 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
 endif()
 
 sparkfall_wine_case(ffgl-host_cuts_off_a_hang COST 3 host-hang)
+sparkfall_wine_case(ffgl-host_check_needs_a_plugin_and_takes_several COST 2 host-modules)
 sparkfall_wine_case(ffgl-host_loads_any_path host-any-path)
 sparkfall_wine_case(ffgl-host_play_and_audio_are_linux_only host-linux-only)

@@ -23,6 +23,8 @@
 #                                     finds in the Linux build, ID aside; both given the options
 #                                     after -- (--only GROUP, --frame-budget MS)
 #   host-hang                         a hanging call fails its check, the run goes on
+#   host-modules                      check with no plugin exits 2; with two, a summary each and
+#                                     the higher status
 #   host-any-path                     a module loads from a folder of any characters
 #   host-linux-only                   play and --audio say they are Linux-only
 # Each case runs on one Xvfb display (wine.sh's), and writes its files (dumps, logs, frames) to
@@ -230,6 +232,18 @@ host_hang() {  # a hanging call fails its check, the run goes on
   [[ $rc -eq 1 ]]
 }
 
+host_modules() {  # no plugin: 2, saying so; two plugins: a summary each, the higher status
+  local log=$OUT/modules.log rc=0
+  needs_windows ffgl-host.exe
+  host check >"$log" 2>&1 || rc=$?
+  [[ $rc -eq 2 ]] && grep -q '^ffgl-host: no plugin given' "$log" ||
+    { echo "no plugin: $rc $(<"$log")"; return 1; }
+  rc=0
+  host check ffglSdkFaults.dll ffglFaultyPlugin.dll >"$log" 2>&1 || rc=$?
+  grep ' checks, ' "$log"
+  [[ $rc -eq 1 && $(grep -c ' checks, ' "$log") -eq 2 ]]
+}
+
 # host_any_path: a module in a folder whose name is not in the system's code page loads (the
 # command line read as UTF-16, the module loaded by its wide name)
 host_any_path() {
@@ -267,6 +281,8 @@ run_case() {
       check "ffgl-host.exe render writes lit frames and a contact sheet" host_render "$@" ;;
     host-faults) check "ffgl-host.exe check finds its faults as on Linux" host_faults "$@" ;;
     host-hang) check "ffgl-host.exe check cuts off a hanging plugin" host_hang ;;
+    host-modules)
+      check "ffgl-host.exe check needs a plugin and takes several" host_modules ;;
     host-any-path)
       check "ffgl-host.exe loads a module from a path of any characters" host_any_path ;;
     host-linux-only) check "ffgl-host.exe play and --audio are Linux-only" host_linux_only ;;

@@ -1,7 +1,10 @@
-// `ffgl-host check`: every selected check group of the plugin's protocol in turn, each in child
-// processes of its own; the summary line, which names the protocol whose checks ran and counts
-// the failures by severity; the report file; the exit status.
+// `ffgl-host check`: for each module named, every selected check group of the plugin's protocol
+// in turn, each in child processes of its own, and the module's summary line, which names the
+// protocol whose checks ran and counts the failures by severity; then the report file of them
+// all, and the exit status: the highest of the modules'.
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "Commands.h"
 #include "check/CheckGroups.h"
@@ -36,17 +39,37 @@ void printSummary(const RunResults& results) {
         robustness);
 }
 
-// Runs the checks into `results`; throws HostError when the plugin cannot be checked at all.
-void runChecks(const CommandLine& line, const Selection& selection, RunResults& results) {
-  const std::string missing = missingModuleReason(line.module);
+// Runs the checks of `module` into `results`; throws HostError when the plugin cannot be checked
+// at all.
+void runChecks(const std::string& module, double timeout, const Selection& selection,
+               RunResults& results) {
+  const std::string missing = missingModuleReason(module);
   if (!missing.empty()) throw HostError(missing);
-  const Protocol protocol = probeProtocol(line.module, line.timeout);
+  const Protocol protocol = probeProtocol(module, timeout);
   results.protocol = protocol.name();
   for (const CheckGroup* group : checkGroups(protocol)) {
     if (!selection.selectsGroup(group->id(protocol))) continue;
     results.groups.emplace_back();
-    runGroup(*group, line.module, protocol, line.timeout, selection, results.groups.back());
+    runGroup(*group, module, protocol, timeout, selection, results.groups.back());
   }
+}
+
+// One module's checks and its summary line; a plugin that cannot be checked is one line on
+// standard error, and its results hold why.
+RunResults checkModule(const CommandLine& line, const std::string& module,
+                       const Selection& selection) {
+  RunResults results;
+  results.module = module;
+  results.strict = line.strict;
+  try {
+    runChecks(module, line.timeout, selection, results);
+    printSummary(results);
+  } catch (const HostError& error) {
+    results.error = error.what();
+    std::fflush(stdout);
+    std::fprintf(stderr, "ffgl-host: %s\n", error.what());
+  }
+  return results;
 }
 
 }  // namespace
@@ -58,21 +81,14 @@ int runCheck(const CommandLine& line) {
   }
   const Selection selection(line.only, line.skip);
   setRunSettings({line.frameBudget});
-  RunResults results;
-  results.module = line.module;
-  results.strict = line.strict;
-  try {
-    runChecks(line, selection, results);
-  } catch (const HostError& error) {
-    if (!line.report.empty()) {
-      results.error = error.what();
-      writeReport(results, line.report);
-    }
-    throw;
+  std::vector<RunResults> runs;
+  int status = 0;
+  for (const std::string& module : line.modules) {
+    runs.push_back(checkModule(line, module, selection));
+    status = std::max(status, runs.back().exitStatus());
   }
-  printSummary(results);
-  if (!line.report.empty()) writeReport(results, line.report);
-  return results.exitStatus();
+  if (!line.report.empty()) writeReport(runs, line.report);
+  return status;
 }
 
 }  // namespace ffglhost

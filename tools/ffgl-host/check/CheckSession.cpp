@@ -1,6 +1,7 @@
 #include "check/CheckSession.h"
 
 #include "check/Answers.h"
+#include "check/Results.h"
 #include "headless/HostGL.h"
 #include "plugin/FunctionNames.h"
 #include "shared/Errors.h"
@@ -10,6 +11,12 @@ namespace {
 
 constexpr Severity kSetupSeverity = Severity::BreaksHosts;  // a group cannot go on without it
 constexpr const char* kDeinstantiated = "FF_DEINSTANTIATEGL answers FF_SUCCESS";
+
+// A string of the current context (GL_VERSION, GL_RENDERER); "" when it has none.
+std::string glText(GLenum name) {
+  const auto* text = reinterpret_cast<const char*>(glGetString(name));
+  return text ? text : "";
+}
 
 }  // namespace
 
@@ -60,7 +67,7 @@ Step CheckSession::openGL(int width, int height, headless::Debugging debugging) 
         } catch (const std::exception& error) {
           throw RunAborted(std::string("no OpenGL context: ") + error.what());
         }
-        return pass();
+        return pass(contextNote({glText(GL_VERSION), glText(GL_RENDERER)}));
       });
 }
 
@@ -83,8 +90,8 @@ Step CheckSession::deinstantiate() {
   });
 }
 
-Step CheckSession::deinstantiateCheck() {
-  return check("deinstantiate", Severity::BreaksHosts, kDeinstantiated,
+Step CheckSession::deinstantiateCheck(Severity severity) {
+  return check("deinstantiate", severity, kDeinstantiated,
                [this] { return expectSuccess(module_->call(FF_DEINSTANTIATEGL, 0u, instance_)); });
 }
 

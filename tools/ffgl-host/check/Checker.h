@@ -64,10 +64,11 @@ class Checker {
 
   // Runs one step and reports it: a check as PASS or FAIL, or as skipped when its body says it
   // could not run; a require like a check (when selected or failed), and run on every resume,
-  // even when not selected; a setup only when it fails. Once a require or setup fails, the
-  // remaining checks of the group are reported as skipped. A step's figures are reported before
-  // its result. An exception out of `body` is a failure, but for RunAborted, which ends the run.
-  // False when the step failed or did not run.
+  // even when not selected; a setup only when it fails (its pass goes to the parent with its note,
+  // which may name the GL context, unshown). Once a require or setup fails, the remaining checks
+  // of the group are reported as skipped. A step's figures are reported before its result. An
+  // exception out of `body` is a failure, but for RunAborted, which ends the run. False when the
+  // step failed or did not run.
   bool step(const StepLine& line, const std::function<Outcome()>& body);
   // Ends the whole run with exit status 2 and this message: the module cannot be used at all.
   [[noreturn]] void abortRun(const std::string& message);

@@ -148,6 +148,8 @@ class GroupRunner {
       ending.open.began = std::chrono::steady_clock::now();
     } else if (kind == "D") {
       ending.open = OpenStep();
+      const GLContext context = contextInNote(field(2));
+      if (!context.version.empty()) results_.context = context;
     } else if (kind == "M") {
       figures_.push_back({field(2), std::atof(field(3).c_str())});
     } else if (kind == "P" || kind == "F" || kind == "S") {
