@@ -343,7 +343,7 @@ Writer ffgl2Lifecycle() {
     if (i == 3) setParameter(w, 0, 6, kOne);   // shoot: press
     if (i == 4) setParameter(w, 0, 6, kZero);  // and release
     if (i == 5) setParameter(w, 0, kLaunchOnBeat, kOne);
-    if (i == 6) setParameter(w, 0, 9, kOne);   // sky flash
+    if (i == 6) setParameter(w, 0, 9, kOne);  // sky flash
     frame(w, 0);
     w.call2(FF_GET_PARAMETER_EVENTS).live(0).record().events(0, false);
     w.call2(FF_GET_PARAMETER_EVENTS).live(0).record().events(4, true);
