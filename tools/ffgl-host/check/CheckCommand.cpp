@@ -1,14 +1,19 @@
 // `ffgl-host check`: every selected check group of the plugin's protocol in turn, each in child
-// processes of its own; the summary line, which names the protocol whose checks ran and counts
-// the failures by severity; the report file; the exit status.
+// processes of its own (or with --in-process in the tool's own), as many times as --repeat asks;
+// the summary line, which names the protocol whose checks ran and counts the failures by
+// severity; the report file; the exit status.
 #include <cstdio>
+#include <vector>
 
 #include "Commands.h"
 #include "check/CheckGroups.h"
 #include "check/CheckList.h"
 #include "check/GroupRunner.h"
 #include "check/ProtocolProbe.h"
+#include "check/RepeatedRuns.h"
 #include "check/Reports.h"
+#include "check/RunSettings.h"
+#include "plugin/CrashGuard.h"
 #include "plugin/Driver.h"
 #include "shared/Errors.h"
 
@@ -35,17 +40,58 @@ void printSummary(const RunResults& results) {
         robustness);
 }
 
+// How the groups run, from the options: in child processes, or in this process with the command
+// that repeats one check there.
+RunMode runModeOf(const CommandLine& line) {
+  RunMode mode;
+  mode.timeout = line.timeout;
+  mode.inProcess = line.inProcess;
+  mode.repeatCommand = {line.program, "check", line.module, "--in-process"};
+  if (line.framesPerDraw > 1)
+    mode.repeatCommand.insert(mode.repeatCommand.end(),
+                              {"--frames", std::to_string(line.framesPerDraw)});
+  mode.repeatCommand.push_back("--only");
+  return mode;
+}
+
 // Runs the checks into `results`; throws HostError when the plugin cannot be checked at all.
 void runChecks(const CommandLine& line, const Selection& selection, RunResults& results) {
   const std::string missing = missingModuleReason(line.module);
   if (!missing.empty()) throw HostError(missing);
-  const Protocol protocol = probeProtocol(line.module, line.timeout);
+  const Protocol protocol =
+      line.inProcess ? protocolHere(line.module) : probeProtocol(line.module, line.timeout);
   results.protocol = protocol.name();
+  const RunMode mode = runModeOf(line);
   for (const CheckGroup* group : checkGroups(protocol)) {
     if (!selection.selectsGroup(group->id(protocol))) continue;
     results.groups.emplace_back();
-    runGroup(*group, line.module, protocol, line.timeout, selection, results.groups.back());
+    runGroup(*group, line.module, protocol, mode, selection, results.groups.back());
   }
+}
+
+// The checks run --repeat times into `runs`, each run with its summary, then the checks whose
+// outcome changed between them. Throws HostError when the plugin cannot be checked at all, the
+// run that found it so left as far as it came.
+void repeatChecks(const CommandLine& line, const Selection& selection,
+                  std::vector<RunResults>& runs) {
+  const size_t count = static_cast<size_t>(line.repeat);
+  for (size_t run = 0; run < count; ++run) {
+    runs.emplace_back();
+    runs.back().module = line.module;
+    runs.back().strict = line.strict;
+    if (count > 1) std::printf("run %zu of %zu\n", run + 1, count);
+    runChecks(line, selection, runs.back());
+    if (count > 1) printSummary(runs.back());
+  }
+  if (count == 1) return;
+  const std::vector<std::string> changes = changedOutcomes(runs);
+  if (changes.empty())
+    std::printf("%zu runs of %s: every check had the same outcome in each\n", count,
+                line.module.c_str());
+  else
+    std::printf("%zu runs of %s: %zu %s changed outcome between runs\n", count, line.module.c_str(),
+                changes.size(), changes.size() == 1 ? "check" : "checks");
+  for (const std::string& change : changes) std::printf("  %s\n", change.c_str());
 }
 
 }  // namespace
@@ -55,19 +101,22 @@ int runCheck(const CommandLine& line) {
     printCheckList(stdout);
     return 0;
   }
-  const Selection selection(line.only, line.skip);
-  RunResults results;
-  results.module = line.module;
-  results.strict = line.strict;
+  const Selection selection(line.only, line.skip, line.skipFiles);
+  setRunSettings({line.framesPerDraw});
+  // With no child to fail, a crash in the plugin ends the tool, saying in which call and check.
+  if (line.inProcess) installCrashGuard();
+  std::vector<RunResults> runs;
   try {
-    runChecks(line, selection, results);
+    repeatChecks(line, selection, runs);
   } catch (const HostError& error) {
     if (!line.report.empty()) {
+      RunResults results = combinedRuns(runs);
       results.error = error.what();
       writeReport(results, line.report);
     }
     throw;
   }
+  const RunResults results = combinedRuns(runs);
   printSummary(results);
   if (!line.report.empty()) writeReport(results, line.report);
   return results.exitStatus();
