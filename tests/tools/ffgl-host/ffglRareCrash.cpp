@@ -4,8 +4,10 @@
 // standard asks, drawing nothing: its parameters are "speed" (a float in 0..10), "mode" (an option
 // of three), "flash" (an event) and "audio" (an FFT buffer of 16 bins); it takes the host's time,
 // tempo and sample rate; it keeps any number of instances and refuses unknown ones. No check of
-// `ffgl-host check` sends that sequence; a fuzz run soon does.
+// `ffgl-host check` sends that sequence; a fuzz run soon does. With FFGL_RARE_HANG=1 in the
+// environment the same sequence hangs instead.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -40,8 +42,13 @@ FFMixed number(float value) { return ffNumber(ffFloatToBits(value)); }
 FFMixed success() { return ffNumber(FF_SUCCESS); }
 FFMixed fail() { return ffNumber(FF_FAIL); }
 
-// The fault: a store through a pointer the compiler cannot know to be null.
+// The fault: a store through a pointer the compiler cannot know to be null, or a call that never
+// returns.
 void crash() {
+  if (const char* hang = std::getenv("FFGL_RARE_HANG"))
+    if (std::strcmp(hang, "1") == 0)
+      for (volatile bool forever = true; forever;) {
+      }
   static int* volatile nowhere = nullptr;
   *nowhere = 1;
 }
