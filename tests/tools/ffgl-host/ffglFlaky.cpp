@@ -20,6 +20,9 @@ long countedStart() {
   FILE* file = std::fopen(path, "ab");
   if (!file) return 0;
   std::fputc('x', file);
+  // Where an appending file stands before a seek is the C runtime's own (Windows' says 0).
+  std::fflush(file);
+  std::fseek(file, 0, SEEK_END);
   const long count = std::ftell(file);
   std::fclose(file);
   return count;
