@@ -21,7 +21,8 @@
 //                     slot's size. Core profile: the renderer's own program and vertex layout
 //                     (PointVertex), sprite, blending and camera set outside the timed region,
 //                     then a clear, one upload of the frame's vertices (a mapped range written
-//                     pool by pool) and one glDrawArrays per non-empty pool at the slot's size.
+//                     pool by pool) and one draw per non-empty pool at the slot's size: points,
+//                     or instanced quads where the size passes the driver's point-size range.
 //                     Both end with glFinish;
 //   engine_update_ms  App::update alone on the same show, no GL, writing no vertices;
 //   x_fewest_calls, x_engine_update  the plugin's frame over each of them.
@@ -96,8 +97,7 @@ void restorePool(ParticlePool<Particle>& pool, const std::vector<Particle>& from
 
 // The point size a slot draws at, as App hands it to its renderer.
 float slotPointSize(const App& app, const Firework& slot) {
-  return static_cast<float>(slot.exploded && !slot.twoStage ? app.particleSize * 2.0
-                                                            : app.particleSize);
+  return static_cast<float>(app.pointSizeOf(slot, kHeight));
 }
 
 // A plugin's instance at 1280 x 720, started and made on the injected clock; throws
@@ -317,31 +317,36 @@ class CoreShow : public Show {
       : Show(headless::Profile::Core41, &ffgl2::plugMain, &clock, &linked_ffgl2_show::appOf) {
     std::string problem;
     if (!glcore::load(gl_, problem)) throw std::runtime_error(problem);
-    program_.make(gl_);
+    points_.make(gl_);
+    quads_.make(gl_);
     makeSprite();
     gl_.genVertexArrays(1, &vertexArray_);
+    gl_.genVertexArrays(1, &quadArray_);
     gl_.genBuffers(1, &vertexBuffer_);
-    gl_.bindVertexArray(vertexArray_);
     gl_.bindBuffer(glcore::ARRAY_BUFFER, vertexBuffer_);
     const glcore::GLsizeiptr capacity = static_cast<glcore::GLsizeiptr>(App::kPointCapacity) *
                                         static_cast<glcore::GLsizeiptr>(sizeof(PointVertex));
     gl_.bufferData(glcore::ARRAY_BUFFER, capacity, nullptr, glcore::STREAM_DRAW);
-    gl_.vertexAttribPointer(PointSpriteProgram::kPositionAttribute, 3, GL_FLOAT, GL_FALSE,
-                            sizeof(PointVertex),
-                            reinterpret_cast<const void*>(offsetof(PointVertex, position)));
-    gl_.vertexAttribPointer(PointSpriteProgram::kColourAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE,
-                            sizeof(PointVertex),
-                            reinterpret_cast<const void*>(offsetof(PointVertex, colour)));
-    gl_.enableVertexAttribArray(PointSpriteProgram::kPositionAttribute);
-    gl_.enableVertexAttribArray(PointSpriteProgram::kColourAttribute);
+    // The points' array reads a vertex per point; the quads' one per instance.
+    const GLuint arrays[2] = {vertexArray_, quadArray_};
+    for (GLuint divisor = 0; divisor < 2; ++divisor) {
+      gl_.bindVertexArray(arrays[divisor]);
+      pointAttributes(0);
+      gl_.vertexAttribDivisor(PointSpriteProgram::kPositionAttribute, divisor);
+      gl_.vertexAttribDivisor(PointSpriteProgram::kColourAttribute, divisor);
+      gl_.enableVertexAttribArray(PointSpriteProgram::kPositionAttribute);
+      gl_.enableVertexAttribArray(PointSpriteProgram::kColourAttribute);
+    }
     gl_.bindVertexArray(0);
     gl_.bindBuffer(glcore::ARRAY_BUFFER, 0);
     glGetFloatv(GL_POINT_SIZE_RANGE, pointSizeRange_);
   }
   ~CoreShow() override {
     makeCurrent();
-    program_.free(gl_);
+    points_.free(gl_);
+    quads_.free(gl_);
     gl_.deleteVertexArrays(1, &vertexArray_);
+    gl_.deleteVertexArrays(1, &quadArray_);
     gl_.deleteBuffers(1, &vertexBuffer_);
     glDeleteTextures(1, &sprite_);
   }
@@ -350,7 +355,8 @@ class CoreShow : public Show {
     const camera::Matrix projection = camera::projection(static_cast<double>(kWidth) / kHeight);
     const camera::Matrix modelview =
         camera::modelview(app().cameraZ, app().rotation, app().orbitAngle);
-    program_.use(gl_, projection, modelview, pointSizeRange_);
+    quads_.use(gl_, projection, modelview, pointSizeRange_, kWidth, kHeight);
+    points_.use(gl_, projection, modelview, pointSizeRange_, kWidth, kHeight);
     gl_.bindVertexArray(vertexArray_);
     gl_.bindBuffer(glcore::ARRAY_BUFFER, vertexBuffer_);
     gl_.activeTexture(glcore::TEXTURE0 + PointSpriteProgram::kSpriteUnit);
@@ -381,12 +387,27 @@ class CoreShow : public Show {
       }
       gl_.unmapBuffer(glcore::ARRAY_BUFFER);
     }
+    // Sprites that may pass the point-size range as instanced quads, the others as points.
+    const PointSpriteProgram* bound = &points_;
     float size = -1.0f;
     int first = 0;
     for (const Pool& pool : pools) {
       if (pool.count == 0) continue;
-      if (pool.size != size) program_.setPointSize(gl_, size = pool.size);
-      glDrawArrays(GL_POINTS, first, pool.count);
+      const bool quads = pool.size > pointSizeRange_[1];
+      const PointSpriteProgram* program = quads ? &quads_ : &points_;
+      if (program != bound) {
+        gl_.useProgram(program->name());
+        gl_.bindVertexArray(quads ? quadArray_ : vertexArray_);
+        bound = program;
+        size = -1.0f;
+      }
+      if (pool.size != size) program->setPointSize(gl_, size = pool.size);
+      if (quads) {
+        pointAttributes(first);
+        gl_.drawArraysInstanced(GL_TRIANGLE_STRIP, 0, PointSpriteProgram::kQuadCorners, pool.count);
+      } else {
+        glDrawArrays(GL_POINTS, first, pool.count);
+      }
       first += pool.count;
     }
     glFinish();
@@ -410,6 +431,17 @@ class CoreShow : public Show {
     float size;
   };
 
+  // Has the bound vertex array read position and colour from vertex `first` of the buffer on.
+  void pointAttributes(int first) {
+    const size_t base = static_cast<size_t>(first) * sizeof(PointVertex);
+    gl_.vertexAttribPointer(PointSpriteProgram::kPositionAttribute, 3, GL_FLOAT, GL_FALSE,
+                            sizeof(PointVertex),
+                            reinterpret_cast<const void*>(base + offsetof(PointVertex, position)));
+    gl_.vertexAttribPointer(PointSpriteProgram::kColourAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE,
+                            sizeof(PointVertex),
+                            reinterpret_cast<const void*>(base + offsetof(PointVertex, colour)));
+  }
+
   void makeSprite() {
     glGenTextures(1, &sprite_);
     gl_.activeTexture(glcore::TEXTURE0);
@@ -423,8 +455,10 @@ class CoreShow : public Show {
   }
 
   glcore::Functions gl_;
-  PointSpriteProgram program_;
+  PointSpriteProgram points_{SpriteShape::POINT};
+  PointSpriteProgram quads_{SpriteShape::QUAD};
   GLuint vertexArray_ = 0;
+  GLuint quadArray_ = 0;
   GLuint vertexBuffer_ = 0;
   GLuint sprite_ = 0;
   float pointSizeRange_[2] = {1.0f, 1.0f};

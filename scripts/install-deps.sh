@@ -16,16 +16,19 @@ wine_libs() {
 packages_for() {
   case "$1" in
     # KissFFT and libsndfile make and read the audio of the onset detector's tests; aubio-tools and
-    # lmms-common are the reference detector and the recorded beat loops those tests compare with.
+    # lmms-common are the reference detector and the recorded beat loops those tests compare with;
+    # colobot-common-sounds (GPL-3+, 62 MB installed) and nexuiz-music (GPL-2+, 86 MB) hold
+    # four-on-the-floor tracks whose kicks the tests know (tests/scene/audio/kicks).
     build) echo "build-essential cmake pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev \
                  libgl-dev libegl-dev libglu1-mesa-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri libstb-dev zlib1g-dev clang-format \
-                 libkissfft-dev libsndfile1-dev aubio-tools lmms-common" ;;
+                 libkissfft-dev libsndfile1-dev aubio-tools lmms-common colobot-common-sounds nexuiz-music" ;;
     # ffgl-host's --audio: libsndfile decodes the track, KissFFT makes its spectrum each frame,
     # PulseAudio's simple API plays it in `play` and records `--audio-in`; the tests play it to a
     # PulseAudio server of their own with a null sink, and play a tone into that sink with pacat
-    # for the input to hear on its monitor.
+    # for the input to hear on its monitor. The tests read check's JUnit reports with a JUnit
+    # parser that CI services' own readers resemble.
     host) echo "libglfw3-dev libimgui-dev xvfb xauth libsndfile1-dev libkissfft-dev libpulse-dev \
-                pulseaudio pulseaudio-utils" ;;
+                pulseaudio pulseaudio-utils python3-junitparser" ;;
     show) echo "ffmpeg" ;;
     # clang with libFuzzer and the sanitizer runtimes; llvm-14 for the symbolizer of its reports.
     fuzz) echo "clang-14 clang libclang-rt-14-dev llvm-14" ;;

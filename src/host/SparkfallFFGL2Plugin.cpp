@@ -18,6 +18,7 @@ FFResult makeInstance(ffgl2::CFFGLPlugin** instance) {
     auto app = std::make_unique<App>(std::make_unique<CoreRenderer>());
     app->declareLaunchOnBeat();
     app->declareAudio();
+    app->declareOutput();
     *instance = new ofFFGL2Plugin(std::move(app));
     return FF_SUCCESS;
   } catch (...) {

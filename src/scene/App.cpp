@@ -53,6 +53,12 @@ void App::declareAudio() {
   addOptionParameter("audio band", &audio_->band, AudioLauncher::bandNames());
 }
 
+void App::declareOutput() {
+  scaleToOutput = true;
+  beginParameterGroup("Output");
+  addBoolParameter("scale to output", &scaleToOutput);
+}
+
 void App::setup() {
   nextSlot = 0;
   for (Firework& slot : slots) {
@@ -170,13 +176,23 @@ void App::draw() {
   if (renderer_) renderer_->draw(describeFrame(points, clearLevel));
 }
 
+double App::sizeScale(int outputHeight) const {
+  if (!scaleToOutput || outputHeight <= 0) return 1.0;
+  return static_cast<double>(outputHeight) / kReferenceHeight;
+}
+
+double App::pointSizeOf(const Firework& slot, int outputHeight) const {
+  // A single-stage burst, or a two-stage one after its second stage began, is drawn large.
+  const bool large = slot.exploded && !slot.twoStage;
+  const double size = large ? particleSize * 2.0 : particleSize;
+  return size * sizeScale(outputHeight);
+}
+
 SceneFrame App::describeFrame(SlotPoints (&points)[kSlotCount], float clearLevel) {
+  const int height = ofGetHeight();
   for (int i = 0; i < kSlotCount; ++i) {
     Firework& slot = slots[i];
-    // A single-stage burst, or a two-stage one after its second stage began, is drawn large.
-    const bool large = slot.exploded && !slot.twoStage;
-    const double size = large ? particleSize * 2.0 : particleSize;
-    points[i].pointSize = static_cast<float>(size);
+    points[i].pointSize = static_cast<float>(pointSizeOf(slot, height));
     points[i].trails = slot.getTrailData();
     points[i].trailCount = slot.getTrailCount();
     points[i].sparks = slot.getParticleData();
@@ -185,7 +201,7 @@ SceneFrame App::describeFrame(SlotPoints (&points)[kSlotCount], float clearLevel
   SceneFrame frame;
   frame.clearLevel = clearLevel;
   frame.width = ofGetWidth();
-  frame.height = ofGetHeight();
+  frame.height = height;
   frame.cameraZ = cameraZ;
   frame.rotation = rotation;
   frame.orbitAngle = orbitAngle;

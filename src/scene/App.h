@@ -1,6 +1,7 @@
 // The firework show: fifteen firework slots, the eleven parameters the host sees (twelve where the
-// host sends a tempo, sixteen where it sends its audio too), launches on the "shoot" event, on a
-// random timer and on the onsets of the host's audio, and the reactions to the slots' events.
+// host sends a tempo, sixteen where it sends its audio too, and "scale to output" last where
+// sizes follow the output), launches on the "shoot" event, on a random timer and on the onsets
+// of the host's audio, and the reactions to the slots' events.
 // Drawing goes through the renderer the module's factory hands in.
 //
 // Everything that paces the show (launch timer, orbit angle, blink switch, beat clock, audio)
@@ -29,6 +30,7 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   static constexpr int kSecondStageSparks = Firework::kSecondStageSparks;  // per second stage
   static constexpr float kSkyFlashStep = 0.3f;  // flash level added per single-stage burst
   static constexpr int kAudioBins = AudioLauncher::kBins;  // FFT bins of "audio"
+  static constexpr int kReferenceHeight = 720;  // lines that sizes in pixels are given for
 
   // Declares the eleven parameters and keeps the renderer (null draws nothing); allocates no
   // particles and makes no GL call.
@@ -42,6 +44,10 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   // Declares the four parameters of the group "Audio" ("audio", the host's FFT bins; "launch on
   // audio"; "sensitivity"; "audio band") for hosts that send their audio, after the twelfth.
   void declareAudio();
+
+  // Declares the group "Output" with "scale to output", on by default, after every other
+  // parameter: sizes in pixels then follow the output's height (sizeScale).
+  void declareOutput();
 
   void setup() override;   // allocates the slots' pools, subscribes to them, sets the renderer up
   void update() override;  // launches, then advances every slot by the last frame time
@@ -63,6 +69,14 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   void updateSlots();  // hands the settings to every slot and advances it
 
   SceneRenderer* renderer() { return renderer_.get(); }  // the renderer App draws through
+
+  // Output pixels per pixel of "particle size" in a frame outputHeight lines high: outputHeight
+  // over kReferenceHeight with "scale to output" on, so that the picture keeps its look at any
+  // size; 1 with it off, or with no output.
+  double sizeScale(int outputHeight) const;
+  // The size in output pixels, before the distance attenuation, that a slot's points are drawn
+  // at in a frame outputHeight lines high: "particle size", doubled for a slot drawn large.
+  double pointSizeOf(const Firework& slot, int outputHeight) const;
 
   void particleDied(Particle& particle, Emitter<Particle>& emitter) override;
   void particleSpawned(Particle& particle, Emitter<Particle>& emitter) override;
@@ -91,7 +105,8 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   float orbitAngle = 0.0f;          // current orbit angle, degrees
   bool blink = true;                // "blink": sparks flicker, handed to every slot
 
-  bool launchOnBeat = false;  // "launch on beat": automatic launches wait for the next beat
+  bool launchOnBeat = false;   // "launch on beat": automatic launches wait for the next beat
+  bool scaleToOutput = false;  // "scale to output": see sizeScale; declareOutput turns it on
 
  private:
   void launchOnTimer(bool onBeat);

@@ -74,6 +74,7 @@ const ParameterRow kParameters[] = {
     {"sensitivity", FF_TYPE_STANDARD, 0, 1, 0.5f, "50%", "Audio", "Sensitivity", 1},
     {"audio band", FF_TYPE_OPTION, 0, 3, 0, "all", "Audio", "Audio band", 4, FF_USAGE_STANDARD,
      ParameterRow::ElementNames::Bands},
+    {"scale to output", FF_TYPE_BOOLEAN, 0, 1, 1, "1", "Output", "Scale to output", 0},
 };
 
 const char* elementNameOf(const ParameterRow& row, FFUInt32 element) {
@@ -374,6 +375,8 @@ TEST_F(FFGL2Module, ValuesAreActualValuesAndTheirTextsCarryUnits) {
       {kSensitivity, 0.25f, FF_SUCCESS, 0.25f, "25%"},
       {kSensitivity, 2.0f, FF_SUCCESS, 1.0f, "100%"},
       {kSensitivity, kNaN, FF_FAIL, 1.0f, "100%"},
+      {kScaleToOutput, 0.0f, FF_SUCCESS, 0.0f, "0"},
+      {kScaleToOutput, 1.0f, FF_SUCCESS, 1.0f, "1"},
       // An option takes its elements' values; one between two chooses the nearer, and the
       // host reads back what it sent.
       {kAudioBand, 2.0f, FF_SUCCESS, 2.0f, "mid"},

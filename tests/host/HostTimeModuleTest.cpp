@@ -45,6 +45,8 @@ class HostTimeModule : public CoreGLFixture {
     target_ = std::make_unique<headless::Framebuffer>(160, 120);
     target_->bind();
     show_ = std::make_unique<DrivenInstance>(*driver_, *target_);
+    // Sprites as many pixels wide as at 720 lines, so that this small picture shows them well.
+    ASSERT_EQ(show_->set(kScaleToOutput, 0.0f), FF_SUCCESS);
   }
   void TearDown() override {
     show_.reset();

@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "HeldPoints.h"
 #include "particles/PackedColor.h"
 #include "png/PngFile.h"
 #include "scene/App.h"
@@ -132,12 +133,15 @@ class ShowPicture : public GLFixture {
     GLFixture::TearDown();
   }
 
-  // A new instance in place of the show, with automatic launches and blinking off.
+  // A new instance in place of the show, with automatic launches and blinking off, and sizes in
+  // pixels whatever the output's height, as the FFGL 1.5 module has them, so that a point's
+  // pixels are the same in both modules' pictures (OutputSizeTest.cpp scales them).
   void startShow() {
     show_.reset();
     show_ = std::make_unique<DrivenInstance>(*driver_, hostFramebuffer());
     set(kAutoShoot, 0.0f);
     set(kBlink, 0.0f);
+    if (profile() == headless::Profile::Core41) set(kScaleToOutput, 0.0f);
   }
 
   DrivenInstance& show() { return *show_; }
@@ -155,33 +159,13 @@ class ShowPicture : public GLFixture {
     return picture();
   }
 
-  // Makes the slot hold points the test places. Its record 0, the rocket while the slot has not
-  // burst, is put behind the eye with no thrust, so it neither shows nor bursts; so are the trail
-  // dots it leaves.
-  void holdSlot(Firework& slot, bool exploded, bool twoStage) {
-    slot.spawn(0.0f, 0.0f, 0.0f);
-    Particle& rocket = *slot.getParticleData();
-    rocket.position = rocket.previousPosition = Vector3f(0.0f, 0.0f, kBehindTheEye);
-    rocket.velocity = rocket.acceleration = Vector3f(0.0f, 0.0f, 0.0f);
-    rocket.life = 100.0;
-    slot.exploded = exploded;
-    slot.twoStage = twoStage;
+  // Points the test places, in a slot that holds still (HeldPoints.h).
+  static void holdSlot(Firework& slot, bool exploded, bool twoStage) {
+    held_points::holdSlot(slot, exploded, twoStage);
   }
-
-  // A spark at rest at (0, 0, z) on the view axis; it shows at the middle of the frame. Its
-  // colour is the one a spark of this hue gets at the start of its life, so it is the same
-  // whether or not the update recolours it.
-  Particle& placePoint(Firework& slot, float z, float hue) {
-    Particle& p = *slot.addParticle(Vector3f(0.0f, 0.0f, z), Vector3f(0.0f, 0.0f, 0.0f),
-                                    Vector3f(0.0f, 0.0f, 0.0f), 100.0f);
-    p.hue = hue;
-    p.isSpark = true;
-    p.hasTrail = false;
-    p.color = hsvaToColor(hue, 0.5, 1.0, 1.0);
-    return p;
+  static Particle& placePoint(Firework& slot, float z, float hue) {
+    return held_points::placePoint(slot, z, hue);
   }
-
-  static constexpr float kBehindTheEye = 100.0f;  // the eye sits at z = 65
 
  private:
   std::unique_ptr<PluginDriver> driver_;
@@ -211,11 +195,7 @@ std::string moduleAndCase(const ::testing::TestParamInfo<std::tuple<ShowModule, 
   return showModuleName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
 }
 
-// The point-size rule: size x sqrt(1 / (1 + 0.01 d^2)) pixels at distance d from the eye.
-float zForPixelSize(float particleSize, float pixels) {
-  const float ratio = particleSize / pixels;
-  return 65.0f - std::sqrt(ratio * ratio - 1.0f) * 10.0f;
-}
+using held_points::zForPixelSize;
 
 // ---- colours of a burst ------------------------------------------------------------------------
 
@@ -519,6 +499,9 @@ TEST_P(GoldenFrame, SeededShowMatchesTheGoldenImage) {
   {
     PluginDriver driver(module.entry, kClockStart, 4711u);
     DrivenInstance show(driver, target);
+    // Sizes in pixels, as the frame was drawn before they could follow the output.
+    if (module.profile == headless::Profile::Core41)
+      module.set(driver, show.id(), kScaleToOutput, 0.0f);
     module.set(driver, show.id(), kRotation, -9.0f);    // degrees
     module.set(driver, show.id(), kOrbitSpeed, 18.0f);  // degrees per second
     module.shoot(driver, show.id());

@@ -112,6 +112,8 @@ TEST_F(RendererMatch, BothModulesDrawTheSameSeededShowAlike) {
   ffgl15.set(*fixed.driver, fixed.instance, kParticleSize, 52.5f);
   ffgl15.set(*fixed.driver, fixed.instance, kSkyFlash, 1.0f);
   core.module.set(*core.driver, core.instance, kSkyFlash, 1.0f);
+  // The FFGL 1.5 module's sizes are pixels at every output size.
+  core.module.set(*core.driver, core.instance, kScaleToOutput, 0.0f);
   // Every float goes to the FFGL 2 plugin as the very value the FFGL 1.5 plugin made of its
   // 0..1 value, so that both shows compute with the same numbers.
   for (FFUInt32 i = 0; i < kParameterCount; ++i) {

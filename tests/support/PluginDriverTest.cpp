@@ -149,9 +149,9 @@ TEST(LinkedDrivers, ASecondPluginRunsOnTheFirstOnesInjectedClock) {
     EXPECT_EQ(second.apiMajorVersion(), 2u);
     EXPECT_TRUE(second.hasInjectedClock());
     EXPECT_EQ(&second.clock(), &first.clock());
-    ASSERT_EQ(second.parameterNames().size(), 16u);
+    ASSERT_EQ(second.parameterNames().size(), 17u);
     EXPECT_EQ(second.parameterNames()[11], "launch on beat");
-    EXPECT_EQ(second.parameterNames().back(), "audio band");
+    EXPECT_EQ(second.parameterNames().back(), "scale to output");
     second.clock().advance(40);
     EXPECT_EQ(runtime::milliseconds(), 5040u);
   }

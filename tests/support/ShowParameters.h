@@ -24,7 +24,8 @@ enum Parameter : FFUInt32 {
   kLaunchOnAudio = 13,
   kSensitivity = 14,
   kAudioBand = 15,
-  kFFGL2ParameterCount = 16,  // every parameter of the FFGL 2 module
+  kScaleToOutput = 16,        // the FFGL 2 module's group "Output"
+  kFFGL2ParameterCount = 17,  // every parameter of the FFGL 2 module
 };
 
 // A field's range in its own units; switches, the trigger and the buffer span 0..1, the option
@@ -38,7 +39,7 @@ struct FieldRange {
 constexpr FieldRange kRanges[kFFGL2ParameterCount] = {
     {2.0f, 25.0f}, {10.0f, 70.0f},  {0.0f, 1.0f},      {1.0f, 5.0f}, {5.0f, 130.0f}, {0.0f, 1.0f},
     {0.0f, 1.0f},  {-90.0f, 90.0f}, {-180.0f, 180.0f}, {0.0f, 1.0f}, {0.0f, 1.0f},   {0.0f, 1.0f},
-    {0.0f, 1.0f},  {0.0f, 1.0f},    {0.0f, 1.0f},      {0.0f, 3.0f},
+    {0.0f, 1.0f},  {0.0f, 1.0f},    {0.0f, 1.0f},      {0.0f, 3.0f}, {0.0f, 1.0f},
 };
 
 // The 0..1 value an FFGL 1.5 host sends for a field value (-9 degrees of "rotation" is 0.45).

@@ -25,12 +25,16 @@ function(sparkfall_wine_case name)
 endfunction()
 
 # The test plugins with planted faults of the tree's FFGL versions (FFGL 2 hosts are 64-bit only),
-# and those of them with the SDK's faults, whose robustness failures count only with --strict.
+# and those of them with the SDK's faults, whose robustness failures count only with --strict;
+# the test plugins that pass every check though they do what hosts differ on.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  set(faulty_plugins ffglFaultyPlugin ffglSdkFaults ffglFaultyPlugin2 ffglSdkFaults2)
+  set(faulty_plugins ffglFaultyPlugin ffglSdkFaults ffglSdkColour ffglFaultyPlugin2 ffglSdkFaults2
+                     ffglUnannouncedEvents2)
+  set(passing_plugins ffglEventsPlugin2)
   set(not_failing)
 else()
-  set(faulty_plugins ffglFaultyPlugin ffglSdkFaults)
+  set(faulty_plugins ffglFaultyPlugin ffglSdkFaults ffglSdkColour)
+  set(passing_plugins)
   # A 32-bit plugMain answers 32 bits: the stale upper half that the faulty plugin's 64-bit builds
   # leave in an answer has no place there, so that check passes in the 32-bit build.
   set(not_failing --not-failing ffgl1.parameters.type-beyond)
@@ -59,6 +63,10 @@ foreach(module IN LISTS SPARKFALL_WINDOWS_MODULES)
   endif()
 endforeach()
 
+foreach(plugin IN LISTS passing_plugins)
+  sparkfall_wine_case(${plugin}_ffgl-host_check COST 3 host-check ${plugin})
+endforeach()
+
 foreach(plugin IN LISTS faulty_plugins)
   sparkfall_wine_case(${plugin}_ffgl-host_check_as_on_linux COST 2
                       host-faults ${plugin} ${not_failing})
@@ -69,6 +77,7 @@ foreach(plugin IN LISTS faulty_plugins)
 endforeach()
 
 sparkfall_wine_case(ffgl-host_cuts_off_a_hang COST 3 host-hang)
+sparkfall_wine_case(ffgl-host_check_needs_a_plugin_and_takes_several COST 2 host-modules)
 # check's options around its checks, on an FFGL 2 faulty plugin where there is one (an FFGL 1.5
 # plugin that crashes would end a run in process); fuzz finding the rare crash of the Linux tests.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)

@@ -21,6 +21,8 @@
 #                                     ffgl-host.exe check finds the planted faults the Linux tool
 #                                     finds in the Linux build, ID aside
 #   host-hang                         a hanging call fails its check, the run goes on
+#   host-modules                      check with no plugin exits 2; with two, a summary each and
+#                                     the higher status
 #   host-check-options PLUGIN [FRAMES_PLUGIN]
 #                                     check --in-process gives PLUGIN the results the children give,
 #                                     each FAIL line ending with the command that repeats that one
@@ -229,6 +231,18 @@ host_hang() {  # a hanging call fails its check, the run goes on
   [[ $rc -eq 1 ]]
 }
 
+host_modules() {  # no plugin: 2, saying so; two plugins: a summary each, the higher status
+  local log=$OUT/modules.log rc=0
+  needs_windows ffgl-host.exe
+  host check >"$log" 2>&1 || rc=$?
+  [[ $rc -eq 2 ]] && grep -q '^ffgl-host: no plugin given' "$log" ||
+    { echo "no plugin: $rc $(<"$log")"; return 1; }
+  rc=0
+  host check ffglSdkFaults.dll ffglFaultyPlugin.dll >"$log" 2>&1 || rc=$?
+  grep ' checks, ' "$log"
+  [[ $rc -eq 1 && $(grep -c ' checks, ' "$log") -eq 2 ]]
+}
+
 # The fuzz runs of the Linux tests (tests/tools/ffgl-host/FuzzTest.cpp): six of 300 calls from
 # the seed 60; the rare crash comes in the fifth, the run of seed 64.
 FUZZ_RUNS=(--seed 60 --runs 6 --calls 300)
@@ -368,6 +382,8 @@ run_case() {
       check "ffgl-host.exe render writes lit frames and a contact sheet" host_render "$@" ;;
     host-faults) check "ffgl-host.exe check finds its faults as on Linux" host_faults "$@" ;;
     host-hang) check "ffgl-host.exe check cuts off a hanging plugin" host_hang ;;
+    host-modules)
+      check "ffgl-host.exe check needs a plugin and takes several" host_modules ;;
     host-check-options)
       check "ffgl-host.exe check --in-process, --repeat, --skip-file, --frames" \
         host_check_options "$@" ;;

@@ -239,8 +239,10 @@ const Command kCommands[] = {
      "server's default source; a monitor, e.g. alsa_output.NAME.monitor, hears\n"
      "what the machine plays), its spectrum fed to the plugin; not with --audio"},
     {"check", kCheck,
-     "conformance checks, one line each; exit status 0 when nothing that breaks\n"
-     "hosts failed, 1 when something did, 2 when the plugin cannot be checked\n"
+     "conformance checks of MODULE... one line each, a summary a module; exit\n"
+     "status 0 when nothing failed that counts (breaks hosts, breaks some\n"
+     "hosts; robustness too with --strict), 1 when something did, 2 when the\n"
+     "plugin cannot be checked; the highest of them for several modules\n"
      "{--timeout} (10) per check  {--strict}: robustness failures count\n"
      "{--only}  {--skip}: checks or groups  {--list}: the checks\n"
      "{--report} (JUnit) or FILE.json\n"
@@ -264,8 +266,9 @@ const Command kCommands[] = {
 
 const char kUsageHead[] =
     "usage: ffgl-host COMMAND [MODULE] [OPTIONS]\n"
-    "Loads an FFGL 1.5 or FFGL 2.1 plugin module (default: ffglSparkfall.so beside\n"
-    "ffgl-host) and speaks the version its info record names.\n"
+    "Loads an FFGL 1.5 or FFGL 2.1 plugin module (info, render and play default to\n"
+    "ffglSparkfall.so beside ffgl-host; check needs one) and speaks the version its\n"
+    "info record names.\n"
     "commands:\n";
 const char kUsageTail[] =
     "values: floats 0..1 for FFGL 1.5, in the parameter's range (info shows it) for FFGL 2;\n"
@@ -363,10 +366,22 @@ void takeOption(CommandLine& line, unsigned command, const std::string& word, Wo
   option->apply(line, name, valueOf(*option, name, given, words));
 }
 
+// Check takes several modules; the other commands one.
 void takeModule(CommandLine& line, const std::string& word) {
-  if (!line.module.empty())
-    throw UsageError("more than one module given (\"" + line.module + "\" and \"" + word + "\")");
-  line.module = word;
+  if (!line.modules.empty() && line.command != "check")
+    throw UsageError("more than one module given (\"" + line.modules[0] + "\" and \"" + word +
+                     "\")");
+  line.modules.push_back(word);
+}
+
+// A check or a fuzz with no plugin named must not pass: in CI an unset path would pass the job.
+// The other commands show our own module when none is named.
+void checkNeedsAPlugin(const CommandLine& line) {
+  if ((line.command != "check" && line.command != "fuzz") || line.listChecks) return;
+  if (line.modules.empty())
+    throw UsageError("no plugin given: name the module to " + line.command);
+  for (const std::string& module : line.modules)
+    if (module.empty()) throw UsageError("no plugin given: a module path is empty");
 }
 
 }  // namespace
@@ -396,9 +411,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
   if (line.audioIn && !line.audio.empty())
     throw UsageError(
         "--audio and --audio-in both give the sound: take the track or the live input");
-  if (line.command == "fuzz" && line.module.empty())
-    throw UsageError("no plugin given: name the module to fuzz");
-  if (line.module.empty()) line.module = defaultModulePath();
+  checkNeedsAPlugin(line);
+  line.module =
+      line.modules.empty() || line.modules[0].empty() ? defaultModulePath() : line.modules[0];
   return line;
 }
 

@@ -13,10 +13,13 @@ struct TimedAssignment {
 };
 
 struct CommandLine {
-  std::string program;  // the tool as it was started (argv[0]), for the commands it prints
-  std::string command;  // info, render, play, check or fuzz
-  std::string module;   // plugin path; defaults to ffglSparkfall.so beside the tool
-  int width = 1280;     // --size, pixels
+  std::string program;               // the tool as it was started (argv[0]), for the commands
+                                     // it prints
+  std::string command;               // info, render, play, check or fuzz
+  std::string module;                // plugin path; defaults to ffglSparkfall.so beside the tool
+  std::vector<std::string> modules;  // every path given, in order; check takes several, and none
+                                     // is a usage error there and for fuzz
+  int width = 1280;                  // --size, pixels
   int height = 720;
   double seconds = 10.0;             // --seconds: length of a render, show time
   double fps = 60.0;                 // --fps: frames per second of a render

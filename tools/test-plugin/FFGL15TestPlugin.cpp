@@ -25,6 +25,10 @@
 // FF_INSTANTIATEGL, FF_SETPARAMETER, FF_PROCESSOPENGL, FF_SETTIME, FF_PROCESSFRAME and
 // FF_PROCESSFRAMECOPY read their record before anything else (a null record crashes), and
 // FF_GETPARAMETER past the last index answers a value of 0 instead of FF_FAIL.
+//
+// Built with TEST_PLUGIN_SDK_COLOUR it becomes "SDK Colour", with what the FFGL 1.5 SDK's
+// Gradients sample shows a host: an info record that says API 1.000, and a frame that leaves
+// the current colour at (1, 0, 0, 1).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +81,9 @@ char description[] = "Test pattern that breaks the FFGL host rules on purpose";
 #elif defined(TEST_PLUGIN_SDK_FAULTS)
 PluginInfoStruct pluginInfo = {1, 500, {'S', 'D', 'K', '1'}, "SDK Faults", FF_SOURCE};
 char description[] = "Test pattern with the faults of the SDK's samples";
+#elif defined(TEST_PLUGIN_SDK_COLOUR)
+PluginInfoStruct pluginInfo = {1, 0, {'S', 'D', 'K', 'C'}, "SDK Colour", FF_SOURCE};
+char description[] = "FFGL 1.0 test pattern that leaves its colour current, as the SDK's sample";
 #elif defined(TEST_PLUGIN_EFFECT)
 PluginInfoStruct pluginInfo = {1, 500, {'T', 'S', 'T', 'E'}, "Test Effect", FF_EFFECT};
 char description[] = "Test effect that tints its input frame";
@@ -275,6 +282,9 @@ FFMixed processOpenGL(Instance& instance, const ProcessOpenGLStruct* frame) {
   glPopMatrix();
   glMatrixMode(static_cast<GLenum>(matrixMode));
   glPopAttrib();
+#if defined(TEST_PLUGIN_SDK_COLOUR)
+  glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+#endif
   glBindFramebuffer(GL_FRAMEBUFFER, frame->HostFBO);
 #endif
   return success();

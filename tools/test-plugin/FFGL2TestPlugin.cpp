@@ -29,6 +29,14 @@
 // FF_GET_RANGE, FF_GET_PARAM_GROUP and FF_GETPARAMETER past the last index answer 0
 // (FF_SUCCESS, or a value of 0) instead of FF_FAIL; a group or display-name copy into a null
 // buffer answers FF_SUCCESS.
+// Built with TEST_PLUGIN_EVENTS it becomes "Events Test 2", after the FFGL 2 SDK's Events
+// Example: a first parameter "randomize" (an event, group "Random") whose press sets "red",
+// "green" and "blue" to new values, renames "bar width" to "Bar width (random)" and gives a last
+// parameter, the option "mode" (plain 0, striped 1, checked 2; group "Pattern"), a fourth element
+// "random" (3), which it chooses; each change is announced through FF_GET_PARAMETER_EVENTS with
+// its flag, and the instance answers its own display names and elements. With
+// TEST_PLUGIN_UNANNOUNCED as well it becomes "Unannounced 2", whose press leaves the change of
+// "green" unannounced and sets "mode" to 7, which is none of its elements.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +50,9 @@
 namespace {
 
 enum ParameterIndex : FFUInt32 {
+#if defined(TEST_PLUGIN_EVENTS)
+  RANDOMIZE,
+#endif
   RED,
   GREEN,
   BLUE,
@@ -50,6 +61,9 @@ enum ParameterIndex : FFUInt32 {
   BAR_WIDTH,
 #if defined(TEST_PLUGIN_AUDIO)
   AUDIO,
+#endif
+#if defined(TEST_PLUGIN_EVENTS)
+  MODE,
 #endif
   PARAMETER_COUNT
 };
@@ -67,6 +81,9 @@ struct ParameterDefinition {
 };
 
 const ParameterDefinition kParameters[PARAMETER_COUNT] = {
+#if defined(TEST_PLUGIN_EVENTS)
+    {"randomize", FF_TYPE_EVENT, 0.0f, {0.0f, 1.0f}, "Random", "Randomize", ""},
+#endif
     {"red", FF_TYPE_STANDARD, 191.0f, {0.0f, 255.0f}, "Colour", "Red", ""},
     {"green", FF_TYPE_STANDARD, 64.0f, {0.0f, 255.0f}, "Colour", "Green", ""},
     {"blue", FF_TYPE_STANDARD, 128.0f, {0.0f, 255.0f}, "Colour", "Blue", ""},
@@ -76,7 +93,15 @@ const ParameterDefinition kParameters[PARAMETER_COUNT] = {
 #if defined(TEST_PLUGIN_AUDIO)
     {"audio", FF_TYPE_BUFFER, 0.0f, {0.0f, 1.0f}, "Audio", "Audio", ""},
 #endif
+#if defined(TEST_PLUGIN_EVENTS)
+    {"mode", FF_TYPE_OPTION, 0.0f, {0.0f, 3.0f}, "Pattern", "Mode", ""},
+#endif
 };
+
+// The option's elements: the first three are declared, a press of "randomize" adds the fourth
+// to its instance.
+const char* const kModeNames[] = {"plain", "striped", "checked", "random"};
+constexpr FFUInt32 kDeclaredModes = 3;
 
 #if defined(TEST_PLUGIN_AUDIO) && defined(TEST_PLUGIN_FAULTY)
 PluginInfoStruct pluginInfo = {2, 1, {'F', 'A', 'U', '2'}, "Faulty Audio 2", FF_SOURCE};
@@ -90,6 +115,12 @@ char description[] = "FFGL 2 test pattern that breaks the host rules on purpose"
 #elif defined(TEST_PLUGIN_SDK_FAULTS)
 PluginInfoStruct pluginInfo = {2, 1, {'S', 'D', 'K', '2'}, "SDK Faults 2", FF_SOURCE};
 char description[] = "FFGL 2 test pattern with the faults of the SDK's samples";
+#elif defined(TEST_PLUGIN_EVENTS) && defined(TEST_PLUGIN_UNANNOUNCED)
+PluginInfoStruct pluginInfo = {2, 1, {'U', 'N', 'A', '2'}, "Unannounced 2", FF_SOURCE};
+char description[] = "FFGL 2 test pattern whose randomize leaves a change unannounced";
+#elif defined(TEST_PLUGIN_EVENTS)
+PluginInfoStruct pluginInfo = {2, 1, {'E', 'V', 'T', '2'}, "Events Test 2", FF_SOURCE};
+char description[] = "FFGL 2 test pattern whose randomize announces what it changes";
 #else
 PluginInfoStruct pluginInfo = {2, 1, {'T', 'S', 'T', '2'}, "Test Pattern 2", FF_SOURCE};
 char description[] = "FFGL 2 test pattern whose colours follow its parameters";
@@ -136,10 +167,13 @@ struct Instance {
   GLuint vertexBuffer = 0;
   GLint rectangleLocation = -1;
   GLint colourLocation = -1;
-  float bins[kAudioBins] = {};  // the FFT buffer as the host last wrote it
-  FFUInt32 sampleRate = 0;      // Hz, 0 before the host sent one
-  long binWrites = 0;           // since the last frame
-  FILE* record = nullptr;       // FFGL_TEST_RECORD, when given
+  float bins[kAudioBins] = {};             // the FFT buffer as the host last wrote it
+  FFUInt32 sampleRate = 0;                 // Hz, 0 before the host sent one
+  long binWrites = 0;                      // since the last frame
+  FILE* record = nullptr;                  // FFGL_TEST_RECORD, when given
+  FFUInt64 pending[PARAMETER_COUNT] = {};  // events raised and not yet read: flags by parameter
+  bool renamed = false;                    // a press renamed "bar width"
+  FFUInt32 modes = 0;                      // the option's elements on this instance; 0 declared
 };
 
 std::set<Instance*> instances;  // live instances; any other ID is refused
@@ -301,14 +335,79 @@ FFMixed processOpenGL(Instance& instance, const ProcessOpenGLStruct* frame) {
 
 // ---- parameters ------------------------------------------------------------------------------
 
+#if defined(TEST_PLUGIN_EVENTS)
+// What a press of "randomize" does, each change announced as the host is to re-read it.
+void randomize(Instance& instance) {
+  for (FFUInt32 c = RED; c <= BLUE; ++c) {
+    instance.values[c] = std::fmod(instance.values[c] + 97.0f * static_cast<float>(c), 255.0f);
+#if defined(TEST_PLUGIN_UNANNOUNCED)
+    if (c == GREEN) continue;
+#endif
+    instance.pending[c] |= FF_EVENT_FLAG_VALUE;
+  }
+  instance.renamed = true;
+  instance.pending[BAR_WIDTH] |= FF_EVENT_FLAG_DISPLAY_NAME;
+  instance.modes = 4;
+#if defined(TEST_PLUGIN_UNANNOUNCED)
+  instance.values[MODE] = 7.0f;
+#else
+  instance.values[MODE] = 3.0f;
+#endif
+  instance.pending[MODE] |= FF_EVENT_FLAG_ELEMENTS | FF_EVENT_FLAG_VALUE;
+}
+#endif
+
 FFMixed setParameter(Instance& instance, const SetParameterStruct* record) {
   if (!record) return fail();
   const FFUInt32 index = record->ParameterNumber;
   if (index >= PARAMETER_COUNT || kParameters[index].type == FF_TYPE_BUFFER) return fail();
   const float value = ffBitsToFloat(record->NewParameterValue.UIntValue);
   if (std::isnan(value)) return fail();
+  const float previous = instance.values[index];
   instance.values[index] = clamp(value, kParameters[index].range);
+#if defined(TEST_PLUGIN_EVENTS)
+  if (index == RANDOMIZE && previous == 0.0f && instance.values[index] != 0.0f)
+    randomize(instance);  // on the rising edge, as a button's press
+#else
+  (void)previous;
+#endif
   return success();
+}
+
+// The pending events, as the host asks for them: their number with a null list, else as many
+// entries as there is room for, which are then cleared.
+FFMixed parameterEvents(Instance& instance, GetParamEventsStruct* request) {
+  if (!request) return fail();
+  FFUInt32 written = 0;
+  for (FFUInt32 index = 0; index < PARAMETER_COUNT; ++index) {
+    if (!instance.pending[index]) continue;
+    if (request->events) {
+      if (written == request->numEvents) break;
+      request->events[written] = {index, instance.pending[index]};
+      instance.pending[index] = 0;
+    }
+    ++written;
+  }
+  request->numEvents = written;
+  return success();
+}
+
+FFUInt32 modeCount(const Instance* instance) {
+#if defined(TEST_PLUGIN_EVENTS)
+  if (instance && instance->modes) return instance->modes;
+#else
+  (void)instance;
+#endif
+  return kDeclaredModes;
+}
+
+const char* displayNameOf(const Instance& instance, FFUInt32 index) {
+#if defined(TEST_PLUGIN_EVENTS)
+  if (index == BAR_WIDTH && instance.renamed) return "Bar width (random)";
+#else
+  (void)instance;
+#endif
+  return kParameters[index].displayName;
 }
 
 FFMixed parameterDisplay(Instance& instance, FFUInt32 index) {
@@ -318,6 +417,11 @@ FFMixed parameterDisplay(Instance& instance, FFUInt32 index) {
   if (kParameters[index].type == FF_TYPE_STANDARD)
     std::snprintf(instance.display, sizeof instance.display, "%.0f%s", value,
                   kParameters[index].unit);
+  else if (kParameters[index].type == FF_TYPE_OPTION)
+    std::snprintf(instance.display, sizeof instance.display, "%s",
+                  value >= 0.0f && value < static_cast<float>(modeCount(&instance))
+                      ? kModeNames[static_cast<int>(value)]
+                      : "none");
   else
     std::snprintf(instance.display, sizeof instance.display, "%s", value != 0.0f ? "on" : "off");
   return ffPointer(instance.display);
@@ -469,17 +573,13 @@ FFMixed instanceCall(FFUInt32 code, FFMixed input, Instance& instance) {
       return setBin(instance, static_cast<const SetParameterElementValueStruct*>(record));
     case FF_GET_PARAMETER_ELEMENT_VALUE:
       return bin(instance, static_cast<const GetParameterElementValueStruct*>(record));
-    case FF_GET_PARAMETER_EVENTS: {
-      auto* events = static_cast<GetParamEventsStruct*>(record);
-      if (!events) return fail();
-      events->numEvents = 0;  // the parameters never change on their own
-      return success();
-    }
+    case FF_GET_PARAMETER_EVENTS:
+      return parameterEvents(instance, static_cast<GetParamEventsStruct*>(record));
     case FF_GET_PARAM_DISPLAY_NAME: {
       const auto* request = static_cast<const GetStringStruct*>(record);
       readFirst(request);
       if (!request || request->parameterNumber >= PARAMETER_COUNT) return fail();
-      return copyString(kParameters[request->parameterNumber].displayName, request);
+      return copyString(displayNameOf(instance, request->parameterNumber), request);
     }
     default:
       return fail();  // no inputs, no buffer elements, no capabilities to enable
@@ -566,7 +666,33 @@ bool isParameterQuery(FFUInt32 code) {
   }
 }
 
+// The option's elements, asked of the plugin (the declared ones) or of an instance (its own);
+// false for any other question.
+bool optionElements(FFUInt32 code, FFMixed input, const Instance* instance, FFMixed& answer) {
+#if defined(TEST_PLUGIN_EVENTS)
+  const FFUInt32 count = modeCount(instance);
+  if (code == FF_GET_NUM_PARAMETER_ELEMENTS && input.UIntValue == MODE) {
+    answer = ffNumber(count);
+    return true;
+  }
+  if (code != FF_GET_PARAMETER_ELEMENT_NAME && code != FF_GET_PARAMETER_ELEMENT_VALUE) return false;
+  const auto* request = static_cast<const GetParameterElementValueStruct*>(input.PointerValue);
+  if (!request || request->ParameterNumber != MODE) return false;
+  const FFUInt32 element = request->ElementNumber;
+  if (code == FF_GET_PARAMETER_ELEMENT_NAME)
+    answer = ffPointer(element < count ? kModeNames[element] : nullptr);
+  else
+    answer = element < count ? ffNumber(ffFloatToBits(static_cast<float>(element))) : fail();
+  return true;
+#else
+  (void)code, (void)input, (void)instance, (void)answer;
+  return false;
+#endif
+}
+
 FFMixed dispatch(FFUInt32 code, FFMixed input, FFInstanceID id) {
+  FFMixed elements;
+  if (optionElements(code, input, lookUp(id), elements)) return elements;
   if (isInstanceCall(code)) {
     Instance* instance = lookUp(id);
     return instance ? instanceCall(code, input, *instance) : fail();

@@ -44,6 +44,8 @@
   ENTRY(bindVertexArray, BindVertexArray)                 \
   ENTRY(enableVertexAttribArray, EnableVertexAttribArray) \
   ENTRY(vertexAttribPointer, VertexAttribPointer)         \
+  ENTRY(vertexAttribDivisor, VertexAttribDivisor)         \
+  ENTRY(drawArraysInstanced, DrawArraysInstanced)         \
   ENTRY(activeTexture, ActiveTexture)                     \
   ENTRY(bindSampler, BindSampler)                         \
   ENTRY(blendEquation, BlendEquation)                     \

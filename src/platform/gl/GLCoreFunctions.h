@@ -98,6 +98,9 @@ struct Functions {
   void(APIENTRY* enableVertexAttribArray)(GLuint index) = nullptr;
   void(APIENTRY* vertexAttribPointer)(GLuint index, GLint size, GLenum type, GLboolean normalized,
                                       GLsizei stride, const void* offset) = nullptr;
+  void(APIENTRY* vertexAttribDivisor)(GLuint index, GLuint divisor) = nullptr;
+  void(APIENTRY* drawArraysInstanced)(GLenum mode, GLint first, GLsizei count,
+                                      GLsizei instances) = nullptr;
   // Textures, samplers, blending, framebuffers
   void(APIENTRY* activeTexture)(GLenum unit) = nullptr;
   void(APIENTRY* bindSampler)(GLuint unit, GLuint sampler) = nullptr;

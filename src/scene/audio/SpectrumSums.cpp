@@ -96,6 +96,21 @@ float logRatioSum(const float* magnitudes, const float* envelopes, int first, in
   return sum + std::log(rest);
 }
 
+float excessSum(const float* magnitudes, const float* envelopes, int first, int end) {
+  float sum = 0.0f;
+  int k = first;
+#if defined(__SSE2__)
+  __m128 sums = _mm_setzero_ps();
+  for (; k + 4 <= end; k += 4) {
+    const __m128 excess = _mm_sub_ps(_mm_loadu_ps(magnitudes + k), _mm_loadu_ps(envelopes + k));
+    sums = _mm_add_ps(sums, _mm_max_ps(excess, _mm_setzero_ps()));
+  }
+  sum = sumOf(sums);
+#endif
+  for (; k < end; ++k) sum += std::max(magnitudes[k] - envelopes[k], 0.0f);
+  return sum;
+}
+
 void holdPeaks(const float* magnitudes, int count, float fall, float negligible, float* envelopes) {
   int k = 0;
 #if defined(__SSE2__)

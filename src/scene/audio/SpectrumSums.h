@@ -20,6 +20,10 @@ BinTotals cleanBins(const float* bins, int count, float negligible, float larges
 float logRatioSum(const float* magnitudes, const float* envelopes, int first, int end, float floor,
                   float divisor, float largestRatio);
 
+// The sum over bins [first, end) of how far each magnitude stands above its envelope (0 where it
+// does not): how much a frame's sound has grown there, in the host's magnitude units.
+float excessSum(const float* magnitudes, const float* envelopes, int first, int end);
+
 // Each of count envelopes becomes the larger of its magnitude and itself times fall, or 0 at or
 // under negligible: a peak hold that falls by a factor each frame.
 void holdPeaks(const float* magnitudes, int count, float fall, float negligible, float* envelopes);

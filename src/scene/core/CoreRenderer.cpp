@@ -1,11 +1,13 @@
 #include "scene/core/CoreRenderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
 #include "particles/Particle.h"
 #include "particles/PointVertex.h"
+#include "scene/Lens.h"
 #include "scene/SpritePixels.h"
 #include "scene/core/CameraMatrices.h"
 #include "scene/core/DefaultGLState.h"
@@ -26,13 +28,29 @@ GLenum glTypeOf(VertexComponent type) {
 }
 
 // Has an attribute of the bound vertex array read a field of the vertices in the bound array
-// buffer, as kPointVertexLayout declares the field.
-void readField(const glcore::Functions& gl, GLuint attribute, const VertexField& field) {
+// buffer from vertex `first` on, as kPointVertexLayout declares the field.
+void pointField(const glcore::Functions& gl, GLuint attribute, const VertexField& field,
+                int first = 0) {
+  const std::uintptr_t offset = static_cast<std::uintptr_t>(first) * kStride + field.offset;
   gl.vertexAttribPointer(attribute, field.components, glTypeOf(field.type),
                          field.normalised ? GL_TRUE : GL_FALSE, kStride,
-                         reinterpret_cast<const void*>(field.offset));
+                         reinterpret_cast<const void*>(offset));
+}
+
+// The same, with the attribute enabled and read once per vertex (divisor 0) or once per instance
+// (divisor 1).
+void readField(const glcore::Functions& gl, GLuint attribute, const VertexField& field,
+               GLuint divisor) {
+  pointField(gl, attribute, field);
+  gl.vertexAttribDivisor(attribute, divisor);
   gl.enableVertexAttribArray(attribute);
 }
+
+// The point-size rule's factor, 1 / sqrt(c + l * d + q * d * d), is at most 1 at any distance d:
+// no sprite is drawn larger than its size before the attenuation.
+static_assert(lens::kPointAttenuation[0] == 1.0f && lens::kPointAttenuation[1] >= 0.0f &&
+                  lens::kPointAttenuation[2] >= 0.0f,
+              "the attenuation only shrinks");
 
 // Walks a frame's pools in drawing order (per slot: trail dots, then rocket and sparks), each with
 // the index of its first record in the vertex buffer, as many records as fit in capacity.
@@ -105,7 +123,8 @@ void CoreRenderer::setUp(int pointCapacity) {
   glGetIntegerv(glcore::MAX_TEXTURE_IMAGE_UNITS, &units);
   textureUnits_ = std::max(units, 1);
   try {
-    program_.make(gl_);
+    points_.make(gl_);
+    quads_.make(gl_);
     makeSprite();
     makeVertexArray(pointCapacity);
   } catch (...) {
@@ -138,14 +157,18 @@ void CoreRenderer::makeSprite() {
 void CoreRenderer::makeVertexArray(int pointCapacity) {
   pointCapacity_ = std::max(pointCapacity, 0);
   gl_.genVertexArrays(1, &vertexArray_);
+  gl_.genVertexArrays(1, &quadArray_);
   gl_.genBuffers(1, &vertexBuffer_);
-  gl_.bindVertexArray(vertexArray_);
   gl_.bindBuffer(glcore::ARRAY_BUFFER, vertexBuffer_);
   // All the storage a frame can need, made once: frames only fill it.
   gl_.bufferData(glcore::ARRAY_BUFFER, static_cast<glcore::GLsizeiptr>(pointCapacity_) * kStride,
                  nullptr, glcore::STREAM_DRAW);
-  readField(gl_, PointSpriteProgram::kPositionAttribute, kPointVertexLayout.position);
-  readField(gl_, PointSpriteProgram::kColourAttribute, kPointVertexLayout.colour);
+  const GLuint arrays[2] = {vertexArray_, quadArray_};
+  for (GLuint divisor = 0; divisor < 2; ++divisor) {
+    gl_.bindVertexArray(arrays[divisor]);
+    readField(gl_, PointSpriteProgram::kPositionAttribute, kPointVertexLayout.position, divisor);
+    readField(gl_, PointSpriteProgram::kColourAttribute, kPointVertexLayout.colour, divisor);
+  }
   gl_.bindVertexArray(0);
   gl_.bindBuffer(glcore::ARRAY_BUFFER, 0);
 }
@@ -153,11 +176,13 @@ void CoreRenderer::makeVertexArray(int pointCapacity) {
 void CoreRenderer::tearDown() {
   if (!loaded_) return;
   vertices_.close();  // before the buffer goes: the update must not write where it was
-  program_.free(gl_);
+  points_.free(gl_);
+  quads_.free(gl_);
   if (vertexArray_) gl_.deleteVertexArrays(1, &vertexArray_);
+  if (quadArray_) gl_.deleteVertexArrays(1, &quadArray_);
   if (vertexBuffer_) gl_.deleteBuffers(1, &vertexBuffer_);
   if (sprite_) glDeleteTextures(1, &sprite_);
-  vertexArray_ = vertexBuffer_ = sprite_ = 0;
+  vertexArray_ = quadArray_ = vertexBuffer_ = sprite_ = 0;
   pointCapacity_ = 0;
   giveBackDefaultState(gl_, textureUnits_);
   loaded_ = false;
@@ -185,7 +210,7 @@ void CoreRenderer::draw(const SceneFrame& frame) {
   } else {
     const int records = visible ? upload(frame) : 0;
     if (records > 0) {
-      useProgram(frame);
+      beginDraws(frame);
       forEachPool(frame, records,
                   [&](const SlotPoints& slot, const Particle*, int first, int count) {
                     drawPool(slot, first, count);
@@ -227,7 +252,7 @@ bool CoreRenderer::BufferVertices::unmap() {
 
 // Each slot's pools from their regions, as many records as each has live.
 void CoreRenderer::drawWritten(const SceneFrame& frame) {
-  useProgram(frame);
+  beginDraws(frame);
   for (int i = 0; i < frame.slotCount; ++i) {
     const SlotPoints& slot = frame.slots[i];
     const FrameVertices::SlotRegions& regions = vertices_.regionsOf(i);
@@ -256,24 +281,71 @@ int CoreRenderer::upload(const SceneFrame& frame) {
   return gl_.unmapBuffer(glcore::ARRAY_BUFFER) == GL_TRUE ? total : 0;
 }
 
-void CoreRenderer::useProgram(const SceneFrame& frame) {
+float CoreRenderer::largestPoint() const {
+  const float top = pointSizeRange_[1];
+  return pointSizeLimit_ > 0.0f ? std::min(top, pointSizeLimit_) : top;
+}
+
+// The frame's camera, and the state both shapes draw with; the point program bound. The quad
+// program gets the camera when the frame's first quads are drawn.
+void CoreRenderer::beginDraws(const SceneFrame& frame) {
   const double aspect = static_cast<double>(frame.width) / static_cast<double>(frame.height);
-  program_.use(gl_, camera::projection(aspect),
-               camera::modelview(frame.cameraZ, frame.rotation, frame.orbitAngle), pointSizeRange_);
+  draws_ = Draws{};
+  draws_.projection = camera::projection(aspect);
+  draws_.modelview = camera::modelview(frame.cameraZ, frame.rotation, frame.orbitAngle);
+  draws_.width = frame.width;
+  draws_.height = frame.height;
+  draws_.range[0] = pointSizeRange_[0];
+  draws_.range[1] = largestPoint();
+  points_.use(gl_, draws_.projection, draws_.modelview, draws_.range, frame.width, frame.height);
   gl_.bindVertexArray(vertexArray_);
   gl_.activeTexture(glcore::TEXTURE0 + PointSpriteProgram::kSpriteUnit);
   glBindTexture(GL_TEXTURE_2D, sprite_);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   glEnable(glcore::PROGRAM_POINT_SIZE);
-  sizedSlot_ = nullptr;
 }
 
-// The point size is set once per slot, before its first pool, drawn or empty.
-void CoreRenderer::drawPool(const SlotPoints& slot, int first, int count) {
-  if (sizedSlot_ != &slot) {
-    program_.setPointSize(gl_, slot.pointSize);
-    sizedSlot_ = &slot;
+// Binds the shape's program and vertex array, unless they are bound already.
+void CoreRenderer::useShape(SpriteShape shape) {
+  if (shape == draws_.shape) return;
+  draws_.shape = shape;
+  if (shape == SpriteShape::POINT) {
+    gl_.useProgram(points_.name());
+    gl_.bindVertexArray(vertexArray_);
+    return;
   }
-  if (count > 0) glDrawArrays(GL_POINTS, first, count);
+  if (draws_.quadsReady) {
+    gl_.useProgram(quads_.name());
+  } else {
+    quads_.use(gl_, draws_.projection, draws_.modelview, draws_.range, draws_.width, draws_.height);
+    draws_.quadsReady = true;
+  }
+  gl_.bindVertexArray(quadArray_);
+}
+
+// A slot is drawn as points when none of its sprites can pass the largest point, else as quads.
+// The point size and shape are set once per slot, before the first of its pools that has records.
+void CoreRenderer::drawPool(const SlotPoints& slot, int first, int count) {
+  if (count <= 0) return;
+  if (draws_.sizedSlot != &slot) {
+    useShape(slot.pointSize > draws_.range[1] ? SpriteShape::QUAD : SpriteShape::POINT);
+    (draws_.shape == SpriteShape::QUAD ? quads_ : points_).setPointSize(gl_, slot.pointSize);
+    draws_.sizedSlot = &slot;
+  }
+  if (draws_.shape == SpriteShape::POINT) {
+    glDrawArrays(GL_POINTS, first, count);
+  } else {
+    drawQuads(first, count);
+  }
+}
+
+// OpenGL 4.1 has no base instance: the quad array's attributes are pointed at the pool's first
+// vertex instead.
+void CoreRenderer::drawQuads(int first, int count) {
+  gl_.bindBuffer(glcore::ARRAY_BUFFER, vertexBuffer_);
+  pointField(gl_, PointSpriteProgram::kPositionAttribute, kPointVertexLayout.position, first);
+  pointField(gl_, PointSpriteProgram::kColourAttribute, kPointVertexLayout.colour, first);
+  gl_.bindBuffer(glcore::ARRAY_BUFFER, 0);
+  gl_.drawArraysInstanced(GL_TRIANGLE_STRIP, 0, PointSpriteProgram::kQuadCorners, count);
 }

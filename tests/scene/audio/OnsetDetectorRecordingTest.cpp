@@ -11,9 +11,9 @@
 // Each onset pairs with one of the other side at most, the nearest first.
 //
 // And the loops of one drum alone: kicks heard in the low band and hardly in the high one,
-// hi-hats and a snare the other way round.
+// hi-hats and a snare the other way round. And "low" on four-on-the-floor tracks
+// (support/KickRecordings) against the kicks aubio found in them.
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +23,9 @@
 #include <vector>
 
 #include "scene/audio/OnsetDetector.h"
+#include "support/KickRecordings.h"
+#include "support/OnsetScoring.h"
+#include "support/SoundFiles.h"
 #include "support/SpectrumFrames.h"
 
 namespace {
@@ -33,27 +36,8 @@ const char* const kLoops[] = {"909beat01.ogg", "break01.ogg",        "break02.og
                               "break03.ogg",   "electro_beat01.ogg", "house_loop01.ogg",
                               "jungle01.ogg"};
 
-struct Recording {
-  std::vector<float> samples;  // mono
-  int sampleRate = 0;          // Hz
-};
-
-bool readMono(const std::string& path, Recording* recording) {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (file == nullptr) return false;
-  std::vector<float> interleaved(static_cast<size_t>(info.frames * info.channels));
-  const sf_count_t frames = sf_readf_float(file, interleaved.data(), info.frames);
-  sf_close(file);
-  recording->sampleRate = info.samplerate;
-  recording->samples.assign(static_cast<size_t>(frames), 0.0f);
-  for (sf_count_t n = 0; n < frames; ++n) {
-    for (int c = 0; c < info.channels; ++c) {
-      recording->samples[n] += interleaved[n * info.channels + c] / info.channels;
-    }
-  }
-  return frames > 0;
-}
+using sound_files::readMono;
+using sound_files::Recording;
 
 bool toolPresent() { return std::system("command -v aubioonset >/dev/null 2>&1") == 0; }
 
@@ -189,5 +173,39 @@ INSTANTIATE_TEST_SUITE_P(
       name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
       return name;
     });
+
+// "low" at the default sensitivity on the first 30 s of each track: the share of kicks with a
+// detection within 50 ms (at least 0.9), detections per kick (at most 1.1), and what as many
+// detections at random times would score (a third of the share at most).
+class KicksInLow : public testing::TestWithParam<kick_recordings::KickTrack> {};
+
+TEST_P(KicksInLow, NineInTenHeardWithin50msAndLittleElse) {
+  const kick_recordings::KickTrack& track = GetParam();
+  const Recording* recording = kick_recordings::firstSeconds(track);
+  if (recording == nullptr)
+    GTEST_SKIP() << track.path << " is missing (Debian: " << track.package << ")";
+  const std::vector<double> kicks = kick_recordings::kickTimes(track);
+  ASSERT_GT(kicks.size(), 40u);
+  const std::vector<double> launches = detectorOnsets(*recording, AudioBand::LOW);
+  const onset_scoring::Score score = onset_scoring::score(launches, kicks, kTolerance);
+  const onset_scoring::Score chance = onset_scoring::randomBaseline(
+      static_cast<int>(launches.size()), kick_recordings::kSeconds, kicks, kTolerance, 50, 2024u);
+  std::printf(
+      "%-10s kicks %zu: heard %.3f within 50 ms, %.2f detections a kick (at random: "
+      "heard %.3f)\n",
+      track.name, kicks.size(), score.recall(), score.perReference(), chance.recall());
+  RecordProperty("heard", std::to_string(score.recall()));
+  RecordProperty("per_kick", std::to_string(score.perReference()));
+  // Measured when written: music002 0.943 and 1.04, Hv2 0.942 and 1.04, subcities 0.929 and 1.07
+  // (at random 0.18, 0.16 and 0.18).
+  EXPECT_GE(score.recall(), 0.90);
+  EXPECT_LE(score.perReference(), 1.10);
+  EXPECT_GE(score.recall(), 3.0 * chance.recall());
+}
+
+INSTANTIATE_TEST_SUITE_P(FourOnTheFloor, KicksInLow, testing::ValuesIn(kick_recordings::tracks()),
+                         [](const testing::TestParamInfo<kick_recordings::KickTrack>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

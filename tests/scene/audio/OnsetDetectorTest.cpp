@@ -109,6 +109,36 @@ Track kicksAlone() {
   return track;
 }
 
+// A bass line side-chained to the kicks, as dance music has it: a low A (and two harmonics) 12 dB
+// under the kicks' peak that ducks at each kick and swells back over the next 200 ms or so.
+Track kicksOverSideChainedBass() {
+  Track track = kicksAlone();
+  constexpr double kPi = 3.14159265358979323846;
+  double phase = 0.0;
+  for (size_t n = 0; n < track.samples.size(); ++n) {
+    const double t = static_cast<double>(n) / kSampleRate;
+    double sinceKick = -1.0;
+    for (double hit : track.hits) sinceKick = hit <= t ? t - hit : sinceKick;
+    const double swell = sinceKick < 0.0 ? 1.0 : 1.0 - std::exp(-sinceKick / 0.07);
+    phase += 2.0 * kPi * 55.0 / kSampleRate;
+    const double note = std::sin(phase) + 0.5 * std::sin(2 * phase) + 0.25 * std::sin(3 * phase);
+    track.samples[n] += static_cast<float>(0.2 * swell * swell * note);
+  }
+  return track;
+}
+
+// Kicks each with a snare 67 ms before it but the first, as fills and syncopated claps have
+// them: the snare must not take the kick's place in the low band.
+Track kicksAfterSnares() {
+  Track track = kicksOverNoise();
+  Track snares = silence(6.0);
+  for (size_t i = 1; i < track.hits.size(); ++i) {
+    addSnare(snares, track.hits[i] - 0.067, 0.6f, 200u + static_cast<uint32_t>(i));
+  }
+  for (size_t n = 0; n < track.samples.size(); ++n) track.samples[n] += snares.samples[n];
+  return track;
+}
+
 Track hiHatsAlone() {
   Track track = silence(6.0);
   for (int i = 0; i < 20; ++i) addHiHat(track, 0.5 + i * 0.25 + i * 0.0037, 0.5f, 11u + i);
@@ -152,6 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
                     HitCase{"KicksUnderBassAll", &kicksUnderBass, AudioBand::ALL},
                     HitCase{"KicksAloneAll", &kicksAlone, AudioBand::ALL},
                     HitCase{"KicksAloneLow", &kicksAlone, AudioBand::LOW},
+                    HitCase{"KicksOverSideChainedBassLow", &kicksOverSideChainedBass,
+                            AudioBand::LOW},
+                    HitCase{"KicksAfterSnaresLow", &kicksAfterSnares, AudioBand::LOW},
                     HitCase{"HiHatsAloneAll", &hiHatsAlone, AudioBand::ALL},
                     HitCase{"HiHatsAloneHigh", &hiHatsAlone, AudioBand::HIGH},
                     HitCase{"SnaresOverNoiseAll", &snaresOverNoise, AudioBand::ALL},
@@ -167,36 +200,67 @@ struct LayoutCase {
   double fps;
 };
 
-class HostLayouts : public testing::TestWithParam<LayoutCase> {};
+class HostLayouts : public testing::TestWithParam<LayoutCase> {
+ protected:
+  // Kicks over a noise floor with hi-hats between them, at the layout's sample rate.
+  static Track track(const LayoutCase& layout) {
+    Track track = kicksOverNoise();
+    for (int i = 0; i < 10; ++i) addHiHat(track, 0.75 + i * 0.5, 0.3f, 70u + i);
+    if (layout.sampleRate != kSampleRate) {
+      // Resampled to the nearest earlier sample: the same sounds at the same times.
+      std::vector<float> resampled(track.samples.size() * layout.sampleRate / kSampleRate);
+      for (size_t n = 0; n < resampled.size(); ++n) {
+        resampled[n] = track.samples[n * kSampleRate / layout.sampleRate];
+      }
+      track.samples = resampled;
+    }
+    return track;
+  }
+
+  // The frames in which a fresh detector hears an onset in band.
+  static std::vector<int> onsets(const LayoutCase& layout, const Track& track, AudioBand band) {
+    const auto spectra =
+        spectrum_frames::spectraOf(track.samples, layout.sampleRate, layout.fps, layout.bins);
+    OnsetDetector detector(layout.bins);
+    std::vector<int> frames;
+    for (size_t frame = 0; frame < spectra.size(); ++frame) {
+      if (detector.process(spectra[frame].data(), layout.bins, layout.sampleRate, 1.0 / layout.fps,
+                           0.5f, band)) {
+        frames.push_back(static_cast<int>(frame));
+      }
+    }
+    return frames;
+  }
+};
 
 TEST_P(HostLayouts, EveryHitWithinAFrame) {
   const LayoutCase layout = GetParam();
-  Track track = kicksOverNoise();
-  for (int i = 0; i < 10; ++i) addHiHat(track, 0.75 + i * 0.5, 0.3f, 70u + i);
-  if (layout.sampleRate != kSampleRate) {
-    // Resampled to the nearest earlier sample: the same sounds at the same times.
-    std::vector<float> resampled(track.samples.size() * layout.sampleRate / kSampleRate);
-    for (size_t n = 0; n < resampled.size(); ++n) {
-      resampled[n] = track.samples[n * kSampleRate / layout.sampleRate];
-    }
-    track.samples = resampled;
-  }
-  const auto spectra =
-      spectrum_frames::spectraOf(track.samples, layout.sampleRate, layout.fps, layout.bins);
-  OnsetDetector detector(layout.bins);
-  std::vector<int> onsets;
-  for (size_t frame = 0; frame < spectra.size(); ++frame) {
-    if (detector.process(spectra[frame].data(), layout.bins, layout.sampleRate, 1.0 / layout.fps,
-                         0.5f, AudioBand::ALL)) {
-      onsets.push_back(static_cast<int>(frame));
-    }
-  }
+  const Track hits = track(layout);
+  const std::vector<int> onsets = HostLayouts::onsets(layout, hits, AudioBand::ALL);
   SCOPED_TRACE("onsets:" + listOf(onsets));
-  for (double hit : track.hits) {
+  for (double hit : hits.hits) {
     const int first = spectrum_frames::firstFrameHearing(hit, layout.sampleRate, layout.fps);
     EXPECT_TRUE(heard(first, onsets)) << "hit at " << hit << " s, frame " << first;
   }
-  EXPECT_LE(onsets.size(), track.hits.size() + 1);
+  EXPECT_LE(onsets.size(), hits.hits.size() + 1);
+}
+
+// "low" hears each kick within two frames of the first that can hear it (that frame's window
+// holds only the kick's start, tapered: in 2048 bins, 93 ms, next to nothing of it), and none of
+// the hi-hats.
+TEST_P(HostLayouts, EveryKickInLowWithinTwoFrames) {
+  const LayoutCase layout = GetParam();
+  const Track hits = track(layout);
+  const std::vector<int> onsets = HostLayouts::onsets(layout, hits, AudioBand::LOW);
+  SCOPED_TRACE("onsets:" + listOf(onsets));
+  constexpr int kKicks = 10;  // as kicksOverNoise places them
+  for (int i = 0; i < kKicks; ++i) {
+    const double kick = 0.5 + i * 0.5 + i * 0.0037;
+    const int first = spectrum_frames::firstFrameHearing(kick, layout.sampleRate, layout.fps);
+    EXPECT_TRUE(heard(first, onsets) || heard(first + 1, onsets))
+        << "kick at " << kick << " s, frame " << first;
+  }
+  EXPECT_LE(onsets.size(), static_cast<size_t>(kKicks + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, HostLayouts,

@@ -78,6 +78,25 @@ TEST(SpectrumSums, LogRatioSumOverEveryRange) {
   }
 }
 
+TEST(SpectrumSums, ExcessSumOverEveryRange) {
+  const int count = 40;
+  std::vector<float> magnitudes(count), envelopes(count);
+  for (int k = 0; k < count; ++k) {
+    magnitudes[k] = std::pow(3.0f, static_cast<float>(k % 9) - 2.0f);
+    envelopes[k] = k % 4 == 0 ? 0.0f : std::pow(2.0f, static_cast<float>(k % 7) - 3.0f);
+  }
+  for (int first = 0; first < 9; ++first) {
+    for (int end = first; end <= count; ++end) {
+      double expected = 0.0;
+      for (int k = first; k < end; ++k) {
+        expected += std::max(static_cast<double>(magnitudes[k]) - envelopes[k], 0.0);
+      }
+      const float sum = spectrum_sums::excessSum(magnitudes.data(), envelopes.data(), first, end);
+      EXPECT_NEAR(sum, expected, 1e-5 * (1.0 + expected)) << "bins " << first << " to " << end;
+    }
+  }
+}
+
 TEST(SpectrumSums, HoldPeaksFallsAndFlushesNegligibleEnvelopes) {
   for (int count = 0; count <= 11; ++count) {
     std::vector<float> magnitudes(static_cast<size_t>(count)),

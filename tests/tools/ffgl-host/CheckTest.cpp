@@ -1,5 +1,6 @@
-// `ffgl-host check` run as a process: all checks pass on a good plugin of either FFGL version,
-// the summary names the version whose checks ran, each planted fault of the faulty plugins is
+// `ffgl-host check` run as a process: all checks pass on a good plugin of either FFGL version (one
+// whose event changes other parameters too), the summary names the version whose checks ran,
+// each planted fault of the faulty plugins (a change left unannounced among them) is
 // found, crashes and hangs included, without stopping the other checks, and a failed setup leaves
 // the checks that needed it reported as not run, or ends its group.
 #include <gtest/gtest.h>
@@ -63,7 +64,8 @@ TEST(HostCheck, PassesEveryFFGL2CheckOnOurFFGL2Module) {
   SKIP_WITHOUT_SPARKFALL2();
   const auto result = host({"check", kSparkfallPlugin2});
   expectAllPass(result, "FFGL 2.1");
-  EXPECT_NE(result.out.find("(Burst, Launch, Camera, Look, Beat, Audio)"), std::string::npos)
+  EXPECT_NE(result.out.find("(Burst, Launch, Camera, Look, Beat, Audio, Output)"),
+            std::string::npos)
       << result.out;
   // The module takes the host's audio: its buffer's checks ran and passed.
   for (const char* check : {"parameter 12 \"audio\": a bin count (512 bins)",
@@ -71,6 +73,45 @@ TEST(HostCheck, PassesEveryFFGL2CheckOnOurFFGL2Module) {
                             "parameter 12 \"audio\": bins written are read back",
                             "parameter 12 \"audio\": bin writes past the count answer FF_FAIL"})
     EXPECT_NE(result.out.find(check), std::string::npos) << check << "\n" << result.out;
+}
+
+// The Events Example's behaviour: the event "randomize" (parameter 0) sets red, green and blue,
+// renames "bar width" and gives "mode" a fourth element, which it chooses. Read before any press,
+// the values are the defaults; what the press changes is announced and valid.
+TEST(HostCheck, PassesAPluginWhoseEventChangesOtherParametersAndAnnouncesIt) {
+  const auto result = host({"check", kEventsPlugin2});
+  expectAllPass(result, "FFGL 2.1");
+  for (const char* check :
+       {"PASS  [values] parameter 1 \"red\": value after instantiation, display, round trips",
+        "PASS  [values] parameter 0 \"randomize\": value after instantiation, display, round trips "
+        "(an event: pressed last, on an instance of its own)",
+        "PASS  [values] parameter 0 \"randomize\": pressed (1, then 0) on an instance of its own",
+        "PASS  [values] parameter 0 \"randomize\": what a press changes is announced "
+        "(FF_GET_PARAMETER_EVENTS) and holds what it must (announced red (value), green (value), "
+        "blue (value), bar width (display name), mode (value, elements))",
+        "PASS  [parameters] option parameter 7 \"mode\": each element's value reads back (3 "
+        "values)"})
+    EXPECT_NE(result.out.find(check), std::string::npos) << check << "\n" << result.out;
+}
+
+// The same plugin with a change left unannounced and an option set to no element of its own:
+// the one check that looks at what a press changes fails, naming both, and nothing else does.
+TEST(HostCheck, FindsAChangeLeftUnannouncedAndAnOptionHoldingNoElement) {
+  const auto result = host({"check", kUnannouncedEvents2});
+  EXPECT_EQ(result.exitStatus, 1) << result.out;
+  const std::string line = lineFor(result.out, "(breaks some hosts, ffgl2.values.announced[0])");
+  EXPECT_EQ(line.rfind("FAIL  [values] parameter 0 \"randomize\": what a press changes", 0), 0u)
+      << result.out;
+  for (const char* reason :
+       {": after the press (1): parameter 2 \"green\": its value went from 64 to 3 unannounced "
+        "(no FF_EVENT_FLAG_VALUE, 0x4)",
+        "parameter 7 \"mode\": its value 7 is none of its elements (plain=0, striped=1, "
+        "checked=2, random=3)"})
+    EXPECT_NE(line.find(reason), std::string::npos) << reason << "\n" << line;
+  int failures = 0;
+  for (const std::string& each : hosttest::lines(result.out))
+    failures += each.rfind("FAIL", 0) == 0;
+  EXPECT_EQ(failures, 1) << result.out;
 }
 
 struct Finding {

@@ -112,6 +112,17 @@ ProcessResult python(const std::string& script, const std::vector<std::string>& 
   return run("python3", all, {"PYTHONIOENCODING=utf-8"});
 }
 
+ProcessResult systemPython(const std::string& script, const std::vector<std::string>& arguments) {
+  std::vector<std::string> all = {"-c", script};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  const std::string system = "/usr/bin/python3";
+  return run(fileExists(system) ? system : "python3", all, {"PYTHONIOENCODING=utf-8"});
+}
+
+bool systemPythonHas(const std::string& module) {
+  return systemPython("import " + module, {}).exitStatus == 0;
+}
+
 Image readPng(const std::string& path) {
   Image image;
   pngfile::Image file;

@@ -32,6 +32,11 @@ std::vector<std::string> lines(const std::string& text);
 // Runs a Python 3 script (python3 -c) with arguments, its output in UTF-8: the tests read the
 // reports with Python's own strict JSON and XML parsers. exitStatus 127 when there is no python3.
 ProcessResult python(const std::string& script, const std::vector<std::string>& arguments);
+// The same with the system's own Python (/usr/bin/python3 where there is one), the one that
+// Debian's python3-* packages install for: the tests read JUnit reports with python3-junitparser.
+ProcessResult systemPython(const std::string& script, const std::vector<std::string>& arguments);
+// Whether the system's Python has that module.
+bool systemPythonHas(const std::string& module);
 
 // An RGBA image read from a PNG, top row first.
 struct Image {
@@ -57,6 +62,9 @@ constexpr const char* kAudioPlugin2 = AUDIO_PLUGIN2_PATH;
 constexpr const char* kFaultyAudio2 = FAULTY_AUDIO2_PATH;
 constexpr const char* kSdkFaultsPlugin = SDK_FAULTS_PLUGIN_PATH;
 constexpr const char* kSdkFaultsPlugin2 = SDK_FAULTS_PLUGIN2_PATH;
+constexpr const char* kSdkColourPlugin = SDK_COLOUR_PLUGIN_PATH;
+constexpr const char* kEventsPlugin2 = EVENTS_PLUGIN2_PATH;
+constexpr const char* kUnannouncedEvents2 = UNANNOUNCED_EVENTS2_PATH;
 constexpr const char* kNoInfoModule = NO_INFO_MODULE_PATH;
 constexpr const char* kOddTextsPlugin = ODD_TEXTS_PLUGIN_PATH;
 constexpr const char* kOddOptionsPlugin = ODD_OPTIONS_PLUGIN_PATH;
@@ -78,3 +86,6 @@ constexpr const char* kSparkfallPlugin2 = SPARKFALL_PLUGIN2_PATH;
 #define SKIP_WITHOUT_PYTHON()                  \
   if (hosttest::findOnPath("python3").empty()) \
   GTEST_SKIP() << "python3 is not on PATH; it reads the reports"
+#define SKIP_WITHOUT_JUNITPARSER()               \
+  if (!hosttest::systemPythonHas("junitparser")) \
+  GTEST_SKIP() << "python3-junitparser is not installed (scripts/install-deps.sh host)"

@@ -105,7 +105,7 @@ TEST(HostInfo, DescribesOurFFGL2ModuleAndWritesItsThumbnail) {
   ASSERT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_TRUE(hasLine(result.out, R"(Skyblooms \(ID "SKY2"\), source, FFGL API 2\.1$)"))
       << result.out;
-  EXPECT_TRUE(hasLine(result.out, R"(^Parameters \(16\)$)")) << result.out;
+  EXPECT_TRUE(hasLine(result.out, R"(^Parameters \(17\)$)")) << result.out;
   // Actual ranges and defaults, display texts with their units, groups and display names.
   const char* rows[] = {
       R"(^\s+0\s+spawn radius\s+float\s+2\.\.25\s+8\s+\S+\s+Burst\s+Spawn radius$)",
@@ -117,6 +117,7 @@ TEST(HostInfo, DescribesOurFFGL2ModuleAndWritesItsThumbnail) {
       R"(^\s+13\s+launch on audio\s+switch\s+-\s+0\s+0\s+Audio\s+Launch on audio$)",
       R"(^\s+14\s+sensitivity\s+float\s+0\.\.1\s+0\.5\s+50%\s+Audio\s+Sensitivity$)",
       R"(^\s+15\s+audio band\s+option\s+all, low, mid, high\s+0\s+all\s+Audio\s+Audio band$)",
+      R"(^\s+16\s+scale to output\s+switch\s+-\s+1\s+1\s+Output\s+Scale to output$)",
   };
   for (const char* row : rows) EXPECT_TRUE(hasLine(result.out, row)) << row << "\n" << result.out;
   const hosttest::Image thumbnail = hosttest::readPng(folder + "/thumbnail.png");

@@ -106,10 +106,11 @@ TEST(OptionInfo, JsonGivesEachElementsNameAndValue) {
   SKIP_WITHOUT_PYTHON();
   SKIP_WITHOUT_SPARKFALL2();
   const auto ours = jsonElements(kSparkfallPlugin2);
-  ASSERT_EQ(ours.size(), 16u);
+  ASSERT_EQ(ours.size(), 17u);
   EXPECT_EQ(ours[0], "spawn radius\tnone");
   EXPECT_EQ(ours[12], "audio\tnone");
   EXPECT_EQ(ours[15], "audio band\t4\t4\t'all'=0 'low'=1 'mid'=2 'high'=3");
+  EXPECT_EQ(ours[16], "scale to output\tnone");
 
   // What can be read is kept: a count of a million is read up to 1024 elements, the element
   // whose value fails is left out, a null name reads as "", a long name is cut to 64 bytes.

@@ -1,8 +1,9 @@
 // The command line of play's live input: `--audio-in` with its DEVICE left out, given after it
 // or with `=`, told apart from the module that may follow it; and refused beside `--audio FILE`
-// and by the other commands. The options of check's runs and of fuzz, with the values they take
-// and refuse. And the usage text, which comes from the same table of options as the parsing:
-// under each command it names the options that command takes, and no other.
+// and by the other commands. The modules a command takes: several for check, which needs one,
+// as fuzz does. The options of check's runs and of fuzz, with the values they take and refuse.
+// And the usage text, which comes from the same table of options as the parsing: under each
+// command it names the options that command takes, and no other.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -181,6 +182,37 @@ TEST(UsageText, NamesUnderEachCommandTheOptionsThatCommandTakes) {
   for (const std::string& command : commands)
     for (const std::string& name : options)
       EXPECT_EQ(takes(command, name), named[command].count(name) == 1) << command << " " << name;
+}
+
+TEST(ModuleArguments, CheckTakesSeveralAndNeedsOne) {
+  const CommandLine several = parse({"check", "a.so", "--strict", "b.so", "c.so"});
+  EXPECT_EQ(several.modules, (std::vector<std::string>{"a.so", "b.so", "c.so"}));
+  EXPECT_EQ(several.module, "a.so");
+  EXPECT_TRUE(parse({"check", "--list"}).modules.empty());
+  EXPECT_EQ(parse({"info"}).module, ffglhost::defaultModulePath());
+  EXPECT_EQ(parse({"render", ""}).module, ffglhost::defaultModulePath());
+  struct Case {
+    std::vector<std::string> words;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {{"check"}, "no plugin given"},
+      {{"check", "--strict", "--only", "values"}, "no plugin given"},
+      {{"check", ""}, "no plugin given"},
+      {{"check", "a.so", ""}, "no plugin given"},
+      {{"info", "a.so", "b.so"}, "more than one module given (\"a.so\" and \"b.so\")"},
+      {{"render", "a.so", "b.so"}, "more than one module given"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const auto& word : c.words) shown += " " + word;
+    try {
+      parse(c.words);
+      ADD_FAILURE() << shown << " was accepted";
+    } catch (const UsageError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(c.reason, 0), 0u) << shown << ": " << error.what();
+    }
+  }
 }
 
 }  // namespace

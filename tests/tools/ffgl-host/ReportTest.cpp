@@ -1,7 +1,8 @@
-// `check --report` and `info --json` read back with Python's strict XML and JSON parsers: the
-// JUnit XML has a testsuite a group and a testcase a check named by its id, with its severity,
-// and robustness failures skipped unless --strict; the JSON holds the same; both stay well-formed
-// whatever bytes a plugin's texts hold.
+// `check --report` and `info --json` read back with Python's strict XML and JSON parsers, and the
+// JUnit report with a kept JUnit parser: the JUnit XML has a testsuite a group and a testcase a
+// check named by its id, with its severity, and robustness failures skipped unless --strict,
+// reading apart from checks that did not run; the JSON holds the same; a report of several
+// modules holds each; both stay well-formed whatever bytes a plugin's texts hold.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -79,7 +80,7 @@ TEST(CheckReport, JUnitHasASuiteAGroupAndRobustnessFailuresSkipped) {
   SKIP_WITHOUT_PYTHON();
   const auto rows = reportRows({"check", kSdkFaultsPlugin2}, "report.xml", kReadJUnit, 0);
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"root", "119", "0", "11", "0"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"root", "121", "0", "11", "0"}));
   std::map<std::string, std::string> outcomes;
   std::set<std::string> suites;
   for (size_t i = 1; i < rows.size(); ++i) {
@@ -104,20 +105,120 @@ TEST(CheckReport, JUnitCountsRobustnessFailuresWithStrict) {
   const auto rows =
       reportRows({"check", kSdkFaultsPlugin2, "--strict"}, "report.xml", kReadJUnit, 1);
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"root", "119", "11", "0", "0"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"root", "121", "11", "0", "0"}));
 }
 
 TEST(CheckReport, JsonHoldsTheSummaryAndEveryCheck) {
   SKIP_WITHOUT_PYTHON();
   const auto rows = reportRows({"check", kFaultyPlugin2}, "report.json", kReadJson, 1);
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"summary", "119", "113", "6", "4", "2", "0", "1",
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"summary", "121", "115", "6", "4", "2", "0", "1",
                                                "FFGL 2.1"}));
   std::map<std::string, std::string> results;
   for (size_t i = 1; i < rows.size(); ++i) results[rows[i][1]] = rows[i][2] + " " + rows[i][4];
-  EXPECT_EQ(results.size(), 119u);
+  EXPECT_EQ(results.size(), 121u);
   EXPECT_EQ(results.at("ffgl2.gl-state.blending"), "failed true");
   EXPECT_EQ(results.at("ffgl2.strings.group-null-buffer"), "passed false");
+}
+
+// Reads a JUnit report with python3-junitparser, a kept parser of the kind CI services use, and
+// prints each suite (name, its module and GL context properties) and each case in it: name,
+// outcome (passed, failure, skipped, error) and the ASCII form of its result's message.
+const char* const kReadWithJUnitParser = R"(
+import sys
+from junitparser import JUnitXml
+for suite in JUnitXml.fromfile(sys.argv[1]):
+    properties = {p.name: p.value for p in suite.properties()}
+    print('suite', suite.name, properties.get('module', ''), properties.get('gl-version', ''),
+          properties.get('gl-renderer', ''), sep='\t')
+    for case in suite:
+        outcome, message = 'passed', ''
+        for result in case.result:
+            outcome, message = type(result).__name__.lower(), result.message or ''
+        print(suite.name, case.name, outcome, ascii(message), sep='\t')
+)";
+
+// One report of two planted-fault plugins, as a CI service reads it: each check under its
+// module's suite with its outcome; a robustness failure without --strict skipped with a message
+// that says so, a check that did not run skipped with one that says that; the GL context named.
+TEST(CheckReport, AJUnitParserFindsEachCheckWithItsOutcome) {
+  SKIP_WITHOUT_JUNITPARSER();
+  const std::string path = hosttest::makeTempFolder() + "/report.xml";
+  const auto run =
+      host({"check", kSdkFaultsPlugin2, kRefusingInstances, "--report", path}, {}, 240.0);
+  EXPECT_EQ(run.exitStatus, 1) << run.out << run.err;
+  const auto read = hosttest::systemPython(kReadWithJUnitParser, {path});
+  ASSERT_EQ(read.exitStatus, 0) << read.err;
+  std::map<std::string, std::vector<std::string>> cases;  // "suite case" → outcome, message
+  size_t suites = 0;
+  for (const auto& row : rowsOf(read.out)) {
+    if (row[0] == "suite") {
+      ++suites;
+      ASSERT_EQ(row.size(), 5u);
+      EXPECT_EQ(row[1].rfind(row[2] + ": ffgl2.", 0), 0u) << "suite " << row[1] << " of " << row[2];
+      EXPECT_NE(row[3], "") << row[1] << " names no GL version";
+      EXPECT_NE(row[4], "") << row[1] << " names no renderer";
+      continue;
+    }
+    ASSERT_EQ(row.size(), 4u);
+    cases[row[0] + " " + row[1]] = {row[2], row[3]};
+  }
+  EXPECT_EQ(suites, 22u) << read.out;  // each module's eleven groups
+  const std::string faults = std::string(kSdkFaultsPlugin2) + ": ",
+                    refusing = std::string(kRefusingInstances) + ": ";
+  struct Expected {
+    std::string key;
+    const char* outcome;
+    const char* message;  // how the message begins
+  };
+  const Expected expected[] = {
+      {faults + "ffgl2.strings ffgl2.strings.group-null-buffer", "skipped",
+       "'robustness failure, counts with --strict: parameter 0: a null address answered 0x0 "
+       "instead of FF_FAIL'"},
+      {faults + "ffgl2.addresses ffgl2.addresses.resize-null-record", "skipped",
+       "'robustness failure, counts with --strict: "},
+      {faults + "ffgl2.strings ffgl2.strings.group-within", "passed", "''"},
+      {faults + "ffgl2.values ffgl2.values.announced[4]", "passed", "''"},
+      {refusing + "ffgl2.strings ffgl2.setup.instantiate", "failure",
+       "'breaks hosts: answered FF_FAIL'"},
+      {refusing + "ffgl2.strings ffgl2.strings.display-name-within", "skipped",
+       "'not run: \"FF_INSTANTIATEGL answers an instance\" failed'"},
+      {refusing + "ffgl2.records ffgl2.records.info-record", "passed", "''"},
+  };
+  for (const Expected& each : expected) {
+    ASSERT_EQ(cases.count(each.key), 1u) << each.key << "\n" << read.out;
+    EXPECT_EQ(cases[each.key][0], each.outcome) << each.key;
+    EXPECT_EQ(cases[each.key][1].rfind(each.message, 0), 0u)
+        << each.key << ": " << cases[each.key][1];
+  }
+}
+
+// Prints, for each module of a JSON report of several: its path, exit status, GL version and
+// renderer; and the whole report's exit status first.
+const char* const kReadModules = R"(
+import sys, json
+report = json.load(open(sys.argv[1], encoding='utf-8'))
+print('report', report['exitStatus'], len(report['modules']), sep='\t')
+for module in report['modules']:
+    gl = module['gl'] or {'version': '', 'renderer': ''}
+    print(module['module'], module['exitStatus'], module['summary']['checks'], gl['version'],
+          gl['renderer'], sep='\t')
+)";
+
+TEST(CheckReport, JsonOfSeveralModulesHoldsEachAndTheHighestStatus) {
+  SKIP_WITHOUT_PYTHON();
+  const auto rows = reportRows({"check", kTestPlugin2, kUnannouncedEvents2, "--only", "values"},
+                               "report.json", kReadModules, 1);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"report", "1", "2"}));
+  EXPECT_EQ(rows[1][0], kTestPlugin2);
+  EXPECT_EQ(rows[1][1], "0");
+  EXPECT_EQ(rows[2][0], kUnannouncedEvents2);
+  EXPECT_EQ(rows[2][1], "1");
+  for (size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i][3].rfind("4.", 0), 0u) << "a 4.x core context: " << rows[i][3];
+    EXPECT_NE(rows[i][4], "");
+  }
 }
 
 TEST(CheckReport, SaysWhyWhenThePluginCannotBeChecked) {

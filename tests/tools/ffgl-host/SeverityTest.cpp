@@ -1,6 +1,8 @@
-// `ffgl-host check`'s severities as a process sees them: the exit status of each kind of plugin,
-// the faults of the FFGL 2 SDK's samples counted as robustness and failing only with --strict,
-// --only and --skip by id and by group, and --list naming every check a run reports.
+// `ffgl-host check`'s severities as a process sees them: the exit status of each kind of plugin
+// and of several modules, no plugin given refused, what the FFGL 1.5 SDK's sample shows judged by
+// the hosts it breaks, the faults of the FFGL 2 SDK's samples counted as robustness and failing
+// only with --strict, --only and --skip by id and by group, and --list naming every check a run
+// reports.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -64,7 +66,21 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"AFailedHandshake", {"check", kRefusingPlugin2}, 1},
         ExitCase{"NoInfoRecordIsNoFFGLPlugin", {"check", kNoInfoModule}, 2},
         ExitCase{"NoPlugMain", {"check", kNoEntryModule}, 2},
-        ExitCase{"NoModule", {"check", "/nonexistent/ffglNothing.so"}, 2}),
+        ExitCase{"NoModule", {"check", "/nonexistent/ffglNothing.so"}, 2},
+        // A job whose plugin path is unset must not pass.
+        ExitCase{"NoPluginGiven", {"check"}, 2}, ExitCase{"AnEmptyPluginPath", {"check", ""}, 2},
+        ExitCase{"AnEmptyPathBesideAPlugin", {"check", kTestPlugin2, ""}, 2},
+        // What breaks some hosts counts as what breaks hosts does.
+        ExitCase{"OnlyBreaksSomeHosts", {"check", kSdkColourPlugin}, 1},
+        ExitCase{"AChangeLeftUnannounced", {"check", kUnannouncedEvents2}, 1},
+        ExitCase{"EventsAnnounced", {"check", kEventsPlugin2}, 0},
+        // Several modules: the highest of their statuses.
+        ExitCase{"TwoThatPass", {"check", kTestPlugin2, kSdkFaultsPlugin}, 0},
+        ExitCase{"OneOfTwoFails", {"check", kTestPlugin2, kFaultyPlugin2}, 1},
+        ExitCase{
+            "OneOfThreeCannotBeChecked", {"check", kFaultyPlugin2, kNoInfoModule, kTestPlugin2}, 2},
+        ExitCase{
+            "StrictCountsForEachModule", {"check", kTestPlugin2, kSdkFaultsPlugin, "--strict"}, 1}),
     [](const auto& info) { return info.param.label; });
 
 struct Finding {
@@ -132,7 +148,7 @@ TEST(CheckSeverity, ListsEachSdkFaultAsRobustnessAndPassesWithoutStrict) {
   expectRobustnessOnly(result, kSdkFindings);
   EXPECT_NE(
       summaryOf(result.out)
-          .find(" 108 passed, 11 failed (0 breaks hosts, 0 breaks some hosts, 11 robustness)"),
+          .find(" 110 passed, 11 failed (0 breaks hosts, 0 breaks some hosts, 11 robustness)"),
       std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find("The 11 robustness failures"), std::string::npos) << result.out;
@@ -142,9 +158,68 @@ TEST(CheckSeverity, ListsEachSdkFaultOfAnFFGL1PluginAsRobustness) {
   const auto result = host({"check", kSdkFaultsPlugin});
   expectRobustnessOnly(result, kSdkFindings1);
   EXPECT_NE(summaryOf(result.out)
-                .find(" 76 passed, 8 failed (0 breaks hosts, 0 breaks some hosts, 8 robustness)"),
+                .find(" 77 passed, 8 failed (0 breaks hosts, 0 breaks some hosts, 8 robustness)"),
             std::string::npos)
       << result.out;
+}
+
+// What the FFGL 1.5 SDK's Gradients sample shows a host: API 1.000, a 1.0 plugin's version that
+// 1.x hosts load, is a note; the colour it leaves current damages only a host that draws without
+// setting its own.
+TEST(CheckSeverity, JudgesWhatTheFFGL15SdksSampleShowsByTheHostsItBreaks) {
+  const auto result = host({"check", kSdkColourPlugin});
+  EXPECT_EQ(result.exitStatus, 1) << result.out;
+  EXPECT_NE(lineWith(result.out,
+                     "PASS  [records] PluginInfoStruct: API version 1.x (1.000: an "
+                     "FFGL 1.0 plugin's version, which 1.x hosts load)"),
+            "")
+      << result.out;
+  for (const char* id : {"ffgl1.gl-state.other", "ffgl1.gl-state.after-changes"}) {
+    const std::string line = lineWith(result.out, std::string("(breaks some hosts, ") + id + ")");
+    EXPECT_NE(line.find(": GL_CURRENT_COLOR 1 0 0 1 (was 1 1 1 1)"), std::string::npos)
+        << id << "\n"
+        << result.out;
+  }
+  EXPECT_NE(
+      summaryOf(result.out).find(" 2 failed (0 breaks hosts, 2 breaks some hosts, 0 robustness)"),
+      std::string::npos)
+      << result.out;
+}
+
+// A CI job whose plugin path is unset fails, saying why; the other commands show our module.
+TEST(CheckSeverity, RefusesACheckWithNoPluginGiven) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"check"}, std::vector<std::string>{"check", "", "--strict"}}) {
+    const auto result = host(arguments);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.err.rfind("ffgl-host: no plugin given", 0), 0u) << result.err;
+    EXPECT_EQ(result.out, "");
+  }
+  SKIP_WITHOUT_SPARKFALL();
+  const auto info = host({"info"});
+  EXPECT_EQ(info.exitStatus, 0) << info.err;
+  EXPECT_NE(info.out.find("ffglSparkfall.so"), std::string::npos) << info.out;
+}
+
+// Several modules: each one's lines and summary in turn, one that cannot be checked said on
+// standard error, and the others checked all the same.
+TEST(CheckSeverity, ChecksSeveralModulesWithASummaryEach) {
+  const auto result = host({"check", kSdkFaultsPlugin2, kNoInfoModule, kTestPlugin});
+  EXPECT_EQ(result.exitStatus, 2) << result.out << result.err;
+  std::vector<std::string> summaries;
+  for (const std::string& line : hosttest::lines(result.out))
+    if (line.find(" checks, ") != std::string::npos) summaries.push_back(line);
+  ASSERT_EQ(summaries.size(), 2u) << result.out;
+  EXPECT_EQ(
+      summaries[0].rfind(std::string(kSdkFaultsPlugin2) + ": 121 FFGL 2.1 checks, 110 passed", 0),
+      0u)
+      << summaries[0];
+  EXPECT_EQ(summaries[1].rfind(std::string(kTestPlugin) + ": 85 FFGL 1.5 checks, 85 passed", 0), 0u)
+      << summaries[1];
+  EXPECT_NE(result.out.find("The 11 robustness failures"), std::string::npos) << result.out;
+  EXPECT_NE(result.err.find("ffgl-host: " + std::string(kNoInfoModule) + " is not an FFGL plugin"),
+            std::string::npos)
+      << result.err;
 }
 
 TEST(CheckSeverity, CountsFailuresOfEachSeverityInTheSummary) {
@@ -231,11 +306,16 @@ TEST(CheckList, NamesEveryCheckWithItsSeverity) {
   EXPECT_EQ(checks.at("ffgl1.gl-state.matrices"), "breaks hosts");
   EXPECT_EQ(checks.at("ffgl2.parameters.option-names"), "breaks hosts");
   EXPECT_EQ(checks.at("ffgl2.parameters.option-values"), "breaks some hosts");
+  EXPECT_EQ(checks.at("ffgl1.gl-state.other"), "breaks some hosts");
+  EXPECT_EQ(checks.at("ffgl2.gl-state.other"), "breaks hosts");
+  EXPECT_EQ(checks.at("ffgl2.values.announced"), "breaks some hosts");
+  EXPECT_EQ(checks.at("ffgl1.values.press"), "breaks hosts");
+  EXPECT_EQ(checks.count("ffgl1.values.announced"), 0u);  // FFGL 1.5 has no events to poll
   // The failures a run reports carry listed ids with the listed severities.
   // The refusing plugins fail the setup steps of every group.
-  for (const char* plugin :
-       {kSdkFaultsPlugin, kSdkFaultsPlugin2, kFaultyPlugin2, kFaultyPlugin, kRefusingPlugin,
-        kRefusingPlugin2, kRefusingInstances, kOddOptionsPlugin}) {
+  for (const char* plugin : {kSdkFaultsPlugin, kSdkFaultsPlugin2, kFaultyPlugin2, kFaultyPlugin,
+                             kRefusingPlugin, kRefusingPlugin2, kRefusingInstances,
+                             kOddOptionsPlugin, kSdkColourPlugin, kUnannouncedEvents2}) {
     const auto run = host({"check", plugin});
     for (const std::string& id : reportedIds(run.out)) {
       const std::string listed = id.substr(0, id.find('['));

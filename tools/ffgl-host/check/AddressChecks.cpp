@@ -90,7 +90,9 @@ Steps addressSteps(Addresses& s) {
             [&s] { return timeTaken(s); }),
       check("draws-after", Severity::Robustness, "the instance still draws a frame after all that",
             [&s] { return expectSuccess(s.session.frame(s.instance(), 320, 180)); }),
-      s.session.deinstantiateCheck(),
+      // After the faulty calls above only: a plugin that fails it always fails the instances'
+      // checks too.
+      s.session.deinstantiateCheck(Severity::Robustness),
       s.session.deinitialise(),
   };
 }

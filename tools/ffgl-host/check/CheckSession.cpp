@@ -1,6 +1,7 @@
 #include "check/CheckSession.h"
 
 #include "check/Answers.h"
+#include "check/Results.h"
 #include "check/RunSettings.h"
 #include "headless/HostGL.h"
 #include "plugin/FunctionNames.h"
@@ -11,6 +12,12 @@ namespace {
 
 constexpr Severity kSetupSeverity = Severity::BreaksHosts;  // a group cannot go on without it
 constexpr const char* kDeinstantiated = "FF_DEINSTANTIATEGL answers FF_SUCCESS";
+
+// A string of the current context (GL_VERSION, GL_RENDERER); "" when it has none.
+std::string glText(GLenum name) {
+  const auto* text = reinterpret_cast<const char*>(glGetString(name));
+  return text ? text : "";
+}
 
 }  // namespace
 
@@ -61,7 +68,7 @@ Step CheckSession::openGL(int width, int height) {
         } catch (const std::exception& error) {
           throw RunAborted(std::string("no OpenGL context: ") + error.what());
         }
-        return pass();
+        return pass(contextNote({glText(GL_VERSION), glText(GL_RENDERER)}));
       });
 }
 
@@ -84,8 +91,8 @@ Step CheckSession::deinstantiate() {
   });
 }
 
-Step CheckSession::deinstantiateCheck() {
-  return check("deinstantiate", Severity::BreaksHosts, kDeinstantiated,
+Step CheckSession::deinstantiateCheck(Severity severity) {
+  return check("deinstantiate", severity, kDeinstantiated,
                [this] { return expectSuccess(module_->call(FF_DEINSTANTIATEGL, 0u, instance_)); });
 }
 

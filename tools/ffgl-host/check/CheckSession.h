@@ -37,8 +37,9 @@ class CheckSession {
   // Every shared setup step, in the order --list shows them.
   Steps setupSteps();
 
-  // The check of the same FF_DEINSTANTIATEGL, where a group reports it ("values.deinstantiate").
-  Step deinstantiateCheck();
+  // The check of the same FF_DEINSTANTIATEGL, where a group reports it ("values.deinstantiate"),
+  // with what its failure breaks there.
+  Step deinstantiateCheck(Severity severity = Severity::BreaksHosts);
 
   const Module& module() const { return *module_; }
   Protocol protocol() const { return protocol_; }

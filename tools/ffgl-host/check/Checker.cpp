@@ -83,9 +83,9 @@ bool Checker::step(const StepLine& line, const std::function<Outcome()>& body) {
     else if (!outcome.passed)
       send("F\t" + fields + "\t" + field(outcome.reason));
     else
-      send("D\t" + std::to_string(index));  // a setup step ended well
+      send("D\t" + std::to_string(index) + "\t" + field(outcome.reason));  // a setup ended well
   } else {
-    send("D\t" + std::to_string(index));
+    send("D\t" + std::to_string(index) + "\t" + field(outcome.reason));
   }
   return outcome.passed;
 }

@@ -63,7 +63,8 @@ class Checker {
   Checker(ReportSink sink, const Selection& selection);
 
   // Runs one step and reports it: a check as PASS or FAIL; a require like a check (when selected
-  // or failed), and run on every resume, even when not selected; a setup only when it fails. Once
+  // or failed), and run on every resume, even when not selected; a setup only when it fails (its
+  // pass goes to the parent with its note, which may name the GL context, unshown). Once
   // a require or setup fails, the remaining checks of the group are reported as skipped. An
   // exception out of `body` is a failure, but for RunAborted, which ends the run. False when the
   // step failed or did not run.

@@ -164,13 +164,30 @@ Outcome deinstantiatedAsFound(GLState& s) {
   return found.empty() ? pass() : failure(joined(found));
 }
 
+// What a group's state left changed breaks. A framebuffer, viewport, matrices, blending,
+// enables, textures, client arrays or buffers left changed damage the next drawing of any host
+// that relies on the state the standard promises, and the next plugin's in a chain. Two do less:
+// - FFGL 1.5's other state is mostly what a host sets for its own drawing when it needs it (the
+//   current colour a compositing host draws a layer with, the clear colour, point and line
+//   sizes, the fixed pipeline's settings): left changed, it damages only a host that draws
+//   without setting its own. One severity holds for the group, so a program or a mask left
+//   there counts the same. In FFGL 2's core set the other state is the program, masks, faces,
+//   depth and stencil functions that the SDK holds every plugin to and hosts do not set per draw.
+// - A GL error left pending misleads only a host that reads glGetError after its own drawing.
+Severity severityOf(glstate::Group group, Protocol protocol) {
+  if (group == glstate::Group::ErrorFlag) return Severity::BreaksSomeHosts;
+  if (group == glstate::Group::Other && !protocol.drawsInCoreProfile())
+    return Severity::BreaksSomeHosts;
+  return Severity::BreaksHosts;
+}
+
 // A check for each group of the protocol's state: a frame left it as it found it.
 Steps leftAsFound(GLState& s) {
   Steps steps;
   for (size_t group = 0; group < s.groups.size(); ++group) {
     const glstate::Group which = s.groups[group];
     steps.push_back(
-        check(groupSlug(which), Severity::BreaksHosts,
+        check(groupSlug(which), severityOf(which, s.protocol()),
               which == glstate::Group::ErrorFlag
                   ? "a frame raises no GL error"
                   : std::string("a frame leaves ") + glstate::groupName(which) + " as it found it",
@@ -200,7 +217,11 @@ Steps glStateSteps(GLState& s) {
             "frames with the default values answer FF_SUCCESS", OnFailure::RestNotRun,
             [&s] { return defaultFrames(s); }),
       leftAsFound(s),
-      check("after-changes", Severity::BreaksHosts,
+      // FFGL 1.5's state is not put back between calls, so these frames find again what the
+      // frames with the default values left, which the checks above judge group by group; what
+      // only changed values bring out is judged as the other state is, the state a parameter's
+      // drawing most often sets (its colour).
+      check("after-changes", everyCall ? Severity::BreaksHosts : Severity::BreaksSomeHosts,
             s.protocol().has(FF_SET_BEATINFO)
                 ? "frames after parameter changes and with a tempo leave the GL state as they "
                   "found it"

@@ -160,6 +160,8 @@ class GroupRunner {
                        "; to repeat it: " + repeatOf(ending.open.id));
     } else if (kind == "D") {
       ending.open = OpenStep();
+      const GLContext context = contextInNote(field(2));
+      if (!context.version.empty()) results_.context = context;
     } else if (kind == "P" || kind == "F" || kind == "S") {
       const double seconds = ending.open.index ? secondsSince(ending.open.began) : 0.0;
       ending.open = OpenStep();

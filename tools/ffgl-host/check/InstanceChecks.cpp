@@ -194,7 +194,8 @@ Steps instanceSteps(Instances& s) {
       check("deinstantiate-all", Severity::BreaksHosts,
             "every instance de-instantiates with FF_SUCCESS",
             [&s] { return allDeinstantiated(s); }),
-      check("reinitialise", Severity::BreaksHosts,
+      // Only a host that initialises the module again in the same process (a rescan) does this.
+      check("reinitialise", Severity::BreaksSomeHosts,
             "the plugin can be de-initialised, initialised and used again",
             [&s] { return usedAgain(s); }),
       s.session.deinitialise(),

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "check/Reports.h"
@@ -38,12 +39,34 @@ std::string groupObject(const RunResults& results, const GroupResults& group) {
   return json + "]}";
 }
 
+// The GL context the checks drew in, or null when none was made.
+std::string contextObject(const RunResults& results) {
+  const GLContext context = results.context();
+  if (context.version.empty()) return "null";
+  return "{\"version\": " + jsonQuoted(context.version) +
+         ", \"renderer\": " + jsonQuoted(context.renderer) + "}";
+}
+
+// Each line of `json` indented by `spaces` more.
+std::string indented(const std::string& json, size_t spaces) {
+  std::string text;
+  size_t start = 0;
+  while (start < json.size()) {
+    const size_t end = json.find('\n', start);
+    const size_t stop = end == std::string::npos ? json.size() : end + 1;
+    text += std::string(spaces, ' ') + json.substr(start, stop - start);
+    start = stop;
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string jsonReport(const RunResults& results) {
   std::string json =
       "{\n  \"module\": " + jsonQuoted(results.module) +
       ",\n  \"protocol\": " + jsonQuoted(results.protocol) +
+      ",\n  \"gl\": " + contextObject(results) +
       ",\n  \"strict\": " + (results.strict ? "true" : "false") +
       ",\n  \"exitStatus\": " + std::to_string(results.exitStatus()) +
       ",\n  \"error\": " + (results.error.empty() ? "null" : jsonQuoted(results.error)) +
@@ -64,6 +87,20 @@ std::string jsonReport(const RunResults& results) {
     json +=
         groupObject(results, results.groups[i]) + (i + 1 < results.groups.size() ? ",\n" : "\n");
   return json + "  ]\n}\n";
+}
+
+std::string jsonReport(const std::vector<RunResults>& runs) {
+  if (runs.size() == 1) return jsonReport(runs[0]);
+  int status = 0;
+  std::string modules;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    status = std::max(status, runs[i].exitStatus());
+    std::string one = jsonReport(runs[i]);
+    one.pop_back();  // its final newline
+    modules += indented(one, 4) + (i + 1 < runs.size() ? ",\n" : "\n");
+  }
+  return "{\n  \"exitStatus\": " + std::to_string(status) + ",\n  \"modules\": [\n" + modules +
+         "  ]\n}\n";
 }
 
 }  // namespace ffglhost

@@ -20,8 +20,9 @@ std::string number(float value) {
 std::string elementLabel(FFUInt32 element) { return "element " + std::to_string(element); }
 
 // The element count as answered; false with a reason when it is none a host can list.
-bool readCount(const Module& module, FFUInt32 index, FFUInt32& count, std::string& reason) {
-  if (!readNumber(module.call(FF_GET_NUM_PARAMETER_ELEMENTS, index), count, reason)) {
+bool readCount(const Module& module, FFUInt32 index, FFInstanceID instance, FFUInt32& count,
+               std::string& reason) {
+  if (!readNumber(module.call(FF_GET_NUM_PARAMETER_ELEMENTS, index, instance), count, reason)) {
     reason = "FF_GET_NUM_PARAMETER_ELEMENTS " + reason;
     return false;
   }
@@ -38,11 +39,11 @@ bool readCount(const Module& module, FFUInt32 index, FFUInt32& count, std::strin
 }
 
 // An element's value; false with a reason when the answer is no value.
-bool readElementValue(const Module& module, FFUInt32 index, FFUInt32 element, float& value,
-                      std::string& reason) {
+bool readElementValue(const Module& module, FFUInt32 index, FFInstanceID instance, FFUInt32 element,
+                      float& value, std::string& reason) {
   GetParameterElementValueStruct request{index, element};
   FFUInt32 bits = 0;
-  if (!readNumber(module.call(FF_GET_PARAMETER_ELEMENT_VALUE, &request), bits, reason) ||
+  if (!readNumber(module.call(FF_GET_PARAMETER_ELEMENT_VALUE, &request, instance), bits, reason) ||
       bits == FF_FAIL) {
     reason = elementLabel(element) + ": FF_GET_PARAMETER_ELEMENT_VALUE " +
              (reason.empty() ? "answered FF_FAIL" : reason);
@@ -71,20 +72,20 @@ std::vector<FFUInt32> optionIndices(const Module& module, FFUInt32 count) {
   return indices;
 }
 
-Outcome optionElementCount(const Module& module, FFUInt32 index) {
+Outcome optionElementCount(const Module& module, FFUInt32 index, FFInstanceID instance) {
   FFUInt32 count = 0;
   std::string reason;
-  if (!readCount(module, index, count, reason)) return failure(reason);
+  if (!readCount(module, index, instance, count, reason)) return failure(reason);
   return pass(std::to_string(count) + " elements");
 }
 
-Outcome optionElementNames(const Module& module, FFUInt32 index) {
+Outcome optionElementNames(const Module& module, FFUInt32 index, FFInstanceID instance) {
   FFUInt32 count = 0;
   std::string reason;
-  if (!readCount(module, index, count, reason)) return failure(reason);
+  if (!readCount(module, index, instance, count, reason)) return failure(reason);
   for (FFUInt32 element = 0; element < count; ++element) {
     GetParameterElementNameStruct request{index, element};
-    const FFMixed answer = module.call(FF_GET_PARAMETER_ELEMENT_NAME, &request);
+    const FFMixed answer = module.call(FF_GET_PARAMETER_ELEMENT_NAME, &request, instance);
     const void* address = addressIn(answer);
     if (!address)
       return failure(elementLabel(element) + ": FF_GET_PARAMETER_ELEMENT_NAME answered " +
@@ -98,14 +99,14 @@ Outcome optionElementNames(const Module& module, FFUInt32 index) {
   return pass();
 }
 
-Outcome optionElementValues(const Module& module, FFUInt32 index) {
+Outcome optionElementValues(const Module& module, FFUInt32 index, FFInstanceID instance) {
   FFUInt32 count = 0;
   std::string reason;
-  if (!readCount(module, index, count, reason)) return failure(reason);
+  if (!readCount(module, index, instance, count, reason)) return failure(reason);
   std::set<FFUInt32> seen;
   for (FFUInt32 element = 0; element < count; ++element) {
     float value = 0;
-    if (!readElementValue(module, index, element, value, reason)) return failure(reason);
+    if (!readElementValue(module, index, instance, element, value, reason)) return failure(reason);
     if (!std::isfinite(value))
       return failure(elementLabel(element) + ": the value " + number(value) + " is not finite");
     if (!seen.insert(ffFloatToBits(value)).second)
@@ -119,11 +120,11 @@ Outcome optionValuesReadBack(CheckSession& session, FFInstanceID instance, FFUIn
   const Module& module = session.module();
   FFUInt32 count = 0, before = 0;
   std::string reason;
-  if (!readCount(module, index, count, reason)) return failure(reason);
+  if (!readCount(module, index, nullptr, count, reason)) return failure(reason);
   if (!readParameter(module, instance, index, before, reason)) return failure(reason);
   for (FFUInt32 element = 0; element < count; ++element) {
     float value = 0;
-    if (!readElementValue(module, index, element, value, reason)) return failure(reason);
+    if (!readElementValue(module, index, nullptr, element, value, reason)) return failure(reason);
     const Outcome set = expectSuccess(session.setFloat(instance, index, value));
     if (!set.passed)
       return failure(elementLabel(element) + ": setting " + number(value) + " " + set.reason);

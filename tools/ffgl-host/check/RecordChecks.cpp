@@ -28,8 +28,10 @@ Outcome apiVersion(const PluginInfoStruct& info, Protocol protocol) {
                            std::to_string(info.APIMajorVersion) + ", minor " +
                            std::to_string(info.APIMinorVersion) + ")";
   if (protocol == Protocol::FFGL_1) {
-    if (info.APIMajorVersion != 1 || info.APIMinorVersion < 500 || info.APIMinorVersion > 999)
-      return failure(says);
+    if (info.APIMajorVersion != 1 || info.APIMinorVersion > 999) return failure(says);
+    // The FFGL 1.5 SDK's own samples say 1.000: 1.x hosts load an FFGL 1.0 plugin all the same.
+    if (info.APIMinorVersion < 500)
+      return pass(version + ": an FFGL 1.0 plugin's version, which 1.x hosts load");
     return pass(version);
   }
   if (info.APIMajorVersion != 2) return failure(says);
@@ -81,7 +83,7 @@ Steps recordSteps(Records& s) {
               }),
       check("api-version", Severity::BreaksHosts,
             ffgl2 ? "PluginInfoStruct: API version 2.1 or a later 2.x"
-                  : "PluginInfoStruct: API version 1.5 or a later 1.x",
+                  : "PluginInfoStruct: API version 1.x",
             [&s] { return apiVersion(*s.info, s.protocol()); }),
       check(
           "unique-id", Severity::BreaksHosts, "PluginInfoStruct: unique ID of printable characters",
@@ -111,7 +113,8 @@ Steps recordSteps(Records& s) {
               s.count = s.parameterCount();
               return outcome;
             }),
-      check("initialise-again", Severity::BreaksHosts,
+      // Only a host that initialises the module twice (a scan, then a load) sees it.
+      check("initialise-again", Severity::BreaksSomeHosts,
             "a second " + initialise + " answers FF_SUCCESS",
             [&s] {
               s.count = s.parameterCount();
@@ -121,13 +124,17 @@ Steps recordSteps(Records& s) {
             "FF_GET_PLUGIN_SHORT_NAME answers null or a readable text",
             [&s] { return shortName(s.module()); })
           .only(protocol.has(FF_GET_PLUGIN_SHORT_NAME)),
-      check("deinitialise", Severity::BreaksHosts, "FF_DEINITIALISE answers FF_SUCCESS",
+      // A host de-initialises a module it is done with; only one that heeds the answer, or that
+      // initialises it again in the same process (a rescan of its plugin folder), or unloads and
+      // loads it again, is hurt by what follows.
+      check("deinitialise", Severity::BreaksSomeHosts, "FF_DEINITIALISE answers FF_SUCCESS",
             [&s] { return expectSuccess(s.module().call(FF_DEINITIALISE, 0u)); }),
-      check("reinitialise", Severity::BreaksHosts,
+      check("reinitialise", Severity::BreaksSomeHosts,
             initialise + " after FF_DEINITIALISE works again", [&s] { return reinitialised(s); }),
-      check("last-deinitialise", Severity::BreaksHosts, "a last FF_DEINITIALISE answers FF_SUCCESS",
+      check("last-deinitialise", Severity::BreaksSomeHosts,
+            "a last FF_DEINITIALISE answers FF_SUCCESS",
             [&s] { return expectSuccess(s.module().call(FF_DEINITIALISE, 0u)); }),
-      check("unload", Severity::BreaksHosts, "the module unloads with dlclose",
+      check("unload", Severity::BreaksSomeHosts, "the module unloads with dlclose",
             [&s] {
               const std::string complaint = s.session.unload();
               return complaint.empty() ? pass() : failure(complaint);

@@ -14,8 +14,8 @@ bool endsWith(const std::string& text, const std::string& end) {
 
 }  // namespace
 
-void writeReport(const RunResults& results, const std::string& path) {
-  const std::string text = endsWith(path, ".json") ? jsonReport(results) : junitReport(results);
+void writeReport(const std::vector<RunResults>& runs, const std::string& path) {
+  const std::string text = endsWith(path, ".json") ? jsonReport(runs) : junitReport(runs);
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) throw HostError("--report: cannot write " + path + " (" + strerror(errno) + ")");
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();

@@ -4,19 +4,28 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "check/Results.h"
 
 namespace ffglhost {
 
 // One testsuite a group, one testcase a check named by its id; a failure that does not count
-// (robustness without --strict) is a skipped testcase with its failure text.
+// (robustness without --strict) is a skipped testcase whose message says so, as a check that did
+// not run says "not run:". Each suite names the module and the GL context the checks drew in.
 std::string junitReport(const RunResults& results);
+// Several modules' suites in one report, each suite's name (and its cases' class name) starting
+// with its module ("build/A.so: ffgl2.strings"); one module's as above.
+std::string junitReport(const std::vector<RunResults>& runs);
 
 // The same as a JSON object.
 std::string jsonReport(const RunResults& results);
+// Several modules: {"exitStatus": the highest, "modules": [each module's object]}; one module's
+// as above.
+std::string jsonReport(const std::vector<RunResults>& runs);
 
-// Writes the report its extension names; throws HostError when the file cannot be written.
-void writeReport(const RunResults& results, const std::string& path);
+// Writes the report of the run's modules that its extension names; throws HostError when the
+// file cannot be written.
+void writeReport(const std::vector<RunResults>& runs, const std::string& path);
 
 }  // namespace ffglhost

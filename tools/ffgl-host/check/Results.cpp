@@ -1,6 +1,30 @@
 #include "check/Results.h"
 
 namespace ffglhost {
+namespace {
+
+constexpr const char* kContextNote = "OpenGL ";
+constexpr const char* kRendererPart = "; renderer ";
+
+}  // namespace
+
+std::string contextNote(const GLContext& context) {
+  return kContextNote + context.version + kRendererPart + context.renderer;
+}
+
+GLContext contextInNote(const std::string& note) {
+  const size_t renderer = note.find(kRendererPart);
+  if (note.rfind(kContextNote, 0) != 0 || renderer == std::string::npos) return {};
+  const size_t version = std::string(kContextNote).size();
+  return {note.substr(version, renderer - version),
+          note.substr(renderer + std::string(kRendererPart).size())};
+}
+
+GLContext RunResults::context() const {
+  for (const GroupResults& group : groups)
+    if (!group.context.version.empty()) return group.context;
+  return {};
+}
 
 int RunResults::count(Status status) const {
   int total = 0;

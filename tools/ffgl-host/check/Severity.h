@@ -5,9 +5,12 @@
 namespace ffglhost {
 
 enum class Severity {
-  BreaksHosts,      // a host cannot list, load or draw the plugin, or its picture or state suffers
-  BreaksSomeHosts,  // behaviour the standard leaves open and hosts differ on
-  Robustness,       // what only a faulty host sends: null records, made-up handles, bad indices
+  BreaksHosts,  // a host cannot list, load or draw the plugin, or its picture or state suffers
+  // Only hosts that do what hosts differ on suffer: those that initialise a module twice, draw
+  // without setting their own colour, read glGetError, keep their own copy of each value, pass
+  // a short buffer, ...
+  BreaksSomeHosts,
+  Robustness,  // what only a faulty host sends: null records, made-up handles, bad indices
 };
 
 constexpr int kSeverityCount = 3;

@@ -1,17 +1,22 @@
-// The values group: on an instance, each parameter's value after instantiation, its display text
-// and round trips in the plugin's units; indices beyond the last; odd floats taken without harm.
+// The values group: on an instance, each parameter's value and display text after instantiation,
+// all read before any is set, and round trips in the plugin's units; indices beyond the last; odd
+// floats taken without harm; and, last, each event pressed on an instance of its own, with what
+// an FFGL 2 plugin announces of the changes a press makes.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "check/Answers.h"
 #include "check/GroupState.h"
+#include "check/ParameterEvents.h"
 
 namespace ffglhost {
 namespace {
 
 constexpr float kTolerance = 1e-5f;  // float round trips may lose a little to the plugin's ranges
+constexpr int kWidth = 320, kHeight = 180;  // the instances' viewport, pixels
 
 std::string number(float value) {
   char text[32];
@@ -30,6 +35,12 @@ struct Values : GroupState {
     std::vector<FFUInt32> indices;
     for (const ParameterInfo& parameter : session.table().all())
       if (!parameter.isBuffer()) indices.push_back(parameter.index);
+    return indices;
+  }
+  std::vector<FFUInt32> events() const {
+    std::vector<FFUInt32> indices;
+    for (const ParameterInfo& parameter : session.table().all())
+      if (parameter.type == FF_TYPE_EVENT) indices.push_back(parameter.index);
     return indices;
   }
   // Reads a float parameter; false with a reason when the answer is not one.
@@ -56,6 +67,15 @@ struct Values : GroupState {
     if (!printable(text)) return failure("the display text " + when + " has control characters");
     return pass(text);
   }
+
+  // What each parameter reads right after instantiation, before any is set or pressed: its value
+  // against its default, and its display text. A plugin may change its own parameters when one
+  // is set (an event that sets others), so the round trips cannot come first.
+  struct AfterInstantiation {
+    Outcome value;
+    Outcome display;
+  };
+  std::map<FFUInt32, AfterInstantiation> afterInstantiation;
 };
 
 // The value right after instantiation is the default.
@@ -121,13 +141,65 @@ Outcome floatRoundTrips(Values& s, const ParameterInfo& parameter) {
   return pass();
 }
 
-// Value after instantiation, display text, round trips, and the default put back.
+void readAfterInstantiation(Values& s) {
+  for (FFUInt32 index : s.valued()) {
+    const ParameterInfo& parameter = s.parameter(index);
+    s.afterInstantiation[index] = {defaultAfterInstantiation(s, parameter),
+                                   s.displayReadable(index, "of the default")};
+  }
+}
+
+// Value and display text after instantiation, round trips, and the default put back. An event
+// is momentary: it need not read back a press, and is pressed last, on an instance of its own.
 Outcome valuesOf(Values& s, const ParameterInfo& parameter) {
-  const Outcome initial = defaultAfterInstantiation(s, parameter);
-  if (!initial.passed) return initial;
-  const Outcome shown = s.displayReadable(parameter.index, "of the default");
-  if (!shown.passed) return shown;
+  const Values::AfterInstantiation& initial = s.afterInstantiation.at(parameter.index);
+  if (!initial.value.passed) return initial.value;
+  if (!initial.display.passed) return initial.display;
+  if (parameter.type == FF_TYPE_EVENT)
+    return pass("an event: pressed last, on an instance of its own");
   return parameter.isText() ? textRoundTrips(s, parameter) : floatRoundTrips(s, parameter);
+}
+
+// An event pressed as a host presses a button, on an instance of its own: 1, a frame, 0, a frame.
+Outcome pressTaken(Values& s, FFUInt32 event) {
+  const FFMixed answer = s.session.instantiateAt(kWidth, kHeight);
+  const FFInstanceID instance = instanceIn(answer);
+  if (!instance) return failure("FF_INSTANTIATEGL answered " + describeAnswer(answer));
+  Outcome outcome = pass();
+  for (float sent : {1.0f, 0.0f}) {
+    const Outcome set = expectSuccess(s.session.setFloat(instance, event, sent));
+    if (!set.passed) {
+      outcome = failure("setting " + number(sent) + " " + set.reason);
+      break;
+    }
+    const Outcome drawn = expectSuccess(s.session.frame(instance, kWidth, kHeight));
+    if (!drawn.passed) {
+      outcome = failure("the frame after " + number(sent) + " " + drawn.reason);
+      break;
+    }
+  }
+  const Outcome gone = expectSuccess(s.module().call(FF_DEINSTANTIATEGL, 0u, instance));
+  if (outcome.passed && !gone.passed) return failure("FF_DEINSTANTIATEGL " + gone.reason);
+  return outcome;
+}
+
+// For each event, last: the press taken, and with FFGL 2 what it changes announced.
+Step pressSteps(Values& s) {
+  const Items events = {"each event", [&s] { return s.events(); },
+                        [&s](FFUInt32 index) { return parameterLabel(s.parameter(index)); }};
+  std::vector<EachCheck> checks = {
+      checkEach("press", Severity::BreaksHosts,
+                "pressed (1, then 0) on an instance of its own, a frame after each",
+                [&s](FFUInt32 index) { return pressTaken(s, index); }),
+  };
+  // A host that keeps its own copy of each parameter shows stale whatever a plugin changes
+  // unannounced; a host that re-reads every parameter each frame does not.
+  if (s.protocol().has(FF_GET_PARAMETER_EVENTS))
+    checks.push_back(checkEach(
+        "announced", Severity::BreaksSomeHosts,
+        "what a press changes is announced (FF_GET_PARAMETER_EVENTS) and holds what it must",
+        [&s](FFUInt32 index) { return pressAnnounced(s.session, index, kWidth, kHeight); }));
+  return forEachItem(events, std::move(checks));
 }
 
 // NaN, infinities and values out of range, then a frame that must still work, whatever the
@@ -140,7 +212,7 @@ Outcome oddFloatsTaken(Values& s) {
     for (float value : odd) s.session.setFloat(s.instance(), parameter.index, value);
     s.session.setFloat(s.instance(), parameter.index, std::nanf(""));
   }
-  const Outcome drawn = expectSuccess(s.session.frame(s.instance(), 320, 180));
+  const Outcome drawn = expectSuccess(s.session.frame(s.instance(), kWidth, kHeight));
   if (!drawn.passed) return failure("the frame after them " + drawn.reason);
   for (const ParameterInfo& parameter : parameters)
     if (!parameter.isText())
@@ -155,8 +227,15 @@ Steps valueSteps(Values& s) {
       s.session.load(),
       s.session.initialise(),
       s.session.readParameters(),
-      s.session.openGL(320, 180),
-      s.session.instantiate(320, 180, OnFailure::RestNotRun),
+      s.session.openGL(kWidth, kHeight),
+      s.session.instantiate(kWidth, kHeight, OnFailure::RestNotRun),
+      setup("after-instantiation", Severity::BreaksHosts,
+            "every parameter's value and display text read after instantiation, before any is set",
+            OnFailure::RestNotRun,
+            [&s] {
+              readAfterInstantiation(s);
+              return pass();
+            }),
       forEachItem(parameters,
                   {
                       checkEach("round-trip", Severity::BreaksHosts,
@@ -189,6 +268,7 @@ Steps valueSteps(Values& s) {
             "NaN, infinite and out-of-range floats are taken without harm",
             [&s] { return oddFloatsTaken(s); }),
       s.session.deinstantiateCheck(),
+      pressSteps(s),
       s.session.deinitialise(),
   };
 }
