@@ -378,8 +378,7 @@ void takeModule(CommandLine& line, const std::string& word) {
 // The other commands show our own module when none is named.
 void checkNeedsAPlugin(const CommandLine& line) {
   if ((line.command != "check" && line.command != "fuzz") || line.listChecks) return;
-  if (line.modules.empty())
-    throw UsageError("no plugin given: name the module to " + line.command);
+  if (line.modules.empty()) throw UsageError("no plugin given: name the module to " + line.command);
   for (const std::string& module : line.modules)
     if (module.empty()) throw UsageError("no plugin given: a module path is empty");
 }
