@@ -22,8 +22,6 @@
 
 #if defined(_WIN32)
 #include <io.h>
-#define isatty _isatty
-#define fileno _fileno
 #else
 #include <unistd.h>
 #endif
@@ -41,6 +39,14 @@ struct RunOutcome {
   size_t call = 0;  // the failing call's number, from 0
   std::string reason;
 };
+
+bool errorsGoToATerminal() {
+#if defined(_WIN32)
+  return _isatty(_fileno(stderr)) != 0;
+#else
+  return isatty(fileno(stderr)) != 0;
+#endif
+}
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -189,8 +195,7 @@ std::vector<std::string> replayOfSeed(const CommandLine& line, unsigned long lon
 // elsewhere a line every ten seconds.
 class Progress {
  public:
-  explicit Progress(double limitSeconds)
-      : limit_(limitSeconds), terminal_(isatty(fileno(stderr))) {}
+  explicit Progress(double limitSeconds) : limit_(limitSeconds), terminal_(errorsGoToATerminal()) {}
 
   void show(long runs, size_t calls, double elapsed) {
     const double every = terminal_ ? 0.5 : 10.0;
