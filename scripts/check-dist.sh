@@ -17,7 +17,7 @@ failed=0
 fail() { echo "check-dist: $*" >&2; failed=1; }
 
 deb="linux-x86_64/ffgl-host_${version}_amd64.deb"
-for file in README.md LICENSE linux-x86_64/ffglSparkfall.so linux-x86_64/ffglSparkfall2.so "$deb" \
+for file in README.md ARCHITECTURE.md docs/windows.md docs/testing.md docs/speed.md LICENSE linux-x86_64/ffglSparkfall.so linux-x86_64/ffglSparkfall2.so "$deb" \
             windows-32bit/ffglSparkfall.dll windows-32bit/ffgl-host.exe \
             windows-64bit/ffglSparkfall.dll windows-64bit/ffglSparkfall2.dll \
             windows-64bit/ffgl-host.exe; do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Packs the plugin modules, ffgl-host, the README and the licence into dist/sparkfall-VERSION.zip
-# and .tar.gz (with the picture the README shows): the FFGL 1.5 module for Linux and both Windows
+# and .tar.gz (with the pages and pictures the README links to): the FFGL 1.5 module for Linux and both Windows
 # bitnesses, and the FFGL 2.1 module for Linux and 64-bit Windows, the only platforms FFGL 2 hosts
 # run on; ffgl-host for Linux as a Debian package that names the packages it needs, and
 # ffgl-host.exe for 64-bit Windows and, for 32-bit FFGL 1.5 plugins, 32-bit Windows.
@@ -39,8 +39,9 @@ fi
 cpack --config "$build/CPackConfig.cmake" -B "$staging/cpack" >/dev/null
 cp "$staging"/cpack/ffgl-host_*.deb "$staging/$name/linux-x86_64/"
 rm -rf "$staging/cpack"
-cp README.md LICENSE "$staging/$name/"
-mkdir -p "$staging/$name/docs" && cp docs/show.png "$staging/$name/docs/"
+# The README and the pages it links to, with their pictures, so that its links hold in the archive.
+cp README.md ARCHITECTURE.md LICENSE "$staging/$name/"
+mkdir -p "$staging/$name/docs" && cp docs/*.md docs/*.png "$staging/$name/docs/"
 
 mkdir -p dist
 rm -f "dist/$name.zip" "dist/$name.tar.gz"

@@ -4,7 +4,7 @@
 # programs and the Windows cases of tests/windows (each DLL's format, exports, imports,
 # thread-locals, __stdcall entry and SSE2 code read from the files; the engine's checksum,
 # plugin-dump, win-render and ffgl-host.exe run under Wine against the Linux tools on the Linux
-# modules). One case alone: `ctest --test-dir build-win64 -R NAME` (the README's "Windows").
+# modules). One case alone: `ctest --test-dir build-win64 -R NAME` (docs/windows.md).
 # How Wine runs here is scripts/wine.sh's choice: where this machine runs 32-bit programs, both
 # halves in one WoW64 prefix, and the 64-bit-only way is then tried too, as one more check: this
 # script runs itself again as on a machine without 32-bit support. Where it does not, Wine's 32-bit

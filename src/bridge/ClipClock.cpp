@@ -7,22 +7,49 @@ void ClipClock::take(double seconds) {
   if (!std::isfinite(seconds) || seconds < 0.0) return;
   latest_ = seconds;
   hasReading_ = true;
+  newReading_ = true;
 }
 
 ClipClock::Step ClipClock::nextStep(double ownFrameTime) {
-  if (!hasReading_ || !stepping_) {
+  if (!stepping_) {
     // The first valid reading only starts the host's clock: there is nothing to step from yet.
-    ordinaryStep_ = limited(ownFrameTime);
-    stepping_ = hasReading_;
-    previous_ = latest_;
+    lastForward_ = limited(ownFrameTime);
+    if (newReading_) {
+      follow(latest_);
+      stepping_ = true;
+      newReading_ = false;
+    }
     return {Pace::Own, 0.0};
   }
-  const double difference = latest_ - previous_;
-  previous_ = latest_;
-  if (difference == 0.0) return {Pace::Stands, 0.0};
-  // A jump back plays on at the pace the show had, so that it neither stalls nor runs backwards.
-  if (difference > 0.0) ordinaryStep_ = std::min(difference, kLongestStep);
-  return {Pace::Runs, ordinaryStep_};
+  if (!newReading_) return ownStep(ownFrameTime);
+  newReading_ = false;
+  return hostStep();
+}
+
+ClipClock::Step ClipClock::ownStep(double ownFrameTime) {
+  const double step = limited(ownFrameTime);
+  ownSince_ += step;
+  if (step > 0.0) lastForward_ = step;
+  return {Pace::Runs, step};
+}
+
+ClipClock::Step ClipClock::hostStep() {
+  if (latest_ == followed_) return {Pace::Stands, 0.0};
+  if (latest_ < followed_) {
+    // A jump back plays on at the pace the show had, so that it neither stalls nor runs backwards.
+    follow(latest_);
+    return {Pace::Runs, lastForward_};
+  }
+  // With no own steps since the previous reading this is the plain difference of the two.
+  const double step = limited(latest_ - (followed_ + ownSince_));
+  follow(latest_);
+  if (step > 0.0) lastForward_ = step;
+  return {Pace::Runs, step};
+}
+
+void ClipClock::follow(double seconds) {
+  followed_ = seconds;
+  ownSince_ = 0.0;
 }
 
 double ClipClock::limited(double seconds) {

@@ -25,7 +25,7 @@ void ofFFGLWindow::setWindowSize(int width, int height) {
 void ofFFGLWindow::setHostTime(double seconds) { clipClock.take(seconds); }
 
 bool ofFFGLWindow::startFrame() {
-  const ClipClock::Step step = clipClock.nextStep(lastFrameTime);
+  const ClipClock::Step step = clipClock.nextStep(ownFrameTime);
   if (step.pace == ClipClock::Pace::Own) return true;
   followsClipClock = true;
   lastFrameTime = step.seconds;
@@ -40,20 +40,19 @@ void ofFFGLWindow::updateApp() {
 
 void ofFFGLWindow::drawApp() {
   if (ofBaseApp* app = ofGetAppPtr()) app->draw();
-  if (followsClipClock)
-    ++frameCount;  // the frame time was set when the frame started
-  else
-    advanceFrameClock();
+  advanceFrameClock();
 }
 
-// The frame time the app sees is the interval between the ends of the last two draws.
+// The own clock's frame time is the interval between the ends of the last two draws. It keeps
+// running while the frames follow the host's clock, whose steps fall back on it.
 void ofFFGLWindow::advanceFrameClock() {
   currentDrawTime = ofGetElapsedTimef();
-  const double delta = static_cast<double>(currentDrawTime) - previousDrawTime;
-  smoothFrameRate(delta);
-  lastFrameTime = delta;
+  ownFrameTime = static_cast<double>(currentDrawTime) - previousDrawTime;
   previousDrawTime = currentDrawTime;
   ++frameCount;
+  if (followsClipClock) return;  // the frame time was set when the frame started
+  smoothFrameRate(ownFrameTime);
+  lastFrameTime = ownFrameTime;
 }
 
 void ofFFGLWindow::smoothFrameRate(double interval) {

@@ -1,7 +1,8 @@
 // The window that stands where the framework expects an operating-system window inside a plugin
 // instance: it holds the host viewport's size, runs the app's setup when asked to run the app,
 // and keeps the frame clock behind the framework's frame-time query: the own clock's intervals
-// between draws, or, once the host sends its time, the clip clock's steps.
+// between the ends of draws, or, once the host sends its time, the clip clock's steps, which fall
+// back on the own clock's intervals for frames the host sends no time for.
 #pragma once
 
 #include "bridge/ClipClock.h"
@@ -26,8 +27,8 @@ class ofFFGLWindow : public ofAppBaseWindow {
   // The host's time for the coming frames, in seconds; NaN, infinite and negative are ignored.
   void setHostTime(double seconds);
   // Right before a frame, where the host may send its time: with host time the frame time becomes
-  // the clip clock's step. False when the host's time stands still: the frame is then drawn again
-  // without an update, at a frame time of 0, as a picture that does not change.
+  // the clip clock's step. False when the host sent the time it sent before: the frame is then
+  // drawn again without an update, at a frame time of 0, as a picture that does not change.
   bool startFrame();
   void updateApp();  // the current app's update
   void drawApp();    // the current app's draw, then the frame-clock advance
@@ -45,7 +46,8 @@ class ofFFGLWindow : public ofAppBaseWindow {
   float instantFrameRate = 0.0f;  // 1 / latest frame interval
   int frameCount = 0;             // finished draws
   float frameRate = 0.0f;         // smoothed frame rate
-  double lastFrameTime = 0.0;     // latest frame interval in seconds
+  double lastFrameTime = 0.0;     // the frame time the app sees, seconds
+  double ownFrameTime = 0.0;      // latest interval between the ends of two draws, seconds
   ClipClock clipClock;            // the host's readings, once they come
   bool followsClipClock = false;  // frame times are the clip clock's steps, not the own one's
 };

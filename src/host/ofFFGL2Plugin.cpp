@@ -112,7 +112,8 @@ FFResult ofFFGL2Plugin::resize(const FFGLViewportStruct* viewport) {
 }
 
 // The kit's answer whatever the time: a reading that is no time is ignored, as hosts send such
-// readings for their first frames.
+// readings for their first frames. The time counts for the next frame only: a frame the host
+// sends none for steps by the own clock (ClipClock says how).
 FFResult ofFFGL2Plugin::setTime(double seconds) {
   if (window) window->setHostTime(seconds);
   return FF_SUCCESS;

@@ -2,8 +2,8 @@
 // ranges, groups and display names, converts host values (actual values) to and from the app's
 // fields, starts the app in its own window when GL starts, hands the host's tempo, time and
 // output size to it, and runs each frame's update and draw: once the host sends its time, the
-// frame steps by the host's clock, and a frame whose time stands still is drawn again without an
-// update.
+// frame steps by the host's clock (by the own clock for a frame it sends no time for), and a
+// frame for which it sends the same time again is drawn again without an update.
 //
 // Under the core profile nothing of the host's state can be pushed and popped: the app's renderer
 // gives the default state back itself, and the adapter binds the host's framebuffer again after
@@ -39,7 +39,7 @@ class ofFFGL2Plugin : public ffgl2::CFFGLPlugin, public ofFFGLAppHost {
 
  private:
   void exportParameters();
-  void drawFrame();  // the update and the draw; the draw alone while host time stands still
+  void drawFrame();  // the update and the draw; the draw alone for a paused clip
 
   glcore::Functions gl;  // filled by initGL; the host's framebuffer is bound again through it
 };

@@ -1,5 +1,6 @@
 // The plugin window as the framework's current window: the size it reports, how it runs the app,
-// and its frame clock driven by a hand-set millisecond clock or by the host's time.
+// and its frame clock driven by a hand-set millisecond clock or by the host's time, and by the
+// former again for frames the host sends no time for.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "bridge/ClipClock.h"
 #include "bridge/ofFFGLWindow.h"
 #include "platform/of/ofAppRunner.h"
 #include "platform/of/ofBaseApp.h"
@@ -57,6 +59,13 @@ class FrameClock : public ::testing::Test {
   // runs it, the update left out where the window says so, ending `milliseconds` after the base.
   void hostFrame(double hostSeconds, int32_t milliseconds) {
     window.setHostTime(hostSeconds);
+    clock.set(base + static_cast<uint32_t>(milliseconds));
+    if (window.startFrame()) window.updateApp();
+    window.drawApp();
+  }
+
+  // The same, for a frame the host sends no time for.
+  void frameWithoutTime(int32_t milliseconds) {
     clock.set(base + static_cast<uint32_t>(milliseconds));
     if (window.startFrame()) window.updateApp();
     window.drawApp();
@@ -243,6 +252,30 @@ TEST_F(FrameClock, OnceHostTimeComesFrameTimesAreItsSteps) {
   EXPECT_EQ(app.drawFrameTimes, (std::vector<double>{0.0, first, second, 0.0, 0.0, third, third}));
   EXPECT_EQ(window.getFrameNumber(), 7);
   EXPECT_EQ(window.getLastFrameTime(), third);
+}
+
+// Frames the host sends no time for step by the own clock's intervals between the ends of the
+// last two draws, which keeps running while the frames follow the host's time, within 100 ms; the
+// host's next time steps by what the show has not yet reached of it, and one sent again stands.
+TEST_F(FrameClock, FramesWithoutHostTimeStepByTheOwnClockWithinTheLimit) {
+  glStart(window, kStart);
+  hostFrame(100.0, 16);
+  frameWithoutTime(36);
+  frameWithoutTime(1036);
+  frameWithoutTime(1052);
+  hostFrame(100.2, 1068);
+  hostFrame(100.2, 1084);  // paused
+  frameWithoutTime(1100);
+  const double first = interval(0, 16), second = interval(16, 36);
+  const double caughtUp = 100.2 - (100.0 + ((first + second) + ClipClock::kLongestStep));
+  EXPECT_EQ(app.log, (std::vector<std::string>{"setup", "update", "update", "draw", "update",
+                                               "draw", "update", "draw", "update", "draw", "update",
+                                               "draw", "draw", "update", "draw"}));
+  EXPECT_EQ(app.updateFrameTimes,
+            (std::vector<double>{0.0, 0.0, first, second, ClipClock::kLongestStep, caughtUp,
+                                 interval(1068, 1084)}));
+  EXPECT_EQ(window.getLastFrameTime(), interval(1068, 1084));
+  EXPECT_EQ(window.getFrameNumber(), 7);
 }
 
 TEST_F(FrameClock, HostStepsSmoothTheFrameRateAndAPauseKeepsIt) {

@@ -1,7 +1,8 @@
 // The built FFGL 2.1 module on an FFGL 2 host's clock: loaded with dlopen, driven through plugMain
-// in an OpenGL 4.1 core-profile context, with the host sending its time (FF_SETTIME) before every
-// frame and the frames read back. A clip that stands still shows the same picture, pixel for
-// pixel, however long it stands; readings that are no time are answered and change nothing.
+// in an OpenGL 4.1 core-profile context, with the host sending its time (FF_SETTIME) before
+// frames and the frames read back. A clip that stands still shows the same picture, pixel for
+// pixel, however long it stands; a frame the host sends no time for plays on by the module's own
+// clock; readings that are no time are answered and count as none.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -94,11 +95,24 @@ TEST_F(HostTimeModule, AStandingClipShowsTheSamePictureFrameAfterFrame) {
     ASSERT_EQ(sendTime(stoodAt), FF_SUCCESS);
     ASSERT_TRUE(frame() == running) << "standing frame " << n << " differs";
   }
-  // No host call between frames stands as well.
-  for (int n = 0; n < 3; ++n) ASSERT_TRUE(frame() == running) << "frame " << n << " without time";
   // The clip runs on from where it stood.
   ASSERT_EQ(sendTime(stoodAt + kFrame), FF_SUCCESS);
   EXPECT_FALSE(frame() == running) << "the show should run on";
+}
+
+// A host that pauses by sending nothing: the show plays on by its own clock, right after a clip
+// that stood, too.
+TEST_F(HostTimeModule, AFrameWithoutTimePlaysOn) {
+  std::vector<uint8_t> previous = runClip(kRunningFrames);
+  const double stoodAt = (kRunningFrames - 1) * kFrame;
+  ASSERT_EQ(sendTime(stoodAt), FF_SUCCESS);
+  ASSERT_TRUE(frame() == previous) << "the clip should stand";
+  for (int n = 0; n < 3; ++n) {
+    std::vector<uint8_t> next = frame();
+    ASSERT_GT(litPixels(next), 50);
+    ASSERT_FALSE(next == previous) << "frame " << n << " without time should play on";
+    previous = std::move(next);
+  }
 }
 
 // The sky's flash decays as a frame is drawn, so the first standing picture may be a shade darker
@@ -117,17 +131,21 @@ TEST_F(HostTimeModule, AStandingClipWithTheSkyFlashStaysTheSame) {
 }
 
 // Hosts send such readings for their first frames: each is answered as any time is, and ignored,
-// so the clip stands at the latest valid reading until the next one comes.
+// so that its frame plays on by the own clock as a frame without time does; a valid reading sent
+// again after them is a clip that stands.
 TEST_F(HostTimeModule, ReadingsThatAreNoTimeAreAnsweredAndIgnored) {
-  const std::vector<uint8_t> running = runClip(kRunningFrames);
-  ASSERT_GT(litPixels(running), 50);
+  std::vector<uint8_t> previous = runClip(kRunningFrames);
+  ASSERT_GT(litPixels(previous), 50);
   for (double reading : {kNaN, kInfinity, -kInfinity, -1.0, -kFrame, -1e300}) {
     SCOPED_TRACE(reading);
     EXPECT_EQ(sendTime(reading), FF_SUCCESS);
-    EXPECT_TRUE(frame() == running) << "the reading should change nothing";
+    std::vector<uint8_t> next = frame();
+    EXPECT_GT(litPixels(next), 50);
+    EXPECT_FALSE(next == previous) << "the frame should play on";
+    previous = std::move(next);
   }
-  EXPECT_EQ(sendTime(kRunningFrames * kFrame), FF_SUCCESS);
-  EXPECT_FALSE(frame() == running) << "the next valid reading steps the show";
+  EXPECT_EQ(sendTime((kRunningFrames - 1) * kFrame), FF_SUCCESS);
+  EXPECT_TRUE(frame() == previous) << "the reading sent again should stand";
 }
 
 }  // namespace

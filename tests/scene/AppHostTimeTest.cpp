@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -201,8 +202,9 @@ TEST_F(HostClockShow, JumpsBackAndForwardGiveNoNaNNoBurstAndNoStall) {
   EXPECT_GT(launches, 6);
 }
 
-// Before any valid reading, readings that are no time leave the show on its own clock, exactly
-// as a host that sends none; after one, they leave it standing at the latest valid reading.
+// Readings that are no time are as none: before any valid reading they leave the show on its own
+// clock, exactly as a host that sends none; after one, each frame they come for steps by the own
+// clock, exactly as a frame the host sends nothing for.
 TEST_F(HostClockShow, ReadingsThatAreNoTimeAreIgnored) {
   Schedule none;
   Schedule noTimes;
@@ -216,15 +218,64 @@ TEST_F(HostClockShow, ReadingsThatAreNoTimeAreIgnored) {
                 InjectedClock::seconds(elapsedAfter(299)))
       << "the frame time is the own clock's";
 
-  // A clip that stands from frame 100 to 160, told so by the latest reading sent again or by
-  // readings that are no time.
-  Schedule repeated;
-  repeated.times = [](int n) {
-    return std::vector<double>{std::min(n, 100) * kFrame + std::max(n - 160, 0) * kFrame};
+  // A clip whose host sends nothing from frame 100 to 160, or readings that are no time.
+  Schedule gap;
+  gap.times = [](int n) {
+    return n > 100 && n <= 160 ? std::vector<double>{} : std::vector<double>{n * kFrame};
   };
-  Schedule invalid = repeated;
-  invalid.times = [&](int n) { return n > 100 && n <= 160 ? kNoTimes : repeated.times(n); };
-  EXPECT_EQ(firstDifference(run(200, repeated), run(200, invalid)), -1);
+  Schedule invalid = gap;
+  invalid.times = [&](int n) { return n > 100 && n <= 160 ? kNoTimes : gap.times(n); };
+  const std::vector<FrameRecord> withGap = run(200, gap);
+  EXPECT_EQ(firstDifference(withGap, run(200, invalid)), -1);
+  for (int n = 101; n <= 160; ++n) EXPECT_GT(withGap[n].frameTime, 0.0) << "frame " << n;
+}
+
+// A host that sends its time before every frame, as most do: the clip runs, stands, runs twice
+// and half as fast, jumps forward and back, and sends several readings before some frames (of
+// which the latest counts) and readings that are no time beside valid ones.
+std::vector<double> everyFrameHost(int n) {
+  if (n < 300) return {3.0 + n * kFrame};
+  if (n < 360) return {3.0 + 299 * kFrame};  // paused
+  if (n < 600) return {3.0 + (299 + 2 * (n - 359)) * kFrame};
+  if (n < 800) return {20.0 + 0.5 * (n - 600) * kFrame};  // on 5 s and more, at half the speed
+  if (n < 1100) return {0.25 + (n - 800) * kFrame};       // restarted
+  if (n < 1200) return {kNaN, 100.0, 0.25 + (n - 800) * kFrame};
+  // Uneven steps of the host's, some of none: 0 to 24 ms.
+  double seconds = 0.25 + 399 * kFrame;
+  for (int k = 1200; k <= n; ++k) seconds += (k % 7) * 0.004;
+  return {seconds};
+}
+
+// The fingerprints of that host's show, frame after frame, folded into a chain, at every 100th
+// frame: recorded from the clock before hosts that leave frames without a time ran on the own
+// clock, which these hosts never see. Any change of any frame's show changes every later link.
+constexpr uint64_t kEveryFrameHostChain[] = {
+    0xa10fe4a42d4ddb91ull, 0x3236b84e06fce76full, 0x2e7544039ab89a4cull, 0x9b322595d07a3ba8ull,
+    0xd486a7a2863f96d6ull, 0x2d3eefc235802c6dull, 0x4cd086b44c58bb2eull, 0x4070c93d58f747f7ull,
+    0xa710a0ea62681b30ull, 0xec2117855840c399ull, 0xb39104f4c14b51c0ull, 0x128dc36d44e08f7bull,
+    0x94d92ceb6358170full, 0x7480170223048336ull, 0x4afa6d0c18ad1545ull,
+};
+
+uint64_t linked(uint64_t chain, uint64_t fingerprint) {
+  return (chain ^ fingerprint) * 0x100000001B3ull;
+}
+
+TEST_F(HostClockShow, AHostThatSendsItsTimeEveryFrameGetsTheShowItAlwaysGot) {
+  Schedule everyFrame;
+  everyFrame.orbitSpeed = 30.0f;
+  everyFrame.shootBefore = 5;
+  everyFrame.times = everyFrameHost;
+  const std::vector<FrameRecord> records = run(1500, everyFrame);
+  uint64_t chain = 14695981039346656037ull;
+  std::vector<uint64_t> links;
+  for (size_t n = 0; n < records.size(); ++n) {
+    chain = linked(chain, records[n].state);
+    if (n % 100 == 99) links.push_back(chain);
+  }
+  ASSERT_EQ(links.size(), std::size(kEveryFrameHostChain));
+  for (size_t k = 0; k < links.size(); ++k)
+    ASSERT_EQ(links[k], kEveryFrameHostChain[k])
+        << "the show differs before frame " << 100 * (k + 1);
 }
 
 // The FFGL 1.5 plugin keeps its own clock: the host's time, running, standing or jumping, changes
