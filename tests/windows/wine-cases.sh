@@ -243,9 +243,9 @@ host_modules() {  # no plugin: 2, saying so; two plugins: a summary each, the hi
   [[ $rc -eq 1 && $(grep -c ' checks, ' "$log") -eq 2 ]]
 }
 
-# The fuzz runs of the Linux tests (tests/tools/ffgl-host/FuzzTest.cpp): six of 300 calls from
-# the seed 60; the rare crash comes in the fifth, the run of seed 64.
-FUZZ_RUNS=(--seed 60 --runs 6 --calls 300)
+# The fuzz runs of the Linux tests (tests/tools/ffgl-host/FuzzTest.cpp): four of 150 calls from
+# the seed 27; the rare crash comes in the fourth, the run of seed 30.
+FUZZ_RUNS=(--seed 27 --runs 4 --calls 150)
 
 # fail_lines LOG: the FAIL lines, without the line ends Windows writes.
 fail_lines() { tr -d '\r' <"$1" | grep '^FAIL  '; }
@@ -281,13 +281,15 @@ host_check_options() {
     { cat "$log"; return 1; }
   [[ $rc -eq 1 ]] || return 1
   log=$OUT/options-skipped.log
-  printf '# known faults\nffgl1.codes.unknown  # answers 0\n\n  gl-state\n' >"$OUT/skip.txt"
-  host check ffglFaultyPlugin.dll --skip-file "$OUT/skip.txt" >"$log" 2>&1 || true
-  if failing_ids "$log" | grep -E '^ffgl1\.(codes\.unknown|gl-state\.)'; then
+  printf '# known faults\nffgl1.codes.unknown  # answers 0\n\n  gl-state.blending\n' \
+    >"$OUT/skip.txt"
+  host check ffglFaultyPlugin.dll --only codes,gl-state --skip-file "$OUT/skip.txt" >"$log" 2>&1 ||
+    true
+  if failing_ids "$log" | grep -xE 'ffgl1\.(codes\.unknown|gl-state\.blending)'; then
     echo "--skip-file left them in"
     return 1
   fi
-  [[ $(failing_ids "$log" | wc -l) -gt 0 ]] || { cat "$log"; return 1; }
+  failing_ids "$log" | grep -qx 'ffgl1.gl-state.viewport' || { cat "$log"; return 1; }
   echo "--skip-file: $(failing_ids "$log" | wc -l) other failures left"
   [[ -z $frames_plugin ]] && return 0
   local once=$OUT/frames-once.txt four=$OUT/frames-four.txt
@@ -335,9 +337,9 @@ host_fuzz_rare() {  # the rare crash found and replayed as on Linux, the excepti
     --label windows <(grep -v '^#' "$OUT/rare-calls.txt") || return 1
   echo "the same $(grep -vc '^#' "$OUT/rare-calls.txt") calls as on Linux"
   local replay
-  for replay in 64 "$OUT/linux-rare-calls.txt"; do
+  for replay in 30 "$OUT/linux-rare-calls.txt"; do
     rc=0
-    host fuzz ffglRareCrash.dll --reproduce "$replay" --calls 300 >"$OUT/rare-replay.log" 2>&1 ||
+    host fuzz ffglRareCrash.dll --reproduce "$replay" --calls 150 >"$OUT/rare-replay.log" 2>&1 ||
       rc=$?
     echo "--reproduce $replay: $(fail_lines "$OUT/rare-replay.log")"
     [[ $rc -eq 1 ]] || { cat "$OUT/rare-replay.log"; return 1; }

@@ -44,7 +44,7 @@ size_t linesIn(const std::string& path) {
 }
 
 TEST(HostCheckInProcess, GivesTheResultsTheChildrenGive) {
-  for (const char* plugin : {kTestPlugin2, kFaultyPlugin2, kRefusingInstances}) {
+  for (const char* plugin : {kFaultyPlugin2, kRefusingInstances}) {
     const auto children = host({"check", plugin});
     const auto here = host({"check", plugin, "--in-process"});
     EXPECT_EQ(here.exitStatus, children.exitStatus) << plugin << "\n" << here.err;

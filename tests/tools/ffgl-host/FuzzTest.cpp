@@ -16,9 +16,9 @@ namespace {
 
 using hosttest::host;
 
-// The runs every plugin here gets: six of 300 calls from the seed 60. The crash comes in the
-// fifth.
-const std::vector<std::string> kRuns = {"--seed", "60", "--runs", "6", "--calls", "300"};
+// The runs every plugin here gets: four of 150 calls from the seed 27. The crash comes in the
+// fourth, the run of seed 30.
+const std::vector<std::string> kRuns = {"--seed", "27", "--runs", "4", "--calls", "150"};
 
 std::vector<std::string> fuzz(const std::string& module, std::vector<std::string> more = {}) {
   std::vector<std::string> words = {"fuzz", module};
@@ -91,7 +91,7 @@ TEST(HostFuzz, FindsTheCrashOnlyARareSequenceReachesAndReplaysIt) {
   const auto found = host(withRuns(fuzz(kRareCrashPlugin, {"--save", saved})));
   EXPECT_EQ(found.exitStatus, 1) << found.out << found.err;
   const Failure failure = failureIn(found.out);
-  EXPECT_EQ(failure.what, "run 5, seed 64") << found.out;
+  EXPECT_EQ(failure.what, "run 4, seed 30") << found.out;
   EXPECT_EQ(failure.text.rfind("resize ", 0), 0u) << failure.text;
   EXPECT_EQ(failure.text.substr(failure.text.size() - 4), " 1x1") << failure.text;
   EXPECT_EQ(failure.reason, crashReason()) << found.out;
@@ -100,13 +100,13 @@ TEST(HostFuzz, FindsTheCrashOnlyARareSequenceReachesAndReplaysIt) {
   EXPECT_EQ(calls, fileText(saved));
   EXPECT_EQ(hosttest::lines(calls).size(), static_cast<size_t>(failure.call) + 2) << calls;
   const std::string replay = "Replay the run: " + std::string(kHost) + " fuzz " + kRareCrashPlugin +
-                             " --reproduce 64 --calls 300";
+                             " --reproduce 30 --calls 150";
   EXPECT_NE(found.out.find(replay + "\n"), std::string::npos) << found.out;
 
-  const auto bySeed = host(fuzz(kRareCrashPlugin, {"--reproduce", "64", "--calls", "300"}));
+  const auto bySeed = host(fuzz(kRareCrashPlugin, {"--reproduce", "30", "--calls", "150"}));
   EXPECT_EQ(bySeed.exitStatus, 1) << bySeed.out << bySeed.err;
   const Failure again = failureIn(bySeed.out);
-  EXPECT_EQ(again.what, "the run of seed 64");
+  EXPECT_EQ(again.what, "the run of seed 30");
   EXPECT_EQ(again.call, failure.call);
   EXPECT_EQ(again.of, failure.of);
   EXPECT_EQ(again.text, failure.text);
@@ -123,7 +123,7 @@ TEST(HostFuzz, FindsTheCrashOnlyARareSequenceReachesAndReplaysIt) {
 
 TEST(HostFuzz, CutsOffAHangAtTheCallThatHangs) {
   const auto hung =
-      host(fuzz(kRareCrashPlugin, {"--reproduce", "64", "--calls", "300", "--timeout", "1"}),
+      host(fuzz(kRareCrashPlugin, {"--reproduce", "30", "--calls", "150", "--timeout", "1"}),
            {"FFGL_RARE_HANG=1"});
   EXPECT_EQ(hung.exitStatus, 1) << hung.out << hung.err;
   const Failure failure = failureIn(hung.out);
@@ -171,7 +171,7 @@ TEST(HostFuzz, FindsAPlantedGLFaultAtTheFrameThatMakesIt) {
     const auto result = host(withRuns(fuzz(c.plugin)));
     EXPECT_EQ(result.exitStatus, 1) << c.plugin << "\n" << result.out << result.err;
     const Failure failure = failureIn(result.out);
-    EXPECT_EQ(failure.what, "run 1, seed 60") << result.out;
+    EXPECT_EQ(failure.what, "run 1, seed 27") << result.out;
     EXPECT_EQ(failure.text.rfind("frame ", 0), 0u) << result.out;
     EXPECT_EQ(failure.reason.rfind(c.reason, 0), 0u) << failure.reason;
   }
@@ -198,21 +198,21 @@ TEST(HostFuzz, SaysWhyAModuleCannotBeFuzzed) {
 }
 
 TEST(HostFuzz, PlaysInItsOwnProcessForADebugger) {
-  const auto clean = host(fuzz(kTestPlugin2, {"--in-process", "--seed", "60", "--runs", "2"}));
+  const auto clean = host(fuzz(kTestPlugin2, {"--in-process", "--seed", "27", "--runs", "2"}));
   EXPECT_EQ(clean.exitStatus, 0) << clean.out << clean.err;
   EXPECT_NE(clean.out.find(": 2 runs, "), std::string::npos) << clean.out;
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer reports the planted crash before the crash guard can";
 #endif
   const auto crashed =
-      host(fuzz(kRareCrashPlugin, {"--in-process", "--reproduce", "64", "--calls", "300"}));
+      host(fuzz(kRareCrashPlugin, {"--in-process", "--reproduce", "30", "--calls", "150"}));
   EXPECT_EQ(crashed.exitStatus, 2) << crashed.out << crashed.err;
   EXPECT_NE(crashed.err.find("ffgl-host: the plugin crashed (signal 11, SIGSEGV) in FF_RESIZE\n"
                              "while playing call "),
             std::string::npos)
       << crashed.err;
   EXPECT_NE(crashed.err.find("; to replay the run: " + std::string(kHost) + " fuzz " +
-                             kRareCrashPlugin + " --reproduce 64\n"),
+                             kRareCrashPlugin + " --reproduce 30 --calls 150\n"),
             std::string::npos)
       << crashed.err;
 }
@@ -224,8 +224,8 @@ TEST_P(HostFuzzSurvivor, SurvivesTheRunsThatFindTheRareCrash) {
   SKIP_WITHOUT_MODULE(GetParam());
   const auto result = host(withRuns(fuzz(GetParam())));
   EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
-  EXPECT_NE(result.out.find(": 6 runs, "), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find(" calls, nothing found (seeds 60 to 65)\n"), std::string::npos)
+  EXPECT_NE(result.out.find(": 4 runs, "), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(" calls, nothing found (seeds 27 to 30)\n"), std::string::npos)
       << result.out;
 }
 

@@ -236,8 +236,10 @@ int reproduce(const CommandLine& line, const FuzzTarget& target) {
   }
   std::printf("fuzz %s (%s): %s again, %zu calls\n", line.module.c_str(), target.protocol.name(),
               what.c_str(), calls.size());
-  const std::vector<std::string> replay = {line.program, "fuzz", line.module, "--reproduce",
-                                           line.reproduce};
+  const std::vector<std::string> replay =
+      seeded ? replayOfSeed(line, std::stoull(line.reproduce))
+             : std::vector<std::string>{line.program, "fuzz", line.module, "--reproduce",
+                                        line.reproduce};
   const RunOutcome outcome = playOnce(line, calls, shellCommand(replay));
   if (!outcome.failed) {
     std::printf("%s: the run played to its end, nothing found\n", line.module.c_str());
