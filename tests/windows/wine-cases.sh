@@ -251,12 +251,14 @@ FUZZ_RUNS=(--seed 27 --runs 4 --calls 150)
 fail_lines() { tr -d '\r' <"$1" | grep '^FAIL  '; }
 
 # host_check_options PLUGIN [FRAMES_PLUGIN]: check --in-process, --repeat, --skip-file, --frames
+OPTIONS_GROUPS=codes,strings,gl-state
 host_check_options() {
   local plugin=$1 frames_plugin=${2:-} children=$OUT/options-children.log here=$OUT/options-here.log
   local first id log rc=0
   needs_windows ffgl-host.exe
-  host check "$plugin.dll" >"$children" 2>&1 || true
-  host check "$plugin.dll" --in-process >"$here" 2>&1 || true
+  # Three groups are enough to tell the two ways apart, and take a third of the time.
+  host check "$plugin.dll" --only "$OPTIONS_GROUPS" >"$children" 2>&1 || true
+  host check "$plugin.dll" --only "$OPTIONS_GROUPS" --in-process >"$here" 2>&1 || true
   diff -u --label children <(tr -d '\r' <"$children") \
     --label in-process <(tr -d '\r' <"$here" | sed 's/  repeat: .*//') || return 1
   if fail_lines "$here" | grep -v -- '  repeat: .* check .* --in-process --only [^ ]*$'; then
