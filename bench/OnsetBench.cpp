@@ -6,12 +6,22 @@
 //            60 fps, made with tests/support/SpectrumFrames), frame after frame, round and round;
 //   rising   every bin rises in every frame (a spectrum growing by a fifth each frame, reset
 //            now and then), so every bin takes the log: the most a frame can cost.
-// Onset/scenario/band reports ns per frame and the onsets heard per thousand frames. Pin it to
-// a core of its own: taskset -c 13 build/bench-onset
+// Onset/scenario/band reports ns per frame and the onsets heard per thousand frames.
+// LauncherMusic/band: the same frames through AudioLauncher::hear with "launch on audio" and
+// "burst on audio" on (the detector, the pace of the onsets, the answers), and the long interval
+// of the pace that the launches ahead ask for. LaunchChoiceAllLit: the slot a launch takes when
+// every slot holds a lit burst (the most that choice costs). Pin it to a core of its own:
+// taskset -c 13 build/bench-onset
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "particles/Firework.h"
+#include "platform/runtime/Random.h"
+#include "scene/ShowTuning.h"
+#include "scene/SlotChoice.h"
+#include "scene/audio/AudioLauncher.h"
 #include "scene/audio/OnsetDetector.h"
 #include "support/SpectrumFrames.h"
 #include "support/SyntheticTrack.h"
@@ -74,8 +84,46 @@ void OnsetRising(benchmark::State& state) {
   onsetFrame(state, spectra);
 }
 
+void LauncherMusic(benchmark::State& state) {
+  static const std::vector<std::vector<float>> spectra = musicSpectra();
+  AudioLauncher launcher;
+  launcher.launchOnAudio = true;
+  launcher.burstOnAudio = true;
+  launcher.band = static_cast<int>(state.range(0));
+  launcher.sampleRate = synthetic_track::kSampleRate;
+  size_t frame = 0;
+  int64_t bursts = 0;
+  for (auto _ : state) {
+    std::copy(spectra[frame].begin(), spectra[frame].end(), launcher.bins);
+    launcher.binWritten();
+    launcher.hear(kStep);
+    benchmark::DoNotOptimize(launcher.longInterval());
+    bursts += launcher.burstsNow() ? 1 : 0;
+    frame = frame + 1 < spectra.size() ? frame + 1 : 0;
+  }
+  state.counters["bursts_per_1000"] =
+      benchmark::Counter(1000.0 * static_cast<double>(bursts) / state.iterations());
+}
+
+void LaunchChoiceAllLit(benchmark::State& state) {
+  constexpr int kSlots = 15;
+  static Firework slots[kSlots];
+  runtime::randomSeed(5);
+  int points = 0;
+  for (Firework& slot : slots) {
+    show_tuning::tune(slot);
+    slot.setMaxParticles(5000);
+    slot.spawn(0.0f, -10.0f, 0.0f);
+    slot.update(2000.0);  // a burst, single- or two-stage as drawn
+    points += slot.getParticleCount() + slot.getTrailCount();
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(slot_choice::choose(slots, kSlots, 3, points));
+}
+
 BENCHMARK(OnsetMusic)->Apply(bandArguments);
 BENCHMARK(OnsetRising)->Apply(bandArguments);
+BENCHMARK(LauncherMusic)->Apply(bandArguments);
+BENCHMARK(LaunchChoiceAllLit);
 
 }  // namespace
 

@@ -35,7 +35,8 @@
 //   thumbnail, parameter events, group and display name) always gets a Record.
 //
 // Float, u8 f: f < 0xFF a special value kFloats[f % kFloatCount]; 0xFF the u32 that follows.
-// Index, u8 i: i < 0xF0 parameter i % 16, else the u32 that follows.
+// Index, u8 i: i < 0xF0 parameter i % 32 (every parameter of both plugins and some past the
+// last), else the u32 that follows.
 // Record by code:
 //   FF_SETPARAMETER   Index, u8 v: v % 4 = 0 Float, 1 u32 number, 2 text (u8 n, n % 48 bytes,
 //                     terminated when (v >> 2) & 1), 3 u64 as an address

@@ -327,7 +327,7 @@ class Run {
 
   FFUInt32 index() {
     const uint8_t i = in_.u8();
-    return i < kRawIndex ? i % 16u : in_.u32();
+    return i < kRawIndex ? i % 32u : in_.u32();
   }
 
   FFMixed parameterValue() {

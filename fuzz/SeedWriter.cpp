@@ -10,12 +10,22 @@
 #include "FuzzFormat.h"
 #include "platform/ffgl/FFGL.h"
 #include "platform/ffgl2/FFGL2.h"
+#include "support/ShowParameters.h"
 
 namespace {
 
 using fuzzformat::sizeIndex;
 using fuzzformat::thumbnailSizeIndex;
 using fuzzformat::Writer;
+using show_parameters::kAudio;
+using show_parameters::kAudioBand;
+using show_parameters::kAutoShoot;
+using show_parameters::kBurstOnAudio;
+using show_parameters::kBurstOnBeat;
+using show_parameters::kLaunchOnAudio;
+using show_parameters::kLaunchOnBeat;
+using show_parameters::kScaleToOutput;
+using show_parameters::kSensitivity;
 
 constexpr uint8_t kOne = 1;   // kFloats[1] = 1.0
 constexpr uint8_t kZero = 0;  // kFloats[0] = 0.0
@@ -332,8 +342,8 @@ Writer ffgl2Lifecycle() {
     beat2(w, 0, k120, static_cast<uint32_t>(kQuarter + i * 0x10000u));
     if (i == 3) setParameter(w, 0, 6, kOne);   // shoot: press
     if (i == 4) setParameter(w, 0, 6, kZero);  // and release
-    if (i == 5) setParameter(w, 0, 11, kOne);  // launch on beat
-    if (i == 6) setParameter(w, 0, 9, kOne);   // sky flash
+    if (i == 5) setParameter(w, 0, kLaunchOnBeat, kOne);
+    if (i == 6) setParameter(w, 0, 9, kOne);  // sky flash
     frame(w, 0);
     w.call2(FF_GET_PARAMETER_EVENTS).live(0).record().events(0, false);
     w.call2(FF_GET_PARAMETER_EVENTS).live(0).record().events(4, true);
@@ -427,7 +437,8 @@ Writer ffgl2Beat() {
   Writer w;
   w.longRun();
   instantiate(w, 320, 240);
-  setParameter(w, 0, 11, kOne);  // launch on beat
+  setParameter(w, 0, kLaunchOnBeat, kOne);
+  setParameter(w, 0, kBurstOnBeat, kOne);
   for (int i = 0; i < 60; ++i) {
     beat2(w, 0, k120, static_cast<uint32_t>(i * 0x00800000u));
     w.frames(2, 0, 17);
@@ -440,21 +451,25 @@ Writer ffgl2Beat() {
   }
   w.call2(FF_SET_BEATINFO).live(0).record().rawBeat(0x00000001u, 0x7F7FFFFFu);
   w.call2(FF_SET_BEATINFO).live(0).nullValue();
-  setParameter(w, 0, 11, kZero);
+  setParameter(w, 0, kLaunchOnBeat, kZero);
   w.frames(10, 0, 250);
   return w;
 }
 
-// A running instance resized to every odd size, the framebuffer of the host staying what it is.
+// A running instance resized to every odd size, the framebuffer of the host staying what it is,
+// with its sprites scaled to the output's height and then not.
 Writer ffgl2Resize() {
   Writer w;
   w.longRun();
   instantiate(w, 640, 480);
   const uint32_t sizes[] = {0, 1, 65536, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 33};
-  for (uint32_t width : sizes) {
-    for (uint32_t height : {0u, 17u, 0xFFFFFFFFu}) {
-      w.call2(FF_RESIZE).live(0).record().viewport(3, 5, sizeIndex(width), sizeIndex(height));
-      w.frames(2, 0, 40);
+  for (uint8_t scaled : {kOne, kZero}) {
+    setParameter(w, 0, kScaleToOutput, scaled);
+    for (uint32_t width : sizes) {
+      for (uint32_t height : {0u, 17u, 0xFFFFFFFFu}) {
+        w.call2(FF_RESIZE).live(0).record().viewport(3, 5, sizeIndex(width), sizeIndex(height));
+        w.frames(2, 0, 40);
+      }
     }
   }
   w.call2(FF_RESIZE).live(0).nullValue();
@@ -528,32 +543,33 @@ Writer ffgl2Audio() {
   instantiate(w, 160, 120);
   for (uint32_t rate : {44100u, 0u, 0xFFFFFFFFu, 1u, 48000u})
     w.call2(FF_SET_SAMPLERATE).live(0).number(rate);
-  setParameter(w, 0, 13, kOne);   // launch on audio
-  setParameter(w, 0, 14, kHalf);  // sensitivity
+  setParameter(w, 0, kLaunchOnAudio, kOne);
+  setParameter(w, 0, kBurstOnAudio, kOne);
+  setParameter(w, 0, kSensitivity, kHalf);
   for (uint8_t band : {kZero, kOne, kHalf, kNaN, kInfinity, kMinusOne, kHuge}) {
-    setParameter(w, 0, 15, band);  // audio band
+    setParameter(w, 0, kAudioBand, band);
     for (int beat = 0; beat < 4; ++beat) {
-      for (uint8_t k = 0; k < 16; ++k) bin(w, 0, 12, k, beat % 2 == 0 ? kOne : kZero);
+      for (uint8_t k = 0; k < 16; ++k) bin(w, 0, kAudio, k, beat % 2 == 0 ? kOne : kZero);
       w.frames(3, 0, 17);
     }
   }
-  setParameter(w, 0, 15, kZero);
+  setParameter(w, 0, kAudioBand, kZero);
   for (uint8_t odd : {kNaN, kInfinity, kMinusInfinity, kMinusOne, kHuge, kMaximum}) {
-    for (uint8_t k = 0; k < 16; ++k) bin(w, 0, 12, k, odd);
+    for (uint8_t k = 0; k < 16; ++k) bin(w, 0, kAudio, k, odd);
     w.frames(2, 0, 17);
   }
   // Past the count, on a parameter that is no buffer, on no instance.
   for (uint32_t element : {511u, 512u, 0xFFFFFFFFu}) {
-    w.call2(FF_SET_PARAMETER_ELEMENT_VALUE).live(0).record().index(12).u8(0xF0).u32(element);
+    w.call2(FF_SET_PARAMETER_ELEMENT_VALUE).live(0).record().index(kAudio).u8(0xF0).u32(element);
     w.u8(0).u8(kHalf);
   }
-  bin(w, 0, 14, 0, kHalf);
-  bin(w, 0, 15, 1, kHalf);
-  w.call2(FF_SET_PARAMETER_ELEMENT_VALUE).noHandle().record().index(12).index(0).u8(0).u8(kOne);
+  bin(w, 0, kSensitivity, 0, kHalf);
+  bin(w, 0, kAudioBand, 1, kHalf);
+  w.call2(FF_SET_PARAMETER_ELEMENT_VALUE).noHandle().record().index(kAudio).index(0).u8(0).u8(kOne);
   w.call2(FF_SET_PARAMETER_ELEMENT_VALUE).live(0).nullValue();
   // Element values and names, with an instance and without.
   for (bool live : {true, false}) {
-    for (uint8_t parameter : {12, 14, 15, 5}) {
+    for (uint8_t parameter : {kAudio, kSensitivity, kAudioBand, kAutoShoot}) {
       for (uint8_t element : {0, 1, 3, 4, 15}) {
         for (uint32_t code : {FF_GET_PARAMETER_ELEMENT_VALUE, FF_GET_PARAMETER_ELEMENT_NAME}) {
           live ? w.call2(code).live(0) : w.call2(code).noHandle();
@@ -568,9 +584,9 @@ Writer ffgl2Audio() {
   }
   w.call2(FF_GET_PARAMETER_ELEMENT_VALUE).live(0).nullValue();
   // The whole buffer through codes 8 and 9.
-  setParameter(w, 0, 12, kHalf);
-  w.call2(FF_SETPARAMETER).live(0).record().u8(12).u8(3).u64(0x1234);
-  w.call2(FF_GETPARAMETER).live(0).number(12);
+  setParameter(w, 0, kAudio, kHalf);
+  w.call2(FF_SETPARAMETER).live(0).record().u8(kAudio).u8(3).u64(0x1234);
+  w.call2(FF_GETPARAMETER).live(0).number(kAudio);
   w.frames(4, 0, 17);
   return w;
 }

@@ -16,8 +16,9 @@ FFResult makeInstance(ffgl2::CFFGLPlugin** instance) {
   if (!instance) return FF_FAIL;
   try {
     auto app = std::make_unique<App>(std::make_unique<CoreRenderer>());
-    app->declareLaunchOnBeat();
+    app->declareBeat();
     app->declareAudio();
+    app->spareLitBursts();
     app->declareOutput();
     *instance = new ofFFGL2Plugin(std::move(app));
     return FF_SUCCESS;

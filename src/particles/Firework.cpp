@@ -135,13 +135,16 @@ Particle* Firework::addParticle(Vector3f position, Vector3f velocity, Vector3f a
 void Firework::spawn(float x, float y, float z) {
   // 1. the last show of this firework vanishes; its trail dots fade out on their own
   particles.clear();
+  burstRequested = false;
+  requestedPowerScale = 1.0f;
+  lifeHeld = false;
   // 2.-5. draws in this order: burst kind, direction, upward thrust, life
   twoStage = ofRandom(0.0f, 100.0f) > 50.0f;
   const float theta = ofRandom(0.0f, 6.2831855f);
   const float thrustX = spawnRadius * floatCos(theta);
   const float thrustY = ofRandom(20.0f, 30.0f);
   const float thrustZ = spawnRadius * floatSin(theta);
-  const float life = ofRandom(1.0f, 1.5f);
+  const float life = ofRandom(kLeastRocketLife, kMostRocketLife);
   // 6. the rocket, at rest
   Particle* rocket = addParticle(Vector3f(x, y, z), Vector3f(0.0f, 0.0f, 0.0f),
                                  Vector3f(thrustX, thrustY, thrustZ), life);
@@ -158,6 +161,25 @@ void Firework::spawn(float x, float y, float z) {
   rocket->hue = hue;
   rocket->color = hsvaToColor(hue, 1.0, 1.0, 1.0);
   exploded = false;
+}
+
+void Firework::requestBurst(float powerScale) {
+  if (!isClimbing()) return;
+  burstRequested = true;
+  requestedPowerScale = powerScale;
+}
+
+void Firework::setRocketLife(double seconds) {
+  if (!isClimbing()) return;
+  particles.getParticle(0)->life = seconds;
+  lifeHeld = true;
+}
+
+bool Firework::burstsAtRocketStep(const Particle& rocket) const {
+  // A rocket whose life is held does not burst on the way down, so it bursts when its owner
+  // meant it to, whatever thrust it drew.
+  const bool falling = rocket.velocity.y < 0.0f && !lifeHeld;
+  return burstRequested || falling || rocket.life < rocket.age;
 }
 
 void Firework::stepParticle(Particle& p, double dt, double damping) {
@@ -225,9 +247,12 @@ void Firework::update(double dtMs) {
     Particle& rocket = *particles.getParticle(0);
     advance(rocket, dt, dtf, decayFactor(damping * 0.1, dt));
     emitTrail(rocket);
-    if (rocket.velocity.y < 0.0f || rocket.life < rocket.age) {
+    if (burstsAtRocketStep(rocket)) {
       const bool twoStageBurst = twoStage;
-      explode(rocket, twoStageBurst ? kTwoStageSparks : kSingleStageSparks, power);
+      // A scale of exactly 1 leaves the power's bits as they are.
+      const float burstPower = burstRequested ? power * requestedPowerScale : power;
+      burstRequested = false;
+      explode(rocket, twoStageBurst ? kTwoStageSparks : kSingleStageSparks, burstPower);
       notifyRocketBurst(rocket, twoStageBurst);
     }
     // The rocket, and the sparks of its burst, which are drawn this frame before their first

@@ -25,6 +25,9 @@ class Firework : public Emitter<Particle> {
   // Sparks of a second stage: what an owner that answers a trailing spark's death with explode
   // makes of it (the show does, at half the power).
   static constexpr int kSecondStageSparks = 70;
+  // The life spawn draws for a rocket lies from the first to the second, seconds.
+  static constexpr float kLeastRocketLife = 1.0f;
+  static constexpr float kMostRocketLife = 1.5f;
 
   Firework() = default;
   ~Firework() override = default;
@@ -50,6 +53,23 @@ class Firework : public Emitter<Particle> {
   // Writes up to count sparks (cut to the free room) at source's position, inheriting half its
   // velocity and its hue truncated to whole degrees; they trail when twoStage is set.
   void explode(Particle& source, int count, float power);
+
+  // Whether a rocket is climbing: launched and not burst yet.
+  bool isClimbing() const { return !exploded && particles.getCount() > 0; }
+  // Seconds the climbing rocket has flown; 0 when none climbs.
+  double rocketAge() const { return isClimbing() ? particles.getParticle(0)->age : 0.0; }
+  // Seconds after its launch at which the climbing rocket bursts at the latest; 0 when none.
+  double rocketLife() const { return isClimbing() ? particles.getParticle(0)->life : 0.0; }
+
+  // Makes the next update burst the climbing rocket after its step, where it has reached then,
+  // into the sparks its own burst would make (the same draws in the same order), their strength
+  // scaled by powerScale. Nothing when no rocket climbs; a spawn forgets it.
+  void requestBurst(float powerScale = 1.0f);
+
+  // Gives the climbing rocket a life of `seconds` after its launch, in place of the one spawn
+  // drew, and keeps it from bursting before that life ends when it stops rising: it bursts when
+  // the life ends, or earlier on requestBurst. Nothing when no rocket climbs.
+  void setRocketLife(double seconds);
 
   // Appends a particle of age 0 and the given life in seconds; colour, hue and flags are left
   // to the caller. Null when the pool is full.
@@ -84,6 +104,11 @@ class Firework : public Emitter<Particle> {
   ParticlePool<Particle> trails;  // trail dots; capacity twice that of particles
 
  private:
+  bool burstsAtRocketStep(const Particle& rocket) const;
+
   UpdatePath updatePath = fastestUpdatePath();  // the way update walks the records
   VertexDestination nextVertices;               // where the next update writes vertices
+  bool burstRequested = false;                  // the next rocket step bursts the rocket
+  float requestedPowerScale = 1.0f;             // the requested burst's strength over `power`
+  bool lifeHeld = false;  // the rocket bursts at the end of its life only, or on request
 };

@@ -1,11 +1,14 @@
 #include "scene/App.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bridge/ofFFGLWindow.h"
 #include "platform/of/ofAppRunner.h"
 #include "platform/of/ofMath.h"
 #include "platform/runtime/Random.h"
+#include "scene/BeatBursts.h"
+#include "scene/SlotChoice.h"
 
 namespace {
 
@@ -20,7 +23,7 @@ App::App(std::unique_ptr<SceneRenderer> renderer) : renderer_(std::move(renderer
   // Each field holds its initial value before it is declared: that value is the host's default.
   beginParameterGroup("Burst");
   addFloatParameter("spawn radius", &spawnRadius, 2.0f, 25.0f, {1, ""});
-  addFloatParameter("power", &power, 10.0f, 70.0f, {0, ""});
+  addFloatParameter("power", &power, kLeastPower, kMostPower, {0, ""});
   addFloatParameter("randomness", &randomness, 0.0f, 1.0f, {2, ""});
   addFloatParameter("duration", &duration, 1.0f, 5.0f, {1, " s"});
   addFloatParameter("particle size", &particleSize, 5.0f, 130.0f, {0, " px"});
@@ -39,9 +42,10 @@ App::App(std::unique_ptr<SceneRenderer> renderer) : renderer_(std::move(renderer
 
 App::~App() = default;
 
-void App::declareLaunchOnBeat() {
+void App::declareBeat() {
   beginParameterGroup("Beat");
   addBoolParameter("launch on beat", &launchOnBeat);
+  addBoolParameter("burst on beat", &burstOnBeat);
 }
 
 void App::declareAudio() {
@@ -51,6 +55,7 @@ void App::declareAudio() {
   addBoolParameter("launch on audio", &audio_->launchOnAudio);
   addFloatParameter("sensitivity", &audio_->sensitivity, 0.0f, 1.0f, {0, "%", 100.0f});
   addOptionParameter("audio band", &audio_->band, AudioLauncher::bandNames());
+  addBoolParameter("burst on audio", &audio_->burstOnAudio);
 }
 
 void App::declareOutput() {
@@ -61,6 +66,8 @@ void App::declareOutput() {
 
 void App::setup() {
   nextSlot = 0;
+  pointsDrawn_ = 0;
+  for (long long& beat : aimedBeat_) beat = -1;
   for (Firework& slot : slots) {
     slot.setMaxParticles(kSparksPerSlot);
     slot.addListener(this);
@@ -73,27 +80,96 @@ void App::exit() {
 }
 
 void App::update() {
-  // 1. A change of "shoot" in either direction launches one rocket.
+  // 1. The beat clock runs whether or not anything waits for it; it draws no random number. It
+  // goes first, so that every launch below aims at beats from the frame's position.
+  const double frameTime = ofGetLastFrameTime();
+  beatClock_.advance(frameTime);
+  // 2. A change of "shoot" in either direction launches one rocket.
   if (shootTrigger.hasChanged()) shoot();
-  // 2. The first interval is drawn on the first update, whether or not "auto shoot" is on.
+  // 3. The first interval is drawn on the first update, whether or not "auto shoot" is on.
   if (!shootIntervalDrawn) {
     shootInterval = ofRandom(1.0f, 3.0f);
     shootIntervalDrawn = true;
   }
-  // 3. The beat clock runs whether or not anything waits for it; it draws no random number.
-  const double frameTime = ofGetLastFrameTime();
-  beatClock_.advance(frameTime);
-  // 4. An onset in the host's audio launches at once; while onsets come, the timer waits.
+  // 4. An onset in the host's audio launches and bursts at once, and rockets are launched ahead
+  // of the onsets to come; while onsets are answered, the timer waits.
   bool audioLeading = false;
   if (audio_) {
     audio_->hear(frameTime);
-    if (audio_->launchesNow()) shoot();
+    answerOnset();
+    launchAheadOfOnsets(frameTime);
     audioLeading = audio_->isLeading();
   }
   // 5. The timer runs only while "auto shoot" is on.
   if (autoShoot && !audioLeading) launchOnTimer(beatClock_.beatBegan());
-  // 6. Launches above start with the settings handed over in the previous update.
+  // 6. Rockets aimed at a beat that began burst now.
+  burstOnBeats();
+  // 7. Launches above start with the settings handed over in the previous update.
   updateSlots();
+}
+
+void App::answerOnset() {
+  // The burst goes first, so that it takes a rocket that has climbed, not the one launched now.
+  const bool burst = audio_->burstsNow() && burstOldestClimbing();
+  // Without a climbing rocket, the onset launches one for the onsets to come.
+  if (audio_->launchesNow() || (audio_->burstsNow() && !burst))
+    launch(audio_->burstOnAudio ? Flight::FOR_ONSETS : Flight::DRAWN);
+}
+
+bool App::burstOldestClimbing() {
+  Firework* oldest = nullptr;
+  for (Firework& slot : slots) {
+    if (slot.isClimbing() && (oldest == nullptr || slot.rocketAge() > oldest->rocketAge()))
+      oldest = &slot;
+  }
+  if (oldest == nullptr) return false;
+  oldest->requestBurst(onsetPowerScale());
+  return true;
+}
+
+float App::onsetPowerScale() const {
+  // A hit just loud enough for an onset bursts at kSoftestHit of "power", each doubling of its
+  // rise over the threshold kPerDoubling more, up to kHardestHit; within the range of "power".
+  const double strength = audio_->onsetStrength();
+  if (!(power > 0.0f) || !(strength > 0.0) || !std::isfinite(strength)) return 1.0f;
+  const double scale =
+      std::clamp(kSoftestHit + kPerDoubling * std::log2(strength), kSoftestHit, kHardestHit);
+  const double burst = std::clamp(power * scale, double(kLeastPower), double(kMostPower));
+  return static_cast<float>(burst / power);
+}
+
+void App::launchAheadOfOnsets(double frameTime) {
+  // While onsets come, as many rockets climb as the onsets of kOnsetBurstAge seconds burst: each
+  // onset bursts the oldest, so each rocket bursts about that long after its launch. One launch
+  // at most every half interval, so that their ages spread.
+  sinceLaunchAhead_ += frameTime;
+  if (!audio_->burstOnAudio || !audio_->onsetsComing()) return;
+  const double interval = audio_->onsetInterval();
+  const long wanted = std::lround(kOnsetBurstAge / interval);
+  const int ahead = wanted < 1 ? 1 : wanted > kMostAhead ? kMostAhead : static_cast<int>(wanted);
+  const int climbing = climbingRockets();
+  if (climbing >= ahead || sinceLaunchAhead_ < 0.5 * interval) return;
+  // The onset that bursts a rocket launched now comes after those that burst the ones climbing
+  // already. A rocket that no onset bursts bursts off the music: launch only when, at the long
+  // intervals the music has had lately, its onset comes within the shortest climb it may have.
+  const double due = (climbing + 1) * audio_->longInterval() - audio_->sinceOnset();
+  if (due > kLeastOnsetWait - kOnsetMargin) return;
+  launch(Flight::FOR_ONSETS);
+}
+
+int App::climbingRockets() const {
+  int climbing = 0;
+  for (const Firework& slot : slots) climbing += slot.isClimbing() ? 1 : 0;
+  return climbing;
+}
+
+void App::burstOnBeats() {
+  if (!beatClock_.beatBegan()) return;
+  for (int i = 0; i < kSlotCount; ++i) {
+    if (aimedBeat_[i] < 0 || beatClock_.beatsBegun() < aimedBeat_[i]) continue;
+    slots[i].requestBurst();
+    aimedBeat_[i] = -1;
+  }
 }
 
 void App::launchOnTimer(bool onBeat) {
@@ -105,7 +181,7 @@ void App::launchOnTimer(bool onBeat) {
     shootTimer = 0.0;
     shootInterval = ofRandom(1.0f, 3.0f);
     const int rockets = 1 + runtime::randomNext() % 2;
-    for (int i = 0; i < rockets; ++i) shoot();
+    for (int i = 0; i < rockets; ++i) launch(Flight::DRAWN);
   }
   shootTimer += ofGetLastFrameTime();
 }
@@ -198,6 +274,8 @@ SceneFrame App::describeFrame(SlotPoints (&points)[kSlotCount], float clearLevel
     points[i].sparks = slot.getParticleData();
     points[i].sparkCount = slot.getParticleCount();
   }
+  pointsDrawn_ = 0;
+  for (int i = 0; i < kSlotCount; ++i) pointsDrawn_ += points[i].trailCount + points[i].sparkCount;
   SceneFrame frame;
   frame.clearLevel = clearLevel;
   frame.width = ofGetWidth();
@@ -219,13 +297,44 @@ void App::advanceOrbit(double frameTime) {
   while (orbitAngle < 0.0f) orbitAngle += kFullTurn;
 }
 
-void App::shoot() {
+void App::shoot() { launch(Flight::DRAWN); }
+
+bool App::launch(Flight flight) {
+  const int slot = slotForLaunch();
+  if (slot < 0) return false;  // let go: nothing is drawn, and the turn stays
   // The draw order z, y, x is part of a seeded show.
   const float z = ofRandom(-3.0f, 3.0f);
   const float y = ofRandom(-20.0f, -2.0f);
   const float x = ofRandom(-3.0f, 3.0f);
-  slots[nextSlot].spawn(x, y, z);
+  slots[slot].spawn(x, y, z);
+  // The turn moves on by one a launch, wherever it went.
   nextSlot = (nextSlot + 1) % kSlotCount;
+  giveLife(slot, flight);
+  if (flight == Flight::FOR_ONSETS) sinceLaunchAhead_ = 0.0;
+  return true;
+}
+
+int App::slotForLaunch() {
+  if (!sparesLitBursts_) return nextSlot;
+  return slot_choice::choose(slots, kSlotCount, nextSlot, pointsDrawn_);
+}
+
+void App::giveLife(int slot, Flight flight) {
+  // Only a switch that is on sets a life, and it draws no random number: without one the rocket
+  // keeps the life it drew.
+  aimedBeat_[slot] = -1;
+  Firework& firework = slots[slot];
+  if (!firework.isClimbing()) return;
+  if (flight == Flight::FOR_ONSETS) {
+    firework.setRocketLife(firework.rocketLife() + kOnsetWait);
+    return;
+  }
+  if (!burstOnBeat) return;
+  const beat_bursts::Aim aim =
+      beat_bursts::aim(beatClock_, firework.rocketLife(), ofGetLastFrameTime());
+  if (aim.beat < 0) return;  // no tempo from the host
+  aimedBeat_[slot] = aim.beat;
+  firework.setRocketLife(aim.life);
 }
 
 void App::particleDied(Particle& particle, Emitter<Particle>& emitter) {

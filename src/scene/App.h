@@ -1,13 +1,13 @@
-// The firework show: fifteen firework slots, the eleven parameters the host sees (twelve where the
-// host sends a tempo, sixteen where it sends its audio too, and "scale to output" last where
-// sizes follow the output), launches on the "shoot" event, on a random timer and on the onsets
-// of the host's audio, and the reactions to the slots' events.
-// Drawing goes through the renderer the module's factory hands in.
+// The firework show: fifteen firework slots, the eleven parameters the host sees (thirteen where
+// the host sends a tempo, eighteen where it sends its audio too, and "scale to output" last where
+// sizes follow the output), launches on the "shoot" event, on a random timer and on the onsets of
+// the host's audio, bursts on the host's beats and on the onsets, and the reactions to the slots'
+// events. Drawing goes through the renderer the module's factory hands in.
 //
 // Everything that paces the show (launch timer, orbit angle, blink switch, beat clock, audio)
 // belongs to the instance, so two instances in one host keep separate shows. The beat clock
-// (BeatClock) and the launches on the audio (AudioLauncher) keep their own state; App decides
-// what launches.
+// (BeatClock) and the onsets of the audio (AudioLauncher) keep their own state; App decides what
+// launches and what bursts, and where a launch goes (SlotChoice).
 #pragma once
 
 #include <memory>
@@ -29,6 +29,8 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   static constexpr int kPointCapacity = kSlotCount * kSparksPerSlot * 3;  // most points a frame has
   static constexpr int kSecondStageSparks = Firework::kSecondStageSparks;  // per second stage
   static constexpr float kSkyFlashStep = 0.3f;  // flash level added per single-stage burst
+  static constexpr float kLeastPower = 10.0f;   // "power": its range, units/s^2
+  static constexpr float kMostPower = 70.0f;
   static constexpr int kAudioBins = AudioLauncher::kBins;  // FFT bins of "audio"
   static constexpr int kReferenceHeight = 720;  // lines that sizes in pixels are given for
 
@@ -37,17 +39,23 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   explicit App(std::unique_ptr<SceneRenderer> renderer);
   ~App() override;
 
-  // Declares the twelfth parameter, "launch on beat", for hosts that send their tempo; call it
-  // before the host adapter exports the parameters.
-  void declareLaunchOnBeat();
+  // Declares the group "Beat" ("launch on beat", "burst on beat") for hosts that send their
+  // tempo; call it before the host adapter exports the parameters.
+  void declareBeat();
 
-  // Declares the four parameters of the group "Audio" ("audio", the host's FFT bins; "launch on
-  // audio"; "sensitivity"; "audio band") for hosts that send their audio, after the twelfth.
+  // Declares the five parameters of the group "Audio" ("audio", the host's FFT bins; "launch on
+  // audio"; "sensitivity"; "audio band"; "burst on audio") for hosts that send their audio, after
+  // the group "Beat".
   void declareAudio();
 
   // Declares the group "Output" with "scale to output", on by default, after every other
   // parameter: sizes in pixels then follow the output's height (sizeScale).
   void declareOutput();
+
+  // Makes every launch spare the lit bursts: it takes a slot whose firework has ended, or one
+  // with next to nothing left, or is let go (SlotChoice). Without it launches take the slots in
+  // turn, whatever they still show.
+  void spareLitBursts() { sparesLitBursts_ = true; }
 
   void setup() override;   // allocates the slots' pools, subscribes to them, sets the renderer up
   void update() override;  // launches, then advances every slot by the last frame time
@@ -65,10 +73,11 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   // draws from the records.
   FrameVertices::Scope holdFrameVertices();
 
-  void shoot();        // launches one rocket in the next slot
+  void shoot();        // launches one rocket in the next slot (or the one SlotChoice gives)
   void updateSlots();  // hands the settings to every slot and advances it
 
   SceneRenderer* renderer() { return renderer_.get(); }  // the renderer App draws through
+  int pointsDrawn() const { return pointsDrawn_; }  // points of every slot the latest draw drew
 
   // Output pixels per pixel of "particle size" in a frame outputHeight lines high: outputHeight
   // over kReferenceHeight with "scale to output" on, so that the picture keeps its look at any
@@ -106,15 +115,47 @@ class App : public ofFFGLApp, public ParticleListener<Particle> {
   bool blink = true;                // "blink": sparks flicker, handed to every slot
 
   bool launchOnBeat = false;   // "launch on beat": automatic launches wait for the next beat
+  bool burstOnBeat = false;    // "burst on beat": a launch aims its burst at a beat
   bool scaleToOutput = false;  // "scale to output": see sizeScale; declareOutput turns it on
 
+  // Seconds a rocket launched for the onsets to come may fly past the life it drew.
+  static constexpr double kOnsetWait = 0.25;
+  // Seconds of flight after which the rockets launched ahead of the onsets are meant to burst.
+  static constexpr double kOnsetBurstAge = 0.8;
+  static constexpr int kMostAhead = 4;  // rockets climbing at once for the onsets to come
+  // An onset's burst is as strong as "power" times kSoftestHit for a hit just loud enough, and
+  // kPerDoubling more for each doubling of its rise over the threshold, up to kHardestHit.
+  static constexpr double kSoftestHit = 0.7;
+  static constexpr double kPerDoubling = 0.3;
+  static constexpr double kHardestHit = 1.3;
+  // Seconds a rocket launched for the onsets to come climbs at least.
+  static constexpr double kLeastOnsetWait = Firework::kLeastRocketLife + kOnsetWait;
+  // Seconds of that climb left over for an onset that comes a little later than the long ones.
+  static constexpr double kOnsetMargin = 0.15;
+
  private:
+  // Who a rocket's life is for: the life it drew (or its beat), or the onsets to come.
+  enum class Flight { DRAWN, FOR_ONSETS };
+
+  bool launch(Flight flight);  // false when the launch is let go
+  int slotForLaunch();
+  void giveLife(int slot, Flight flight);
+  void answerOnset();
+  bool burstOldestClimbing();
+  float onsetPowerScale() const;
+  void launchAheadOfOnsets(double frameTime);
+  int climbingRockets() const;
+  void burstOnBeats();
   void launchOnTimer(bool onBeat);
   void advanceOrbit(double frameTime);
   SceneFrame describeFrame(SlotPoints (&points)[kSlotCount], float clearLevel);
 
   BeatClock beatClock_;                      // the host's beats, once it sends a tempo
+  long long aimedBeat_[kSlotCount] = {};     // the beat each slot's rocket bursts on; -1: none
   std::unique_ptr<AudioLauncher> audio_;     // made by declareAudio
+  double sinceLaunchAhead_ = 0.0;            // seconds since a launch ahead of the onsets
+  bool sparesLitBursts_ = false;             // launches go where SlotChoice says
+  int pointsDrawn_ = 0;                      // points the latest draw drew
   FrameVertices* frameVertices_ = nullptr;   // the renderer's, while holdFrameVertices holds them
   std::unique_ptr<SceneRenderer> renderer_;  // last, so that it goes first, before the slots
 };

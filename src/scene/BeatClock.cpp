@@ -36,5 +36,12 @@ void BeatClock::advance(double frameTime) {
   }
   double ahead = position_ - previous;
   if (ahead < -0.5 * kBeatsPerBar) ahead += kBeatsPerBar;  // across the bar line
-  beatBegan_ = ahead > 0.0 && std::floor(previous + ahead) != std::floor(previous);
+  const double beats = ahead > 0.0 ? std::floor(previous + ahead) - std::floor(previous) : 0.0;
+  beatBegan_ = beats > 0.0;
+  beatsBegun_ += static_cast<long long>(beats);
+}
+
+double BeatClock::secondsToNextBeat() const {
+  if (!(beatsPerMinute_ > 0.0f)) return 0.0;
+  return (std::floor(position_) + 1.0 - position_) * 60.0 / beatsPerMinute_;
 }

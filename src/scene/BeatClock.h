@@ -24,6 +24,10 @@ class BeatClock {
   bool beatBegan() const { return beatBegan_; }  // the latest advance went into a new beat
   float beatsPerMinute() const { return beatsPerMinute_; }  // the host's tempo; 0 before one
   double position() const { return position_; }  // beats into the bar, 0 up to kBeatsPerBar
+  // Beats begun since the clock started, counting every beat a long update went into.
+  long long beatsBegun() const { return beatsBegun_; }
+  // Seconds from the latest advance to the next beat at the host's tempo; 0 before a tempo.
+  double secondsToNextBeat() const;
 
  private:
   float beatsPerMinute_ = 0.0f;
@@ -32,4 +36,5 @@ class BeatClock {
   bool hostFresh_ = false;     // the host sent it since the latest advance
   bool started_ = false;       // position_ holds a position to measure beats from
   bool beatBegan_ = false;     // the latest advance went into a new beat
+  long long beatsBegun_ = 0;   // beats begun since the clock started
 };

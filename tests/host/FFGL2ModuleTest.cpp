@@ -68,12 +68,14 @@ const ParameterRow kParameters[] = {
     {"sky flash", FF_TYPE_BOOLEAN, 0, 1, 0, "0", "Look", "Sky flash", 0},
     {"blink", FF_TYPE_BOOLEAN, 0, 1, 1, "1", "Look", "Blink", 0},
     {"launch on beat", FF_TYPE_BOOLEAN, 0, 1, 0, "0", "Beat", "Launch on beat", 0},
+    {"burst on beat", FF_TYPE_BOOLEAN, 0, 1, 0, "0", "Beat", "Burst on beat", 0},
     {"audio", FF_TYPE_BUFFER, 0, 1, 0, "", "Audio", "Audio", 512, FF_USAGE_FFT,
      ParameterRow::ElementNames::None},
     {"launch on audio", FF_TYPE_BOOLEAN, 0, 1, 0, "0", "Audio", "Launch on audio", 0},
     {"sensitivity", FF_TYPE_STANDARD, 0, 1, 0.5f, "50%", "Audio", "Sensitivity", 1},
     {"audio band", FF_TYPE_OPTION, 0, 3, 0, "all", "Audio", "Audio band", 4, FF_USAGE_STANDARD,
      ParameterRow::ElementNames::Bands},
+    {"burst on audio", FF_TYPE_BOOLEAN, 0, 1, 0, "0", "Audio", "Burst on audio", 0},
     {"scale to output", FF_TYPE_BOOLEAN, 0, 1, 1, "1", "Output", "Scale to output", 0},
 };
 

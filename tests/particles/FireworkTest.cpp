@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "RecordingListener.h"
@@ -382,5 +383,125 @@ TEST(Firework, BlinkDrawsOneFactorPerSparkAndScalesTheFade) {
     if (blink) {
       EXPECT_GT(dimmed, sparks / 2);
     }
+  }
+}
+
+namespace {
+
+// A seeded rocket that has climbed `steps` updates of 16 ms.
+void launchAndClimb(SceneFirework& firework, uint32_t seed, int steps) {
+  runtime::randomSeed(seed);
+  firework.spawn(1.0f, -10.0f, 2.0f);
+  for (int i = 0; i < steps; ++i) firework.update(16.0);
+}
+
+bool sameRecords(Firework& a, Firework& b) {
+  return a.getParticleCount() == b.getParticleCount() &&
+         std::memcmp(a.getParticleData(), b.getParticleData(),
+                     sizeof(Particle) * a.getParticleCount()) == 0;
+}
+
+}  // namespace
+
+// A requested burst is the rocket's own burst brought forward: the same sparks, drawn in the same
+// order, as when its life ends in that same update; with a power scale, only their strength
+// differs.
+TEST(Firework, ARequestedBurstIsTheBurstTheRocketWouldMakeThere) {
+  for (int steps : {1, 20, 50}) {
+    SceneFirework requested, ended;
+    RecordingListener heard;
+    requested.addListener(&heard);
+    launchAndClimb(requested, 77u, steps);
+    requested.requestBurst();
+    EXPECT_TRUE(requested.isClimbing()) << "the request waits for the next update";
+    requested.update(16.0);
+    const uint32_t afterRequested = runtime::currentRandomGenerator().state;
+
+    launchAndClimb(ended, 77u, steps);
+    ended.getParticleData()[0].life = 0.0;  // the life ends in the next update
+    ended.update(16.0);
+    const uint32_t afterEnded = runtime::currentRandomGenerator().state;
+
+    ASSERT_TRUE(requested.exploded) << steps;
+    EXPECT_EQ(heard.bursts, 1);
+    EXPECT_EQ(afterRequested, afterEnded) << "as many draws";
+    // The rocket's own life is the one difference between the two pools.
+    requested.getParticleData()[0].life = 0.0;
+    EXPECT_TRUE(sameRecords(requested, ended)) << steps;
+  }
+  SceneFirework scaled, plain;
+  launchAndClimb(scaled, 5u, 30);
+  scaled.requestBurst(0.5f);
+  scaled.update(16.0);
+  launchAndClimb(plain, 5u, 30);
+  plain.requestBurst();
+  plain.update(16.0);
+  ASSERT_EQ(scaled.getParticleCount(), plain.getParticleCount());
+  for (int i = 1; i < plain.getParticleCount(); ++i) {
+    EXPECT_NEAR(length(scaled.particle(i).acceleration),
+                0.5f * length(plain.particle(i).acceleration), 1e-3f);
+    EXPECT_EQ(scaled.particle(i).life, plain.particle(i).life);
+    EXPECT_EQ(scaled.particle(i).hue, plain.particle(i).hue);
+  }
+}
+
+// A request or a set life without a climbing rocket changes nothing, and a launch forgets both.
+TEST(Firework, RequestAndLifeAskNothingOfAnIdleOrBurstFirework) {
+  SceneFirework idle;
+  idle.requestBurst();
+  idle.setRocketLife(0.1);
+  EXPECT_FALSE(idle.isClimbing());
+  EXPECT_EQ(idle.getParticleCount(), 0);
+
+  SceneFirework burst, natural;
+  runtime::randomSeed(9);
+  launchAndBurst(burst, false);
+  burst.requestBurst();
+  burst.setRocketLife(0.1);
+  burst.update(16.0);
+  const uint32_t state = runtime::currentRandomGenerator().state;
+  runtime::randomSeed(9);
+  launchAndBurst(natural, false);
+  natural.update(16.0);
+  EXPECT_EQ(state, runtime::currentRandomGenerator().state);
+  EXPECT_TRUE(sameRecords(burst, natural));
+
+  // Requested, then launched again: the new rocket climbs on until its own life ends.
+  SceneFirework relaunched;
+  launchAndClimb(relaunched, 3u, 5);
+  relaunched.requestBurst();
+  relaunched.setRocketLife(5.0);
+  relaunched.spawn(0.0f, -5.0f, 0.0f);
+  const double life = relaunched.particle(0).life;
+  EXPECT_LT(life, 1.5);
+  relaunched.update(16.0);
+  EXPECT_TRUE(relaunched.isClimbing());
+  EXPECT_NEAR(relaunched.rocketAge(), 0.016, 1e-12);
+}
+
+// A rocket given a life bursts when that life ends, not before when it stops rising, and not
+// after: whatever thrust it drew, the first burst comes in the update it was meant for.
+TEST(Firework, AGivenLifeEndsTheClimbOnTimeEvenFalling) {
+  struct Row {
+    double life;      // seconds
+    float damping;    // the huge one makes the rocket fall after a few updates
+    int burstUpdate;  // of 16 ms: the first whose age exceeds the life
+  };
+  const Row rows[] = {{0.75, 4.0f, 47}, {1.75, 4.0f, 110}, {1.21, 100.0f, 76}, {0.1, 100.0f, 7}};
+  for (const Row& row : rows) {
+    SceneFirework firework;
+    RecordingListener heard;
+    firework.addListener(&heard);
+    firework.damping = row.damping;
+    runtime::randomSeed(31);
+    firework.spawn(0.0f, -10.0f, 0.0f);
+    firework.setRocketLife(row.life);
+    int update = 0;
+    while (firework.isClimbing() && update < 400) {
+      firework.update(16.0);
+      ++update;
+    }
+    EXPECT_EQ(update, row.burstUpdate) << row.life << " s, damping " << row.damping;
+    EXPECT_EQ(heard.bursts, 1);
   }
 }

@@ -21,6 +21,7 @@
 #include "support/PluginDriver.h"
 #include "support/ShowParameters.h"
 #include "support/ShowProbe.h"
+#include "support/ShowWatch.h"
 #include "support/SpectrumFrames.h"
 #include "support/SyntheticTrack.h"
 
@@ -38,19 +39,30 @@ enum Band { kAll = 0, kLow = 1, kMid = 2, kHigh = 3 };  // the elements of "audi
 
 struct Settings {
   bool launchOnAudio = true;
+  bool burstOnAudio = false;
   bool autoShoot = false;  // off, so that every launch is the audio's
   Band band = kAll;
   float sensitivity = 0.5f;
-  bool fingerprints = false;  // the show's state is read after every frame (which takes time)
+  bool fingerprints = false;   // the show's state is read after every frame (which takes time)
+  float particleSize = 35.0f;  // smaller points are quicker for the GL to fill
+  uint32_t frameMs = 0;        // 0: frames 17 and 16 ms apart in turn; else all that far apart
 };
 
 // What one show heard and did, frame by frame.
 struct AudioRun {
-  std::vector<int> launches;    // rockets launched by each frame
-  std::vector<uint32_t> clock;  // the show's clock at each frame, ms
-  std::vector<uint64_t> state;  // the show's fingerprint after each frame, when asked
-  std::string nonFinite;        // the first field that was not finite, if any
-  uint64_t allocations = 0;     // operator new calls in the frames after the first second
+  std::vector<int> launches;        // rockets launched by each frame
+  std::vector<FrameEvents> events;  // what each frame did
+  std::vector<uint32_t> clock;      // the show's clock at each frame, ms
+  std::vector<uint64_t> state;      // the show's fingerprint after each frame, when asked
+  std::string nonFinite;            // the first field that was not finite, if any
+  uint64_t allocations = 0;         // operator new calls in the frames after the first second
+
+  std::vector<int> burstFrames() const {
+    std::vector<int> frames;
+    for (size_t i = 0; i < events.size(); ++i)
+      if (events[i].bursts > 0) frames.push_back(static_cast<int>(i));
+    return frames;
+  }
 
   std::vector<int> launchFrames() const {
     std::vector<int> frames;
@@ -95,20 +107,25 @@ class AudioLaunch : public CoreGLFixture {
     EXPECT_EQ(show.set(kAutoShoot, settings.autoShoot ? 1.0f : 0.0f), FF_SUCCESS);
     EXPECT_EQ(show.set(kAudioBand, static_cast<float>(settings.band)), FF_SUCCESS);
     EXPECT_EQ(show.set(kSensitivity, settings.sensitivity), FF_SUCCESS);
+    EXPECT_EQ(show.set(kParticleSize, settings.particleSize), FF_SUCCESS);
     EXPECT_EQ(driver.call(FF_SET_SAMPLERATE, ffNumber(kSampleRate), show.id()).UIntValue,
               FF_SUCCESS);
+    EXPECT_EQ(show.set(kBurstOnAudio, settings.burstOnAudio ? 1.0f : 0.0f), FF_SUCCESS);
     App& app = linked_ffgl2_show::appOf(show.id());
     ofFFGLWindow& window = linked_ffgl2_show::windowOf(show.id());
+    ShowWatch watch(app);
     AudioRun result;
     const int frames = static_cast<int>(spectra.size()) + silentFrames;
     for (int frame = 0; frame < frames; ++frame) {
       const uint64_t callsBefore = counting_allocator::counts().calls;
       if (frame < static_cast<int>(spectra.size())) feed(driver, show.id(), spectra[frame]);
-      const int slotBefore = app.nextSlot;
-      EXPECT_EQ(show.frame(frame % 2 == 0 ? 17u : 16u), FF_SUCCESS);
+      watch.before();
+      const uint32_t step = settings.frameMs > 0 ? settings.frameMs : frame % 2 == 0 ? 17u : 16u;
+      EXPECT_EQ(show.frame(step), FF_SUCCESS);
       if (frame >= kFramesOfFirstSecond)
         result.allocations += counting_allocator::counts().calls - callsBefore;
-      result.launches.push_back((app.nextSlot - slotBefore + App::kSlotCount) % App::kSlotCount);
+      result.events.push_back(watch.after());
+      result.launches.push_back(result.events.back().launches);
       result.clock.push_back(driver.clock().milliseconds());
       if (settings.fingerprints) result.state.push_back(show_probe::fingerprint(app, window));
     }
@@ -172,7 +189,8 @@ struct HitCase {
 class HitsLaunch : public AudioLaunch, public testing::WithParamInterface<HitCase> {};
 
 // Every hit launches one rocket within a frame of being heard, and nothing else launches after
-// the first second.
+// the first second. A hit that finds every slot still lit (after fifteen launches within a few
+// seconds) is let go rather than cut a burst short.
 TEST_P(HitsLaunch, OneRocketWithinAFrameOfEachHitAndNoOtherAfterTheFirstSecond) {
   const Track track = GetParam().make();
   Settings settings;
@@ -183,7 +201,16 @@ TEST_P(HitsLaunch, OneRocketWithinAFrameOfEachHitAndNoOtherAfterTheFirstSecond) 
   SCOPED_TRACE("launches:" + listOf(launched) + "\nhits:    " + listOf(hits));
   for (int hit : hits) {
     const int rockets = show.launches[hit] + show.launches[hit + 1];
-    EXPECT_EQ(rockets, 1) << "hit heard from frame " << hit;
+    if (show.events[hit].slotFree && show.events[hit + 1].slotFree) {
+      EXPECT_EQ(rockets, 1) << "hit heard from frame " << hit;
+    } else {
+      EXPECT_LE(rockets, 1) << "hit heard from frame " << hit;
+      int launchedBefore = 0;
+      for (int frame = 0; frame < hit; ++frame) launchedBefore += show.launches[frame];
+      if (rockets == 0) {
+        EXPECT_GE(launchedBefore, App::kSlotCount) << "let go at frame " << hit;
+      }
+    }
   }
   for (int frame : launched) {
     if (frame >= kFramesOfFirstSecond) {
@@ -387,6 +414,121 @@ TEST_F(AudioLaunch, BadBinsCountAsZero) {
     EXPECT_EQ(listOf(show.launchFrames()), listOf(zeroed)) << "bins of " << bad;
     EXPECT_EQ(show.nonFinite, "") << "bins of " << bad;
   }
+}
+
+// ---- bursts on the onsets ------------------------------------------------------------------
+
+Track steadyKicks(double seconds, double until) {
+  Track track = silence(seconds);
+  addNoise(track, 0.01f, 17u);
+  for (int i = 0; 0.5 + i * 0.5 < until; ++i) addKick(track, 0.5 + i * 0.5 + i * 0.0037, 0.8f);
+  return track;
+}
+
+// After a warm-up of two seconds, every kick that finds a rocket climbing bursts one within a
+// frame of being heard, and while the kicks go on no rocket bursts off them; the show keeps
+// rockets climbing for the kicks to come. With "launch on audio" too, each kick also launches.
+TEST_F(AudioLaunch, EachOnsetBurstsAClimbingRocketAtOnce) {
+  const Track track = steadyKicks(10.0, 10.0);
+  const std::vector<int> hits = hitFrames(track);
+  for (bool launching : {false, true}) {
+    SCOPED_TRACE(launching ? "with launch on audio" : "burst on audio alone");
+    Settings settings;
+    settings.launchOnAudio = launching;
+    settings.burstOnAudio = true;
+    settings.particleSize = 5.0f;
+    const AudioRun show = run(spectraOf(track), settings);
+    SCOPED_TRACE("bursts:" + listOf(show.burstFrames()) + "\nhits:  " + listOf(hits));
+    int found = 0;
+    for (int hit : hits) {
+      if (hit < 2 * kFramesOfFirstSecond) continue;
+      const int bursts = show.events[hit].bursts + show.events[hit + 1].bursts;
+      if (show.events[hit].climbingBefore > 0) {
+        ++found;
+        EXPECT_EQ(bursts, 1) << "a kick heard from frame " << hit << " with a rocket climbing";
+      }
+      if (launching) {
+        EXPECT_EQ(show.launches[hit] + show.launches[hit + 1], 1) << "frame " << hit;
+      }
+    }
+    EXPECT_GE(found, static_cast<int>(hits.size()) - 5) << "rockets were climbing for the kicks";
+    for (int frame : show.burstFrames()) {
+      if (frame >= 2 * kFramesOfFirstSecond) {
+        EXPECT_TRUE(nearHit(frame, hits)) << "a burst off the kicks at frame " << frame;
+      }
+    }
+    EXPECT_EQ(show.nonFinite, "");
+  }
+}
+
+// With "auto shoot" on, the timer waits while the kicks burst rockets, and takes over 2 s after
+// the last one; the rockets launched for the kicks that did not come burst by themselves, a
+// quarter of a second past their drawn lives at most.
+TEST_F(AudioLaunch, AfterTwoSecondsWithoutAnOnsetTheAutomaticLaunchesReturn) {
+  const Track track = steadyKicks(12.0, 5.0);
+  const std::vector<int> hits = hitFrames(track);
+  Settings settings;
+  settings.launchOnAudio = false;
+  settings.burstOnAudio = true;
+  settings.autoShoot = true;
+  settings.particleSize = 5.0f;
+  const AudioRun show = run(spectraOf(track), settings);
+  SCOPED_TRACE("launches:" + listOf(show.launchFrames()) + "\nhits:    " + listOf(hits));
+  const uint32_t lastKick = show.clock[hits.back() + 1];
+  const uint32_t handBack = lastKick + 2000u;
+  bool returned = false;
+  for (int frame : show.launchFrames()) {
+    const uint32_t at = show.clock[frame];
+    // Launches for the kicks stop within two and a half of their intervals after the last.
+    if (at > lastKick + 1300u && at < handBack) ADD_FAILURE() << "a launch at frame " << frame;
+    if (at >= handBack && !returned) {
+      returned = true;
+      // The timer had run before the kicks: its interval of at most 3 s ends soon after.
+      EXPECT_LE(at, handBack + 3000u + 17u) << "the first automatic launch";
+    }
+  }
+  EXPECT_TRUE(returned) << "auto shoot never took over again";
+  const int lastBurst = show.burstFrames().empty() ? 0 : show.burstFrames().back();
+  for (int frame : show.burstFrames()) {
+    const uint32_t at = show.clock[frame];
+    // A rocket launched for the kicks climbs 1.75 s at most.
+    if (at > lastKick + 1300u + 1750u + 17u && at < handBack + 750u)
+      ADD_FAILURE() << "a burst at frame " << frame << " (last " << lastBurst << ")";
+  }
+}
+
+// Sixteenth notes at 180 beats a minute for a minute, every switch of the audio on and "auto
+// shoot" too: no launch removes more than a twentieth of the points the frame before drew, and
+// the frames after the first two seconds allocate no more than those of a show that hears
+// nothing. At 30 frames a second, where a host that shows the fullest frames may well be.
+TEST_F(AudioLaunch, AStormOfOnsetsCutsNoLitBurstAndAllocatesNothing) {
+  Track track = silence(60.0);
+  addNoise(track, 0.005f, 23u);
+  for (int i = 0; 0.5 + i * 60.0 / 180.0 / 4.0 < 60.0; ++i)
+    addSnare(track, 0.5 + i * 60.0 / 180.0 / 4.0, 0.6f, 200u + i);
+  Settings storm;
+  storm.burstOnAudio = true;
+  storm.autoShoot = true;
+  storm.particleSize = 5.0f;
+  storm.frameMs = 33;
+  const Spectra spectra = spectrum_frames::spectraOf(track.samples, kSampleRate, 1000.0 / 33);
+  const AudioRun show = run(spectra, storm);
+  Settings deafSettings = storm;
+  deafSettings.autoShoot = false;
+  const AudioRun deaf = run({}, deafSettings, static_cast<int>(spectra.size()));
+  int launches = 0, bursts = 0;
+  for (size_t frame = 0; frame < show.events.size(); ++frame) {
+    const FrameEvents& events = show.events[frame];
+    launches += events.launches;
+    bursts += events.bursts;
+    EXPECT_TRUE(events.mostCut == 0 || events.mostCut * 20 < events.pointsBefore)
+        << "frame " << frame << ": a launch removed " << events.mostCut << " of "
+        << events.pointsBefore << " points";
+  }
+  EXPECT_GT(launches, 100);
+  EXPECT_GT(bursts, 100);
+  EXPECT_EQ(show.allocations, deaf.allocations);
+  EXPECT_EQ(show.nonFinite, "");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "support/PluginDriver.h"
 #include "support/ShowParameters.h"
 #include "support/ShowProbe.h"
+#include "support/ShowWatch.h"
 
 namespace {
 
@@ -154,5 +155,89 @@ TEST_F(BeatLaunch, WithTheSwitchOffOrNoTempoTheShowIsTheShowWithoutThem) {
   EXPECT_NE(firstDifference(plain, run(1200, true, Tempo::EveryFrame, {100})), -1)
       << "launching on the beat changed nothing: the comparison sees no difference";
 }
+
+// ---- bursts on the beat --------------------------------------------------------------------
+
+// One frame of a show with "burst on beat".
+struct BurstFrame {
+  bool beat = false;  // the host's beat count went up since the previous frame
+  int bursts = 0;     // rockets that burst in it
+  int launches = 0;
+};
+
+struct BurstRun {
+  float bpm;
+  bool launchOnBeat;
+};
+
+class BeatBurst : public CoreGLFixture, public testing::WithParamInterface<BurstRun> {
+ protected:
+  // A show of `frames` frames 17 and 16 ms apart with "burst on beat" on and "auto shoot" on,
+  // the host sending the tempo before every frame, and "shoot" pressed every 97 frames.
+  std::vector<BurstFrame> run(int frames) {
+    PluginDriver driver(&ffgl2::plugMain, kClockStart, kSeed);
+    headless::Framebuffer target(160, 90);
+    DrivenInstance show(driver, target);
+    EXPECT_EQ(show.set(kParticleSize, 5.0f), FF_SUCCESS);  // fewer pixels for the GL to fill
+    EXPECT_EQ(show.set(kBurstOnBeat, 1.0f), FF_SUCCESS);
+    EXPECT_EQ(show.set(kLaunchOnBeat, GetParam().launchOnBeat ? 1.0f : 0.0f), FF_SUCCESS);
+    ShowWatch watch(linked_ffgl2_show::appOf(show.id()));
+    const double bpm = GetParam().bpm;
+    double seconds = 0.0;
+    const auto beats = [&] { return kBeatsAtStart + seconds * bpm / 60.0; };
+    std::vector<BurstFrame> records;
+    for (int frame = 0; frame < frames; ++frame) {
+      const uint32_t step = frame % 2 == 0 ? 17u : 16u;
+      const double beatsBefore = beats();
+      seconds += step / 1000.0;
+      BurstFrame record;
+      record.beat = std::floor(beats()) != std::floor(beatsBefore);
+      const double bar = BeatClock::kBeatsPerBar;
+      EXPECT_EQ(show.beat(GetParam().bpm, static_cast<float>(std::fmod(beats(), bar) / bar)),
+                FF_SUCCESS);
+      if (frame % 97 == 50) {
+        EXPECT_EQ(show.set(kShoot, 1.0f), FF_SUCCESS);
+        EXPECT_EQ(show.set(kShoot, 0.0f), FF_SUCCESS);
+      }
+      watch.before();
+      EXPECT_EQ(show.frame(step), FF_SUCCESS);
+      const FrameEvents events = watch.after();
+      record.bursts = events.bursts;
+      record.launches = events.launches;
+      records.push_back(record);
+    }
+    hostFramebuffer().bind();
+    return records;
+  }
+};
+
+// Every rocket's first burst lands within a frame of a beat, whatever the tempo; the automatic
+// launches and the presses of "shoot" alike, with or without "launch on beat".
+TEST_P(BeatBurst, EveryRocketBurstsWithinAFrameOfABeat) {
+  const std::vector<BurstFrame> records = run(1200);
+  int bursts = 0, launches = 0;
+  for (size_t frame = 0; frame < records.size(); ++frame) {
+    launches += records[frame].launches;
+    if (records[frame].bursts == 0) continue;
+    bursts += records[frame].bursts;
+    bool nearBeat = false;
+    for (size_t near = frame > 0 ? frame - 1 : 0; near <= frame + 1 && near < records.size();
+         ++near)
+      nearBeat = nearBeat || records[near].beat;
+    EXPECT_TRUE(nearBeat) << "a burst at frame " << frame << ", a frame or more off the beat";
+  }
+  // One or two rockets every 1 to 3 s and a press every 1.6 s: some 20 in 19.8 s.
+  EXPECT_GE(bursts, 15);
+  EXPECT_GE(bursts, launches - 2) << "the rockets still climbing at the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tempos, BeatBurst,
+                         testing::Values(BurstRun{60.0f, false}, BurstRun{90.0f, false},
+                                         BurstRun{128.0f, true}, BurstRun{145.0f, false},
+                                         BurstRun{174.0f, true}),
+                         [](const testing::TestParamInfo<BurstRun>& info) {
+                           return std::to_string(static_cast<int>(info.param.bpm)) + "bpm" +
+                                  (info.param.launchOnBeat ? "LaunchOnBeat" : "");
+                         });
 
 }  // namespace

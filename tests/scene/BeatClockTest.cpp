@@ -60,4 +60,26 @@ TEST(BeatClock, BeatsBeginWhereTheBarCrossesIntoTheNextBeat) {
   }
 }
 
+// The clock counts every beat begun, several in one long update, none on a jump back, and says
+// how far the next beat is at the host's tempo.
+TEST(BeatClock, CountsTheBeatsBegunAndTimesTheNext) {
+  BeatClock clock;
+  EXPECT_EQ(clock.secondsToNextBeat(), 0.0) << "no tempo yet";
+  clock.follow(120.0f, 0.125f);  // half a beat into the bar, 0.5 s a beat
+  clock.advance(0.016);
+  EXPECT_EQ(clock.beatsBegun(), 0);
+  EXPECT_NEAR(clock.secondsToNextBeat(), 0.25, 1e-9);
+  clock.advance(0.3);  // to 1.1 beats
+  EXPECT_EQ(clock.beatsBegun(), 1);
+  EXPECT_NEAR(clock.secondsToNextBeat(), 0.45, 1e-9);
+  clock.advance(1.2);  // 2.4 beats on, to 3.5
+  EXPECT_EQ(clock.beatsBegun(), 3);
+  clock.advance(0.5);  // across the bar line, to 0.5
+  EXPECT_EQ(clock.beatsBegun(), 4);
+  clock.follow(120.0f, 0.0f);  // back to the bar's start
+  clock.advance(0.016);
+  EXPECT_EQ(clock.beatsBegun(), 4);
+  EXPECT_NEAR(clock.secondsToNextBeat(), 0.5, 1e-9);
+}
+
 }  // namespace

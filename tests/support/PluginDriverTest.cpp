@@ -149,7 +149,7 @@ TEST(LinkedDrivers, ASecondPluginRunsOnTheFirstOnesInjectedClock) {
     EXPECT_EQ(second.apiMajorVersion(), 2u);
     EXPECT_TRUE(second.hasInjectedClock());
     EXPECT_EQ(&second.clock(), &first.clock());
-    ASSERT_EQ(second.parameterNames().size(), 17u);
+    ASSERT_EQ(second.parameterNames().size(), 19u);
     EXPECT_EQ(second.parameterNames()[11], "launch on beat");
     EXPECT_EQ(second.parameterNames().back(), "scale to output");
     second.clock().advance(40);

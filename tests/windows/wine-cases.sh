@@ -176,12 +176,14 @@ host_info() {  # info --json, the module's name aside
 }
 
 # host_render MODULE MIN_LIT: four seconds' frames, MIN_LIT percent of the last lit, and the
-# contact sheet
+# contact sheet. Two shoots make sure the last frame holds a burst: the automatic launches alone,
+# at random times, can leave it dark.
 host_render() {
   local out=$OUT/$1-frames frames
   needs_windows ffgl-host.exe
   rm -rf "$out"
-  host render "$1.dll" --seconds 4 --fps 10 --size 320x180 --out "$out" || return 1
+  host render "$1.dll" --seconds 4 --fps 10 --size 320x180 --at 1.5:shoot --at 2.5:shoot \
+    --out "$out" || return 1
   frames=$(find "$out/frames" -name 'frame-*.png' | wc -l)
   echo "$frames frames"
   [[ $frames -eq 40 && -s $out/contact-sheet.png ]] &&

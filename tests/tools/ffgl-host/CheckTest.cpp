@@ -68,10 +68,10 @@ TEST(HostCheck, PassesEveryFFGL2CheckOnOurFFGL2Module) {
             std::string::npos)
       << result.out;
   // The module takes the host's audio: its buffer's checks ran and passed.
-  for (const char* check : {"parameter 12 \"audio\": a bin count (512 bins)",
-                            "parameter 12 \"audio\": a usage (FFT: a host feeds it audio)",
-                            "parameter 12 \"audio\": bins written are read back",
-                            "parameter 12 \"audio\": bin writes past the count answer FF_FAIL"})
+  for (const char* check : {"parameter 13 \"audio\": a bin count (512 bins)",
+                            "parameter 13 \"audio\": a usage (FFT: a host feeds it audio)",
+                            "parameter 13 \"audio\": bins written are read back",
+                            "parameter 13 \"audio\": bin writes past the count answer FF_FAIL"})
     EXPECT_NE(result.out.find(check), std::string::npos) << check << "\n" << result.out;
 }
 

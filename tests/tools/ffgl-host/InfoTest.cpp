@@ -105,7 +105,7 @@ TEST(HostInfo, DescribesOurFFGL2ModuleAndWritesItsThumbnail) {
   ASSERT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_TRUE(hasLine(result.out, R"(Skyblooms \(ID "SKY2"\), source, FFGL API 2\.1$)"))
       << result.out;
-  EXPECT_TRUE(hasLine(result.out, R"(^Parameters \(17\)$)")) << result.out;
+  EXPECT_TRUE(hasLine(result.out, R"(^Parameters \(19\)$)")) << result.out;
   // Actual ranges and defaults, display texts with their units, groups and display names.
   const char* rows[] = {
       R"(^\s+0\s+spawn radius\s+float\s+2\.\.25\s+8\s+\S+\s+Burst\s+Spawn radius$)",
@@ -113,11 +113,13 @@ TEST(HostInfo, DescribesOurFFGL2ModuleAndWritesItsThumbnail) {
       R"(^\s+6\s+shoot\s+event\s+-\s+0\s+0\s+Launch\s+Shoot$)",
       R"(^\s+8\s+orbit speed\s+float\s+-180\.\.180\s+0\s+0°/s\s+Camera\s+Orbit speed$)",
       R"(^\s+11\s+launch on beat\s+switch\s+-\s+0\s+0\s+Beat\s+Launch on beat$)",
-      R"(^\s+12\s+audio\s+buffer\s+512 bins, FFT\s+0\s+Audio\s+Audio$)",
-      R"(^\s+13\s+launch on audio\s+switch\s+-\s+0\s+0\s+Audio\s+Launch on audio$)",
-      R"(^\s+14\s+sensitivity\s+float\s+0\.\.1\s+0\.5\s+50%\s+Audio\s+Sensitivity$)",
-      R"(^\s+15\s+audio band\s+option\s+all, low, mid, high\s+0\s+all\s+Audio\s+Audio band$)",
-      R"(^\s+16\s+scale to output\s+switch\s+-\s+1\s+1\s+Output\s+Scale to output$)",
+      R"(^\s+12\s+burst on beat\s+switch\s+-\s+0\s+0\s+Beat\s+Burst on beat$)",
+      R"(^\s+13\s+audio\s+buffer\s+512 bins, FFT\s+0\s+Audio\s+Audio$)",
+      R"(^\s+14\s+launch on audio\s+switch\s+-\s+0\s+0\s+Audio\s+Launch on audio$)",
+      R"(^\s+15\s+sensitivity\s+float\s+0\.\.1\s+0\.5\s+50%\s+Audio\s+Sensitivity$)",
+      R"(^\s+16\s+audio band\s+option\s+all, low, mid, high\s+0\s+all\s+Audio\s+Audio band$)",
+      R"(^\s+17\s+burst on audio\s+switch\s+-\s+0\s+0\s+Audio\s+Burst on audio$)",
+      R"(^\s+18\s+scale to output\s+switch\s+-\s+1\s+1\s+Output\s+Scale to output$)",
   };
   for (const char* row : rows) EXPECT_TRUE(hasLine(result.out, row)) << row << "\n" << result.out;
   const hosttest::Image thumbnail = hosttest::readPng(folder + "/thumbnail.png");

@@ -61,7 +61,7 @@ TEST(OptionInfo, ListsTheElementsInTheRangeColumnCutWhenLong) {
   SKIP_WITHOUT_SPARKFALL2();
   const auto ours = host({"info", kSparkfallPlugin2});
   ASSERT_EQ(ours.exitStatus, 0) << ours.err;
-  EXPECT_TRUE(hasLine(ours.out, R"(^\s+15\s+audio band\s+option\s+all, low, mid, high\s+0\s)"))
+  EXPECT_TRUE(hasLine(ours.out, R"(^\s+16\s+audio band\s+option\s+all, low, mid, high\s+0\s)"))
       << ours.out;
 
   const auto odd = host({"info", kOddOptionsPlugin});
@@ -106,11 +106,11 @@ TEST(OptionInfo, JsonGivesEachElementsNameAndValue) {
   SKIP_WITHOUT_PYTHON();
   SKIP_WITHOUT_SPARKFALL2();
   const auto ours = jsonElements(kSparkfallPlugin2);
-  ASSERT_EQ(ours.size(), 17u);
+  ASSERT_EQ(ours.size(), 19u);
   EXPECT_EQ(ours[0], "spawn radius\tnone");
-  EXPECT_EQ(ours[12], "audio\tnone");
-  EXPECT_EQ(ours[15], "audio band\t4\t4\t'all'=0 'low'=1 'mid'=2 'high'=3");
-  EXPECT_EQ(ours[16], "scale to output\tnone");
+  EXPECT_EQ(ours[13], "audio\tnone");
+  EXPECT_EQ(ours[16], "audio band\t4\t4\t'all'=0 'low'=1 'mid'=2 'high'=3");
+  EXPECT_EQ(ours[18], "scale to output\tnone");
 
   // What can be read is kept: a count of a million is read up to 1024 elements, the element
   // whose value fails is left out, a null name reads as "", a long name is cut to 64 bytes.
@@ -212,10 +212,10 @@ TEST(OptionChecks, PassOurModuleAndFailTheOddElements) {
   EXPECT_EQ(ours.exitStatus, 0) << ours.out;
   for (
       const char* line :
-      {R"(^PASS  \[parameters\] option parameter 15 "audio band": an element count \(4 elements\)$)",
-       R"(^PASS  \[parameters\] option parameter 15 "audio band": a printable name for each element$)",
-       R"(^PASS  \[parameters\] option parameter 15 "audio band": distinct element values$)",
-       R"(^PASS  \[parameters\] option parameter 15 "audio band": each element's value reads back \(4 values\)$)"})
+      {R"(^PASS  \[parameters\] option parameter 16 "audio band": an element count \(4 elements\)$)",
+       R"(^PASS  \[parameters\] option parameter 16 "audio band": a printable name for each element$)",
+       R"(^PASS  \[parameters\] option parameter 16 "audio band": distinct element values$)",
+       R"(^PASS  \[parameters\] option parameter 16 "audio band": each element's value reads back \(4 values\)$)"})
     EXPECT_TRUE(hasLine(ours.out, line)) << line << "\n" << ours.out;
 
   const auto odd = host({"check", kOddOptionsPlugin, "--only", "parameters"});
