@@ -2,6 +2,7 @@
 
 #include "check/Answers.h"
 #include "check/Results.h"
+#include "check/RunSettings.h"
 #include "headless/HostGL.h"
 #include "plugin/FunctionNames.h"
 #include "shared/Errors.h"
@@ -117,10 +118,17 @@ FFMixed CheckSession::instantiateAt(int width, int height) {
 }
 
 FFMixed CheckSession::frame(FFInstanceID instance, int width, int height) {
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_->name());
-  glViewport(0, 0, width, height);
-  ProcessOpenGLStruct frame = {inputs_->count(), inputs_->records(), framebuffer_->name()};
-  return module_->call(FF_PROCESSOPENGL, &frame, instance);
+  // --frames N draws each of a check's frames N times in a row, as a host draws frame after
+  // frame; the first answer other than FF_SUCCESS ends them and is the one the check judges.
+  FFMixed answer = ffNumber(FF_SUCCESS);
+  for (int drawn = 0; drawn < runSettings().framesPerDraw; ++drawn) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_->name());
+    glViewport(0, 0, width, height);
+    ProcessOpenGLStruct frame = {inputs_->count(), inputs_->records(), framebuffer_->name()};
+    answer = module_->call(FF_PROCESSOPENGL, &frame, instance);
+    if (answer.UIntValue != FF_SUCCESS) break;
+  }
+  return answer;
 }
 
 FFMixed CheckSession::setFloat(FFInstanceID instance, FFUInt32 index, float value) {

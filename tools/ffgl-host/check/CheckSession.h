@@ -55,7 +55,8 @@ class CheckSession {
   // FF_INSTANTIATEGL at {0, 0, width, height}; the raw answer.
   FFMixed instantiateAt(int width, int height);
   // FF_PROCESSOPENGL with the host framebuffer bound and the viewport at width x height, and as
-  // many input textures as the plugin's minimum input count asks for.
+  // many input textures as the plugin's minimum input count asks for; drawn as many times in a
+  // row as --frames asks (RunSettings).
   FFMixed frame(FFInstanceID instance, int width, int height);
   // FF_SETPARAMETER of a float (or a text's address).
   FFMixed setFloat(FFInstanceID instance, FFUInt32 index, float value);

@@ -8,6 +8,7 @@
 
 #include "check/Answers.h"
 #include "check/GroupState.h"
+#include "check/HostState.h"
 #include "glstate/Snapshot.h"
 #include "headless/HostGL.h"
 
@@ -15,57 +16,6 @@ namespace ffglhost {
 namespace {
 
 constexpr int kWidth = 320, kHeight = 180;  // the host's framebuffer, pixels
-
-// Puts the core profile's default state back by hand, as a host that must go on drawing does
-// after a plugin that left it changed, so that each call is judged from the state the standard
-// promises (the core set's fields; the host's framebuffer and viewport follow).
-void restoreCoreDefaults() {
-  glUseProgram(0);
-  glBindVertexArray(0);
-  for (GLenum target : {GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER, GL_UNIFORM_BUFFER,
-                        GL_DRAW_INDIRECT_BUFFER, GL_PIXEL_PACK_BUFFER, GL_PIXEL_UNPACK_BUFFER,
-                        GL_TRANSFORM_FEEDBACK_BUFFER, GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER})
-    glBindBuffer(target, 0);
-  GLint units = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
-  for (GLint unit = 0; unit < units; ++unit) {
-    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-    for (GLenum target :
-         {GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D, GL_TEXTURE_1D_ARRAY, GL_TEXTURE_2D_ARRAY,
-          GL_TEXTURE_RECTANGLE, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_CUBE_MAP_ARRAY, GL_TEXTURE_BUFFER,
-          GL_TEXTURE_2D_MULTISAMPLE, GL_TEXTURE_2D_MULTISAMPLE_ARRAY})
-      glBindTexture(target, 0);
-    glBindSampler(static_cast<GLuint>(unit), 0);
-  }
-  glActiveTexture(GL_TEXTURE0);
-  for (GLenum capability : {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_STENCIL_TEST,
-                            GL_PROGRAM_POINT_SIZE})
-    glDisable(capability);
-  glBlendFunc(GL_ONE, GL_ZERO);
-  glBlendEquation(GL_FUNC_ADD);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CCW);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glStencilFunc(GL_ALWAYS, 0, ~0u);
-  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-  glStencilMask(~0u);
-}
-
-// The host's side of the state before a call: its framebuffer bound, its viewport, no error, and
-// for FFGL 2 every other default put back.
-void prepareHostState(CheckSession& session, int width, int height) {
-  if (session.protocol().defaultStateBetweenCalls()) {
-    restoreCoreDefaults();
-    glScissor(0, 0, width, height);
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, session.framebuffer().name());
-  glViewport(0, 0, width, height);
-  while (glGetError() != GL_NO_ERROR) {
-  }
-}
 
 // A check's reason: the first `limit` changes, and how many more there were.
 std::string joined(const std::vector<std::string>& items, size_t limit = 6) {

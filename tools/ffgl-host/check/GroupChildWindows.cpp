@@ -3,6 +3,7 @@
 #include "check/ChildCommand.h"
 #include "check/ChildProcessWindows.h"
 #include "check/GroupChild.h"
+#include "check/RunSettings.h"
 
 namespace ffglhost {
 
@@ -20,6 +21,8 @@ ChildEnding runGroupChild(const GroupChildTask& task,
       arguments.insert(arguments.end(), {"--only", name});
     for (const std::string& name : task.selection.skip())
       arguments.insert(arguments.end(), {"--skip", name});
+    if (runSettings().framesPerDraw > 1)
+      arguments.insert(arguments.end(), {"--frames", std::to_string(runSettings().framesPerDraw)});
     return arguments;
   });
   const bool answered = child.readLines(task.timeout, onLine);
