@@ -64,6 +64,7 @@ foreach(module IN LISTS SPARKFALL_WINDOWS_MODULES)
     sparkfall_wine_case(${module}_ffgl-host_check COST 3 host-check ${module} ${failing})
     sparkfall_wine_case(${module}_ffgl-host_info_as_on_linux host-info ${module})
     sparkfall_wine_case(${module}_ffgl-host_render COST 4 host-render ${module} ${min_lit})
+    sparkfall_wine_case(${module}_ffgl-host_fuzz_as_on_linux COST 8 host-fuzz ${module})
   endif()
 endforeach()
 
@@ -104,5 +105,14 @@ endif()
 
 sparkfall_wine_case(ffgl-host_cuts_off_a_hang COST 3 host-hang)
 sparkfall_wine_case(ffgl-host_check_needs_a_plugin_and_takes_several COST 2 host-modules)
+# check's options around its checks, on an FFGL 2 faulty plugin where there is one (an FFGL 1.5
+# plugin that crashes would end a run in process); fuzz finding the rare crash of the Linux tests.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  sparkfall_wine_case(ffgl-host_check_options COST 6
+                      host-check-options ffglFaultyPlugin2 ffglAudioPlugin2)
+  sparkfall_wine_case(ffgl-host_fuzz_finds_the_rare_crash_as_on_linux COST 8 host-fuzz-rare)
+else()
+  sparkfall_wine_case(ffgl-host_check_options COST 6 host-check-options ffglTestPlugin)
+endif()
 sparkfall_wine_case(ffgl-host_loads_any_path host-any-path)
 sparkfall_wine_case(ffgl-host_play_and_audio_are_linux_only host-linux-only)

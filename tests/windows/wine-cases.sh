@@ -25,6 +25,18 @@
 #   host-hang                         a hanging call fails its check, the run goes on
 #   host-modules                      check with no plugin exits 2; with two, a summary each and
 #                                     the higher status
+#   host-check-options PLUGIN [FRAMES_PLUGIN]
+#                                     check --in-process gives PLUGIN the results the children give,
+#                                     each FAIL line ending with the command that repeats that one
+#                                     check; --repeat names the flaky plugin's changed outcome;
+#                                     --skip-file leaves out what it names; --frames draws each of
+#                                     FRAMES_PLUGIN's frames N times (it records them)
+#   host-fuzz MODULE                  ffgl-host.exe fuzz survives the runs of the Linux tests, as
+#                                     many calls as the Linux tool makes
+#   host-fuzz-rare                    ffgl-host.exe fuzz finds the rare crash with the seed of the
+#                                     Linux tests, at the same call, with the same calls, the
+#                                     exception named; the seed and the Linux tool's saved calls
+#                                     replay it
 #   host-any-path                     a module loads from a folder of any characters
 #   host-linux-only                   play and --audio say they are Linux-only
 # Each case runs on one Xvfb display (wine.sh's), and writes its files (dumps, logs, frames) to
@@ -246,6 +258,112 @@ host_modules() {  # no plugin: 2, saying so; two plugins: a summary each, the hi
   [[ $rc -eq 1 && $(grep -c ' checks, ' "$log") -eq 2 ]]
 }
 
+# The fuzz runs of the Linux tests (tests/tools/ffgl-host/FuzzTest.cpp): four of 150 calls from
+# the seed 27; the rare crash comes in the fourth, the run of seed 30.
+FUZZ_RUNS=(--seed 27 --runs 4 --calls 150)
+
+# fail_lines LOG: the FAIL lines, without the line ends Windows writes.
+fail_lines() { tr -d '\r' <"$1" | grep '^FAIL  '; }
+
+# host_check_options PLUGIN [FRAMES_PLUGIN]: check --in-process, --repeat, --skip-file, --frames
+OPTIONS_GROUPS=codes,strings,gl-state
+host_check_options() {
+  local plugin=$1 frames_plugin=${2:-} children=$OUT/options-children.log here=$OUT/options-here.log
+  local first id log rc=0
+  needs_windows ffgl-host.exe
+  # Three groups are enough to tell the two ways apart, and take a third of the time.
+  host check "$plugin.dll" --only "$OPTIONS_GROUPS" >"$children" 2>&1 || true
+  host check "$plugin.dll" --only "$OPTIONS_GROUPS" --in-process >"$here" 2>&1 || true
+  diff -u --label children <(tr -d '\r' <"$children") \
+    --label in-process <(tr -d '\r' <"$here" | sed 's/  repeat: .*//') || return 1
+  if fail_lines "$here" | grep -v -- '  repeat: .* check .* --in-process --only [^ ]*$'; then
+    echo "a FAIL line in process without the command that repeats it"
+    return 1
+  fi
+  first=$(fail_lines "$here" | head -n 1)
+  if [[ -n $first ]]; then
+    id=${first##* --only }
+    id=${id//[\"\']/}  # an item's id comes quoted
+    log=$OUT/options-repeated.log
+    host check "$plugin.dll" --in-process --only "$id" >"$log" 2>&1 || rc=$?
+    [[ $rc -eq 1 && $(fail_lines "$log" | wc -l) -eq 1 ]] || { cat "$log"; return 1; }
+    echo "in process, $(fail_lines "$here" | wc -l) failures as in children; $id repeated alone"
+  fi
+  log=$OUT/options-flaky.log
+  rm -f "$OUT/flaky-count"
+  rc=0
+  FFGL_FLAKY_COUNT=$OUT/flaky-count host check ffglFlaky.dll --only codes.unknown --repeat 3 \
+    >"$log" 2>&1 || rc=$?
+  tr -d '\r' <"$log" | grep -x '  ffgl1.codes.unknown: failed in run 2 (.*), passed in runs 1 and 3' ||
+    { cat "$log"; return 1; }
+  [[ $rc -eq 1 ]] || return 1
+  log=$OUT/options-skipped.log
+  printf '# known faults\nffgl1.codes.unknown  # answers 0\n\n  gl-state.blending\n' \
+    >"$OUT/skip.txt"
+  host check ffglFaultyPlugin.dll --only codes,gl-state --skip-file "$OUT/skip.txt" >"$log" 2>&1 ||
+    true
+  if failing_ids "$log" | grep -xE 'ffgl1\.(codes\.unknown|gl-state\.blending)'; then
+    echo "--skip-file left them in"
+    return 1
+  fi
+  failing_ids "$log" | grep -qx 'ffgl1.gl-state.viewport' || { cat "$log"; return 1; }
+  echo "--skip-file: $(failing_ids "$log" | wc -l) other failures left"
+  [[ -z $frames_plugin ]] && return 0
+  local once=$OUT/frames-once.txt four=$OUT/frames-four.txt
+  rm -f "$once" "$four"
+  FFGL_TEST_RECORD=$once host check "$frames_plugin.dll" --only gl-state.blending >/dev/null 2>&1 ||
+    return 1
+  FFGL_TEST_RECORD=$four host check "$frames_plugin.dll" --only gl-state.blending --frames 4 \
+    >/dev/null 2>&1 || return 1
+  echo "--frames 4: $(wc -l <"$four") frames where $(wc -l <"$once") were drawn"
+  [[ $(wc -l <"$once") -gt 0 && $(wc -l <"$four") -eq $((4 * $(wc -l <"$once"))) ]]
+}
+
+# fuzz_summary LOG: the last line without the module's name, which differs between the systems
+fuzz_summary() { tail -n 1 "$1" | tr -d '\r' | sed 's/^[^:]*: //'; }
+
+host_fuzz() {  # host_fuzz MODULE: the runs of the Linux tests survived, the same calls made
+  local log=$OUT/$1-fuzz.log linux=$OUT/linux-$1-fuzz.log
+  needs_windows ffgl-host.exe
+  needs_linux ffgl-host "$1.so"
+  "$LINUX/ffgl-host" fuzz "$LINUX/$1.so" "${FUZZ_RUNS[@]}" >"$linux" 2>&1 || { cat "$linux"; return 1; }
+  host fuzz "$1.dll" "${FUZZ_RUNS[@]}" >"$log" 2>&1 || { cat "$log"; return 1; }
+  tail -n 1 "$log"
+  diff -u --label linux <(fuzz_summary "$linux") --label windows <(fuzz_summary "$log")
+}
+
+# failed_call LOG: the FAIL line up to the call that failed, without the reason, which each
+# system words its own way; call_failed LOG: the failing call's number and text alone
+failed_call() { fail_lines "$1" | head -n 1 | sed 's/^\(FAIL  .*"\): .*/\1/'; }
+call_failed() { failed_call "$1" | sed 's/^FAIL  .*: call \([0-9]*\) of [0-9]*, /\1 /'; }
+
+host_fuzz_rare() {  # the rare crash found and replayed as on Linux, the exception named
+  local log=$OUT/rare-fuzz.log linux=$OUT/linux-rare-fuzz.log rc=0 linux_rc=0
+  needs_windows ffgl-host.exe
+  needs_linux ffgl-host ffglRareCrash.so
+  "$LINUX/ffgl-host" fuzz "$LINUX/ffglRareCrash.so" "${FUZZ_RUNS[@]}" \
+    --save "$OUT/linux-rare-calls.txt" >"$linux" 2>&1 || linux_rc=$?
+  host fuzz ffglRareCrash.dll "${FUZZ_RUNS[@]}" --save "$OUT/rare-calls.txt" >"$log" 2>&1 || rc=$?
+  fail_lines "$log"
+  echo "exit status $rc (Linux: $linux_rc)"
+  [[ $rc -eq 1 && $linux_rc -eq 1 ]] || { cat "$log"; return 1; }
+  diff -u --label linux <(failed_call "$linux") --label windows <(failed_call "$log") || return 1
+  fail_lines "$log" | grep -q 'plugin crashed (exception 0xC0000005, ' || return 1
+  # The same calls, but for the header that names the module.
+  diff -u --label linux <(grep -v '^#' "$OUT/linux-rare-calls.txt") \
+    --label windows <(grep -v '^#' "$OUT/rare-calls.txt") || return 1
+  echo "the same $(grep -vc '^#' "$OUT/rare-calls.txt") calls as on Linux"
+  local replay
+  for replay in 30 "$OUT/linux-rare-calls.txt"; do
+    rc=0
+    host fuzz ffglRareCrash.dll --reproduce "$replay" --calls 150 >"$OUT/rare-replay.log" 2>&1 ||
+      rc=$?
+    echo "--reproduce $replay: $(fail_lines "$OUT/rare-replay.log")"
+    [[ $rc -eq 1 ]] || { cat "$OUT/rare-replay.log"; return 1; }
+    diff <(call_failed "$log") <(call_failed "$OUT/rare-replay.log") || return 1
+  done
+}
+
 # host_any_path: a module in a folder whose name is not in the system's code page loads (the
 # command line read as UTF-16, the module loaded by its wide name)
 host_any_path() {
@@ -285,6 +403,12 @@ run_case() {
     host-hang) check "ffgl-host.exe check cuts off a hanging plugin" host_hang ;;
     host-modules)
       check "ffgl-host.exe check needs a plugin and takes several" host_modules ;;
+    host-check-options)
+      check "ffgl-host.exe check --in-process, --repeat, --skip-file, --frames" \
+        host_check_options "$@" ;;
+    host-fuzz) check "ffgl-host.exe fuzz survives the runs the Linux tool makes" host_fuzz "$@" ;;
+    host-fuzz-rare)
+      check "ffgl-host.exe fuzz finds and replays the rare crash as on Linux" host_fuzz_rare ;;
     host-any-path)
       check "ffgl-host.exe loads a module from a path of any characters" host_any_path ;;
     host-linux-only) check "ffgl-host.exe play and --audio are Linux-only" host_linux_only ;;

@@ -1,4 +1,4 @@
-// The four commands. Each returns the process exit status; errors the user can act on are
+// The five commands. Each returns the process exit status; errors the user can act on are
 // thrown as HostError and reported by main.
 #pragma once
 
@@ -10,5 +10,6 @@ int runInfo(const CommandLine& line);    // identity, capabilities, parameter ta
 int runRender(const CommandLine& line);  // headless frames, PNGs, contact sheet, video
 int runPlay(const CommandLine& line);    // window with a control panel
 int runCheck(const CommandLine& line);   // conformance checks in child processes
+int runFuzz(const CommandLine& line);    // seeded runs of random host calls in child processes
 
 }  // namespace ffglhost

@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +15,7 @@ namespace ffglhost {
 namespace {
 
 // The commands, a bit each, so that an option can say which of them take it.
-enum CommandBit : unsigned { kInfo = 1u, kRender = 2u, kPlay = 4u, kCheck = 8u };
+enum CommandBit : unsigned { kInfo = 1u, kRender = 2u, kPlay = 4u, kCheck = 8u, kFuzz = 16u };
 
 // How an option takes its value.
 enum class Takes {
@@ -49,6 +50,21 @@ double parseNumber(const std::string& option, const std::string& text, double lo
     std::snprintf(range, sizeof range, " is out of range (%g to %g)", low, high);
     throw UsageError(option + " " + text + range);
   }
+  return value;
+}
+
+// A whole number written in decimal digits alone, from `low` to `high`.
+unsigned long long parseWhole(const std::string& option, const std::string& text,
+                              unsigned long long low, unsigned long long high) {
+  const bool digits = !text.empty() && text.size() <= 20 &&
+                      text.find_first_not_of("0123456789") == std::string::npos;
+  errno = 0;
+  const unsigned long long value = digits ? std::strtoull(text.c_str(), nullptr, 10) : 0;
+  if (!digits || errno == ERANGE)
+    throw UsageError(option + " takes a whole number, not \"" + text + "\"");
+  if (value < low || value > high)
+    throw UsageError(option + " " + text + " is out of range (" + std::to_string(low) + " to " +
+                     std::to_string(high) + ")");
   return value;
 }
 
@@ -149,7 +165,7 @@ const Option kOptions[] = {
        l.audioIn = true;
        l.audioInDevice = v;
      }},
-    {"--timeout", kCheck, Takes::Value, "SECONDS",
+    {"--timeout", kCheck | kFuzz, Takes::Value, "SECONDS",
      [](CommandLine& l, Text n, Text v) { l.timeout = parseNumber(n, v, 0.1, 3600); }},
     {"--strict", kCheck, Takes::Nothing, "", [](CommandLine& l, Text, Text) { l.strict = true; }},
     {"--only", kCheck, Takes::Value, "ID,...",
@@ -161,6 +177,39 @@ const Option kOptions[] = {
      [](CommandLine& l, Text n, Text v) { l.report = reportFile(n, v); }},
     {"--frame-budget", kCheck, Takes::Value, "MS",
      [](CommandLine& l, Text n, Text v) { l.frameBudget = parseNumber(n, v, 0.01, 10000); }},
+    {"--in-process", kCheck | kFuzz, Takes::Nothing, "",
+     [](CommandLine& l, Text, Text) { l.inProcess = true; }},
+    {"--repeat", kCheck, Takes::Value, "N",
+     [](CommandLine& l, Text n, Text v) {
+       l.repeat = static_cast<int>(parseWhole(n, v, 1, 1000));
+     }},
+    {"--frames", kCheck, Takes::Value, "N",
+     [](CommandLine& l, Text n, Text v) {
+       l.framesPerDraw = static_cast<int>(parseWhole(n, v, 1, 10000));
+     }},
+    {"--skip-file", kCheck, Takes::Value, "FILE",
+     [](CommandLine& l, Text n, Text v) { l.skipFiles.push_back(named(n, v, "a file name")); }},
+    {"--seconds", kFuzz, Takes::Value, "S",
+     [](CommandLine& l, Text n, Text v) { l.fuzzSeconds = parseNumber(n, v, 1, 7 * 86400); }},
+    {"--runs", kFuzz, Takes::Value, "N",
+     [](CommandLine& l, Text n, Text v) {
+       l.runs = static_cast<long>(parseWhole(n, v, 1, 1000000000ull));
+     }},
+    {"--calls", kFuzz, Takes::Value, "N",
+     [](CommandLine& l, Text n, Text v) {
+       l.calls = static_cast<int>(parseWhole(n, v, 1, 100000));
+     }},
+    {"--seed", kFuzz, Takes::Value, "S",
+     [](CommandLine& l, Text n, Text v) {
+       l.seed = parseWhole(n, v, 0, ~0ull);
+       l.seedGiven = true;
+     }},
+    {"--reproduce", kFuzz, Takes::Value, "SEED|FILE",
+     [](CommandLine& l, Text n, Text v) {
+       l.reproduce = named(n, v, "a seed or a file of calls");
+     }},
+    {"--save", kFuzz, Takes::Value, "FILE",
+     [](CommandLine& l, Text n, Text v) { l.saveCalls = named(n, v, "a file name"); }},
 };
 
 // One command: its name, its bit, and its usage: what it does, with its options named in braces
@@ -199,7 +248,23 @@ const Command kCommands[] = {
      "{--timeout} (10) per check  {--strict}: robustness failures count\n"
      "{--only}  {--skip}: checks or groups  {--list}: the checks\n"
      "{--report} (JUnit) or FILE.json\n"
-     "{--frame-budget}: fail a frame time whose 99th percentile is over MS"},
+     "{--frame-budget}: fail a frame time whose 99th percentile is over MS\n"
+     "{--skip-file}: ids or groups to skip, one a line, # starts a comment\n"
+     "{--repeat}: the chosen checks N times, and which outcomes changed\n"
+     "{--frames}: each frame a check draws is drawn N times (1)\n"
+     "{--in-process}: the groups in this process, one after another, for a\n"
+     "debugger: no crash isolation, no timeout; a FAIL line ends with the\n"
+     "command that repeats that one check"},
+    {"fuzz", kFuzz,
+     "runs of random and boundary host calls, each a fixed-length sequence made\n"
+     "from its seed and played in a child process, the GL state and errors\n"
+     "read after every frame; a failure prints the seed and the run's calls;\n"
+     "exit status 0 nothing found, 1 a failure found, 2 cannot be fuzzed\n"
+     "{--seconds} (60) of runs, or {--runs}; {--calls} (200) per run\n"
+     "{--seed}: the first run's (run k plays seed S+k; default from the clock)\n"
+     "{--reproduce}: the run of that seed, or a saved list of calls, again\n"
+     "{--save}: the failing run's calls  {--timeout} (10) per call\n"
+     "{--in-process}: no child, for a debugger"},
 };
 
 const char kUsageHead[] =
@@ -312,11 +377,11 @@ void takeModule(CommandLine& line, const std::string& word) {
   line.modules.push_back(word);
 }
 
-// A check with no plugin named must not pass: in CI an unset path would pass the job. The other
-// commands show our own module when none is named.
+// A check or a fuzz with no plugin named must not pass: in CI an unset path would pass the job.
+// The other commands show our own module when none is named.
 void checkNeedsAPlugin(const CommandLine& line) {
-  if (line.command != "check" || line.listChecks) return;
-  if (line.modules.empty()) throw UsageError("no plugin given: name the module to check");
+  if ((line.command != "check" && line.command != "fuzz") || line.listChecks) return;
+  if (line.modules.empty()) throw UsageError("no plugin given: name the module to " + line.command);
   for (const std::string& module : line.modules)
     if (module.empty()) throw UsageError("no plugin given: a module path is empty");
 }
@@ -335,6 +400,7 @@ const char* usageText() {
 CommandLine parseCommandLine(int argc, char** argv) {
   if (argc < 2) throw UsageError("no command given");
   CommandLine line;
+  line.program = argv[0] ? argv[0] : "ffgl-host";
   line.command = argv[1];
   const unsigned command = commandBit(line.command);
   for (Words words(argc, argv); words.left();) {

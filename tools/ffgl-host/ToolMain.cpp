@@ -1,5 +1,5 @@
-// ffgl-host: loads any FFGL 1.5 or FFGL 2.1 plugin module and shows, renders or checks it. The
-// command dispatch and the reporting of errors, which every system's entry point calls.
+// ffgl-host: loads any FFGL 1.5 or FFGL 2.1 plugin module and shows, renders, checks or fuzzes
+// it. The command dispatch and the reporting of errors, which every system's entry point calls.
 #include "ToolMain.h"
 
 #include <cstdio>
@@ -27,6 +27,7 @@ int runTool(int argc, char** argv) {
     if (line.command == "info") return runInfo(line);
     if (line.command == "render") return runRender(line);
     if (line.command == "play") return runPlay(line);
+    if (line.command == "fuzz") return runFuzz(line);
     return runCheck(line);
   } catch (const UsageError& error) {
     std::fprintf(stderr, "ffgl-host: %s\n%s", error.what(), usageText());

@@ -1,6 +1,7 @@
 // The command line of play's live input: `--audio-in` with its DEVICE left out, given after it
 // or with `=`, told apart from the module that may follow it; and refused beside `--audio FILE`
-// and by the other commands. The modules a command takes: several for check, which needs one.
+// and by the other commands. The modules a command takes: several for check, which needs one,
+// as fuzz does. The options of check's runs and of fuzz, with the values they take and refuse.
 // And the usage text, which comes from the same table of options as the parsing: under each
 // command it names the options that command takes, and no other.
 #include <gtest/gtest.h>
@@ -88,6 +89,66 @@ TEST(AudioInOption, IsRefusedBesideATrackAndByTheOtherCommands) {
   }
 }
 
+TEST(RunOptions, TakeTheirValuesAndRefuseOthers) {
+  const CommandLine check = parse({"check", "m.so", "--in-process", "--repeat", "3", "--frames=12",
+                                   "--skip-file", "a", "--skip-file", "b"});
+  EXPECT_TRUE(check.inProcess);
+  EXPECT_EQ(check.repeat, 3);
+  EXPECT_EQ(check.framesPerDraw, 12);
+  EXPECT_EQ(check.skipFiles, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(check.program, "ffgl-host");
+  const CommandLine plain = parse({"check", "m.so"});
+  EXPECT_FALSE(plain.inProcess);
+  EXPECT_EQ(plain.repeat, 1);
+  EXPECT_EQ(plain.framesPerDraw, 1);
+
+  const CommandLine fuzz =
+      parse({"fuzz", "m.so", "--seed", "18446744073709551615", "--runs", "4", "--calls", "50",
+             "--seconds", "2.5", "--timeout", "3", "--save", "calls.txt"});
+  EXPECT_EQ(fuzz.module, "m.so");
+  EXPECT_TRUE(fuzz.seedGiven);
+  EXPECT_EQ(fuzz.seed, 18446744073709551615ull);
+  EXPECT_EQ(fuzz.runs, 4);
+  EXPECT_EQ(fuzz.calls, 50);
+  EXPECT_EQ(fuzz.fuzzSeconds, 2.5);
+  EXPECT_EQ(fuzz.timeout, 3.0);
+  EXPECT_EQ(fuzz.saveCalls, "calls.txt");
+  EXPECT_EQ(parse({"fuzz", "m.so", "--reproduce", "64"}).reproduce, "64");
+  const CommandLine defaults = parse({"fuzz", "m.so"});
+  EXPECT_FALSE(defaults.seedGiven);
+  EXPECT_EQ(defaults.calls, 200);
+  EXPECT_EQ(defaults.runs, 0);
+
+  struct Case {
+    std::vector<std::string> words;
+    std::string reason;
+  };
+  const Case refused[] = {
+      {{"check", "--repeat", "0"}, "--repeat 0 is out of range (1 to 1000)"},
+      {{"check", "--repeat", "2.5"}, "--repeat takes a whole number, not \"2.5\""},
+      {{"check", "--frames", "-1"}, "--frames takes a whole number, not \"-1\""},
+      {{"check", "--skip-file="}, "--skip-file needs a file name"},
+      {{"check", "--in-process=yes"}, "--in-process takes no value"},
+      {{"fuzz", "m.so", "--seed", "-3"}, "--seed takes a whole number, not \"-3\""},
+      {{"fuzz", "m.so", "--seed", "18446744073709551616"}, "--seed takes a whole number"},
+      {{"fuzz", "m.so", "--calls", "0"}, "--calls 0 is out of range"},
+      {{"fuzz", "m.so", "--seconds", "0"}, "--seconds 0 is out of range"},
+      {{"fuzz", "--runs", "2"}, "no plugin given: name the module to fuzz"},
+      {{"fuzz", "m.so", "--strict"}, "option --strict is not used by fuzz"},
+      {{"render", "--repeat", "2"}, "option --repeat is not used by render"},
+  };
+  for (const Case& c : refused) {
+    std::string shown;
+    for (const auto& word : c.words) shown += " " + word;
+    try {
+      parse(c.words);
+      ADD_FAILURE() << shown << " was accepted";
+    } catch (const UsageError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(c.reason, 0), 0u) << shown << ": " << error.what();
+    }
+  }
+}
+
 // Whether `command` takes `option`: given alone, it is parsed, or refused for its missing value,
 // but not refused as another command's.
 bool takes(const std::string& command, const std::string& option) {
@@ -101,7 +162,7 @@ bool takes(const std::string& command, const std::string& option) {
 
 TEST(UsageText, NamesUnderEachCommandTheOptionsThatCommandTakes) {
   const std::string usage = ffglhost::usageText();
-  const std::vector<std::string> commands = {"info", "render", "play", "check"};
+  const std::vector<std::string> commands = {"info", "render", "play", "check", "fuzz"};
   std::map<std::string, std::set<std::string>> named;  // the options in each command's usage
   std::set<std::string> options;                       // in anyone's
   const std::regex option("--[a-z][a-z-]*");

@@ -2,6 +2,7 @@
 
 #include "check/Answers.h"
 #include "check/Results.h"
+#include "check/RunSettings.h"
 #include "headless/HostGL.h"
 #include "plugin/FunctionNames.h"
 #include "shared/Errors.h"
@@ -142,11 +143,18 @@ FFMixed CheckSession::setText(FFInstanceID instance, FFUInt32 index, const char*
 
 FFMixed callFrame(const Module& module, FFInstanceID instance, const headless::Framebuffer& target,
                   const FFGLViewportStruct& viewport, FFUInt32 count, FFGLTextureStruct** inputs) {
-  glBindFramebuffer(GL_FRAMEBUFFER, target.name());
-  glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
-             static_cast<GLsizei>(viewport.width), static_cast<GLsizei>(viewport.height));
-  ProcessOpenGLStruct frame = {count, inputs, target.name()};
-  return module.call(FF_PROCESSOPENGL, &frame, instance);
+  // --frames N draws each of a check's frames N times in a row, as a host draws frame after
+  // frame; the first answer other than FF_SUCCESS ends them and is the one the check judges.
+  FFMixed answer = ffNumber(FF_SUCCESS);
+  for (int drawn = 0; drawn < runSettings().framesPerDraw; ++drawn) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.name());
+    glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
+               static_cast<GLsizei>(viewport.width), static_cast<GLsizei>(viewport.height));
+    ProcessOpenGLStruct frame = {count, inputs, target.name()};
+    answer = module.call(FF_PROCESSOPENGL, &frame, instance);
+    if (answer.UIntValue != FF_SUCCESS) break;
+  }
+  return answer;
 }
 
 }  // namespace ffglhost

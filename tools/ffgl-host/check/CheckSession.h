@@ -57,7 +57,8 @@ class CheckSession {
   FFMixed instantiateAt(int width, int height);
   FFMixed instantiateAt(const FFGLViewportStruct& viewport);
   // FF_PROCESSOPENGL with the host framebuffer bound and the viewport at width x height, and as
-  // many input textures as the plugin's minimum input count asks for.
+  // many input textures as the plugin's minimum input count asks for; drawn as many times in a
+  // row as --frames asks (RunSettings).
   FFMixed frame(FFInstanceID instance, int width, int height);
   // How many input textures frame() hands over: the plugin's minimum input count, capped.
   FFUInt32 inputCount() const { return inputs_ ? inputs_->count() : 0; }
@@ -77,7 +78,8 @@ class CheckSession {
 };
 
 // FF_PROCESSOPENGL as a host calls it: `target` bound as the host's framebuffer, the viewport at
-// `viewport`, and `count` input textures.
+// `viewport`, and `count` input textures; --frames times in a row, the first answer other than
+// FF_SUCCESS the one given.
 FFMixed callFrame(const Module& module, FFInstanceID instance, const headless::Framebuffer& target,
                   const FFGLViewportStruct& viewport, FFUInt32 count, FFGLTextureStruct** inputs);
 

@@ -24,23 +24,33 @@ std::string figureLine(int index, const Figure& figure) {
 
 }  // namespace
 
+ReportSink pipeTo(int fd) {
+  return [fd](const std::string& line) {
+    const std::string text = line + "\n";
+    const char* data = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+      const ssize_t written = write(fd, data, left);
+      if (written <= 0) _exit(3);  // the parent is gone
+      data += written;
+      left -= static_cast<size_t>(written);
+    }
+  };
+}
+
 Checker::Checker(int reportFd, int resumeAfter, bool blockAtResume, const Selection& selection)
-    : fd_(reportFd),
+    : sink_(pipeTo(reportFd)),
+      inChild_(true),
       resumeAfter_(resumeAfter),
       blockAtResume_(blockAtResume),
       selection_(selection) {}
 
-void Checker::send(const std::string& line) {
-  const std::string text = line + "\n";
-  const char* data = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    const ssize_t written = write(fd_, data, left);
-    if (written <= 0) _exit(3);  // the parent is gone
-    data += written;
-    left -= static_cast<size_t>(written);
-  }
-}
+Checker::Checker(ReportSink sink, const Selection& selection)
+    : sink_(std::move(sink)),
+      inChild_(false),
+      resumeAfter_(0),
+      blockAtResume_(false),
+      selection_(selection) {}
 
 bool Checker::step(const StepLine& line, const std::function<Outcome()>& body) {
   const int index = ++index_;
@@ -95,7 +105,8 @@ bool Checker::step(const StepLine& line, const std::function<Outcome()>& body) {
 
 void Checker::abortRun(const std::string& message) {
   send("E\t" + field(message));
-  _exit(0);
+  if (inChild_) _exit(0);
+  throw RunAborted(message);
 }
 
 }  // namespace ffglhost

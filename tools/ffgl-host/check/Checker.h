@@ -54,13 +54,24 @@ struct StepLine {
   StepKind kind;
 };
 
+// Where the report lines of a group run in the tool's own process go (check --in-process): to
+// the runner, a line at a time, without its line end.
+using ReportSink = std::function<void(const std::string& line)>;
+
+// The report of a child process: each line written to the parent's pipe `fd` with its line end;
+// the child ends (exit status 3) when the parent is gone.
+ReportSink pipeTo(int fd);
+
 class Checker {
  public:
   // `resumeAfter`: the steps up to that number (1-based) were reported by an earlier run and are
   // not reported again; when `blockAtResume`, that step was a setup that crashed, so it is not
   // run again and the rest of the group is skipped. Checks that `selection` leaves out are not
-  // run.
+  // run. The report goes to the pipe `reportFd` of a child process.
   Checker(int reportFd, int resumeAfter, bool blockAtResume, const Selection& selection);
+  // The same in the tool's own process, the report going to `sink`; a run that cannot go on
+  // throws RunAborted out of the group's run instead of ending the process.
+  Checker(ReportSink sink, const Selection& selection);
 
   // Runs one step and reports it: a check as PASS or FAIL, or as skipped when its body says it
   // could not run; a require like a check (when selected or failed), and run on every resume,
@@ -74,9 +85,10 @@ class Checker {
   [[noreturn]] void abortRun(const std::string& message);
 
  private:
-  void send(const std::string& line);
+  void send(const std::string& line) { sink_(line); }
 
-  int fd_;
+  ReportSink sink_;
+  bool inChild_;
   int resumeAfter_;
   bool blockAtResume_;
   int index_ = 0;

@@ -10,6 +10,7 @@
 #include "check/CheckGroups.h"
 #include "check/Checker.h"
 #include "check/GroupRunner.h"
+#include "check/ProtocolProbe.h"
 #include "check/RunSettings.h"
 #include "plugin/CrashGuard.h"
 #include "plugin/Driver.h"
@@ -57,7 +58,9 @@ int runGroupChildCommand(const std::vector<std::string>& arguments) {
   std::vector<std::string> only, skip;
   RunSettings settings;
   for (size_t i = 6; i + 1 < arguments.size(); i += 2) {
-    if (arguments[i] == "--frame-budget")
+    if (arguments[i] == "--frames")
+      settings.framesPerDraw = std::atoi(arguments[i + 1].c_str());
+    else if (arguments[i] == "--frame-budget")
       settings.frameBudgetMs = std::atof(arguments[i + 1].c_str());
     else
       (arguments[i] == "--only" ? only : skip).push_back(arguments[i + 1]);
@@ -75,18 +78,7 @@ int runProbeChildCommand(const std::vector<std::string>& arguments) {
   endCrashesWithTheirCode();
   const int fd = reportDescriptor(arguments[0]);
   if (fd < 0) return 3;
-  // '2' for an FFGL 2 record, '1' for any other, 'N' for none, or 'E' and the reason the module
-  // cannot be loaded.
-  std::string answer = "1";
-  try {
-    const auto module = loadModule(arguments[1]);
-    const auto* info =
-        static_cast<const PluginInfoStruct*>(addressIn(module->call(FF_GETINFO, 0u)));
-    answer = !info ? "N" : Protocol::of(info) == Protocol::FFGL_2 ? "2" : "1";
-  } catch (const HostError& error) {
-    answer = std::string("E") + error.what();
-  }
-  writeAll(fd, answer);
+  writeAll(fd, protocolAnswer(arguments[1]));
   _close(fd);
   return 0;
 }

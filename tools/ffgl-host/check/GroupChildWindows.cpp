@@ -21,6 +21,8 @@ ChildEnding runGroupChild(const GroupChildTask& task,
       arguments.insert(arguments.end(), {"--only", name});
     for (const std::string& name : task.selection.skip())
       arguments.insert(arguments.end(), {"--skip", name});
+    if (runSettings().framesPerDraw > 1)
+      arguments.insert(arguments.end(), {"--frames", std::to_string(runSettings().framesPerDraw)});
     if (runSettings().frameBudgetMs > 0)
       arguments.insert(arguments.end(),
                        {"--frame-budget", std::to_string(runSettings().frameBudgetMs)});

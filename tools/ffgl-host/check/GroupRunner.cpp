@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "check/GroupChild.h"
+#include "plugin/CrashGuard.h"
 #include "shared/Errors.h"
+#include "shared/ShellWords.h"
 
 namespace ffglhost {
 namespace {
@@ -30,8 +32,9 @@ std::vector<std::string> splitTabs(const std::string& line) {
   return fields;
 }
 
-// A failure's line ends with its severity and id, so that it can be looked up and skipped.
-void printResult(const char* group, const CheckResult& result) {
+// A failure's line ends with its severity and id, so that it can be looked up and skipped, and
+// then with `repeat` when there is one: the command that repeats it.
+void printResult(const char* group, const CheckResult& result, const std::string& repeat) {
   const std::string& name = result.title;
   const char* text = result.text.c_str();
   if (result.status == Status::Passed) {
@@ -40,8 +43,10 @@ void printResult(const char* group, const CheckResult& result) {
     else
       std::printf("PASS  [%s] %s (%s)\n", group, name.c_str(), text);
   } else {
-    std::printf("%s  [%s] %s: %s  (%s, %s)\n", result.status == Status::Failed ? "FAIL" : "SKIP",
+    std::printf("%s  [%s] %s: %s  (%s, %s)", result.status == Status::Failed ? "FAIL" : "SKIP",
                 group, name.c_str(), text, severityName(result.severity), result.id.c_str());
+    if (!repeat.empty()) std::printf("  repeat: %s", repeat.c_str());
+    std::printf("\n");
   }
   std::fflush(stdout);
 }
@@ -60,14 +65,29 @@ double secondsSince(std::chrono::steady_clock::time_point began) {
 
 class GroupRunner {
  public:
-  GroupRunner(const CheckGroup& group, const std::string& path, Protocol protocol, double timeout,
-              const Selection& selection, GroupResults& results)
+  GroupRunner(const CheckGroup& group, const std::string& path, Protocol protocol,
+              const RunMode& mode, const Selection& selection, GroupResults& results)
       : group_(group),
         path_(path),
         protocol_(protocol),
-        timeout_(timeout),
+        timeout_(mode.timeout),
+        mode_(mode),
         selection_(selection),
         results_(results) {}
+
+  // Runs the group in the tool's own process, to its end or to a crash that ends the tool.
+  // Throws HostError when the module cannot be used at all.
+  void runInProcess() {
+    Ending ending;
+    Checker checker([&](const std::string& line) { handleLine(line, ending); }, selection_);
+    try {
+      group_.run(checker, path_, protocol_);
+    } catch (const RunAborted&) {
+      // handleLine kept the reason
+    }
+    noteForCrashes("");
+    if (!aborted_.empty()) throw HostError(aborted_);
+  }
 
   // Runs the group to its end, again after each crash or hang. Throws HostError when a child
   // says the module cannot be used at all.
@@ -146,6 +166,9 @@ class GroupRunner {
       ending.open.name = field(4);
       ending.open.isSetup = field(5) == "R";
       ending.open.began = std::chrono::steady_clock::now();
+      if (mode_.inProcess)
+        noteForCrashes("while checking " + ending.open.id +
+                       "; to repeat it: " + repeatOf(ending.open.id));
     } else if (kind == "D") {
       ending.open = OpenStep();
       const GLContext context = contextInNote(field(2));
@@ -165,14 +188,25 @@ class GroupRunner {
   }
 
   void record(CheckResult result) {
-    printResult(group_.name, result);
+    const bool repeated = mode_.inProcess && result.status == Status::Failed;
+    printResult(group_.name, result, repeated ? repeatOf(result.id) : "");
     results_.checks.push_back(std::move(result));
+  }
+
+  // The command that repeats the check of that id in process; for a setup step, which is no
+  // check to choose, its group's checks.
+  std::string repeatOf(const std::string& id) const {
+    const bool setup = id.find(".setup.") != std::string::npos;
+    std::vector<std::string> words = mode_.repeatCommand;
+    words.push_back(setup ? results_.id : id);
+    return shellCommand(words);
   }
 
   const CheckGroup& group_;
   const std::string& path_;
   Protocol protocol_;
   double timeout_;
+  const RunMode& mode_;
   const Selection& selection_;
   GroupResults& results_;
   std::string aborted_;
@@ -188,10 +222,14 @@ const StepDeclaration& betweenChecks() {
 }
 
 void runGroup(const CheckGroup& group, const std::string& modulePath, Protocol protocol,
-              double timeout, const Selection& selection, GroupResults& results) {
+              const RunMode& mode, const Selection& selection, GroupResults& results) {
   results.id = group.id(protocol);
   results.name = group.name;
-  GroupRunner(group, modulePath, protocol, timeout, selection, results).run();
+  GroupRunner runner(group, modulePath, protocol, mode, selection, results);
+  if (mode.inProcess)
+    runner.runInProcess();
+  else
+    runner.run();
 }
 
 }  // namespace ffglhost

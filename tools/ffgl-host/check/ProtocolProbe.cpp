@@ -15,18 +15,9 @@
 namespace ffglhost {
 namespace {
 
-// The child's side: '2' for an FFGL 2 record, '1' for any other, 'N' for none, or 'E' and the
-// reason the module cannot be loaded.
+// The child's side: the answer on the pipe, and the process ended.
 [[noreturn]] void answerInChild(int fd, const std::string& path) {
-  std::string answer = "1";
-  try {
-    const auto module = loadModule(path);
-    const auto* info =
-        static_cast<const PluginInfoStruct*>(addressIn(module->call(FF_GETINFO, 0u)));
-    answer = !info ? "N" : Protocol::of(info) == Protocol::FFGL_2 ? "2" : "1";
-  } catch (const HostError& error) {
-    answer = std::string("E") + error.what();
-  }
+  const std::string answer = protocolAnswer(path);
   ssize_t written = write(fd, answer.data(), answer.size());
   (void)written;
   _exit(0);
@@ -69,10 +60,7 @@ Protocol probeProtocol(const std::string& modulePath, double timeout) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (answer.rfind('E', 0) == 0) throw HostError(answer.substr(1));
-  if (answer == "N")
-    throw HostError(modulePath + " is not an FFGL plugin: FF_GETINFO answers no info record");
-  return answer == "2" ? Protocol::FFGL_2 : Protocol::FFGL_1;
+  return protocolOfAnswer(answer, modulePath);
 }
 
 }  // namespace ffglhost

@@ -14,4 +14,13 @@ namespace ffglhost {
 // whose checks report what went wrong.
 Protocol probeProtocol(const std::string& modulePath, double timeout);
 
+// The same in the tool's own process (check --in-process), where a crash ends the tool.
+Protocol protocolHere(const std::string& modulePath);
+
+// The probe's two sides. The child's answer: "2" for an FFGL 2 record, "1" for any other, "N" for
+// none, or "E" and the reason the module cannot be loaded. The parent's reading of it: the
+// protocol, or HostError for a module that is no FFGL plugin to check.
+std::string protocolAnswer(const std::string& modulePath);
+Protocol protocolOfAnswer(const std::string& answer, const std::string& modulePath);
+
 }  // namespace ffglhost

@@ -18,10 +18,7 @@ Protocol probeProtocol(const std::string& modulePath, double timeout) {
   const ChildEnding ending = child.end(answered);
   (void)ending;
   answer += child.pending();
-  if (answer.rfind('E', 0) == 0) throw HostError(answer.substr(1));
-  if (answer == "N")
-    throw HostError(modulePath + " is not an FFGL plugin: FF_GETINFO answers no info record");
-  return answer == "2" ? Protocol::FFGL_2 : Protocol::FFGL_1;
+  return protocolOfAnswer(answer, modulePath);
 }
 
 }  // namespace ffglhost

@@ -6,6 +6,8 @@
 namespace ffglhost {
 
 struct RunSettings {
+  // --frames: how many times in a row each frame a check draws is drawn; 1 when not given.
+  int framesPerDraw = 1;
   // --frame-budget: the 99th percentile of a frame's time, milliseconds, over which the cost
   // check fails; 0 when none was given, and a frame's time is only measured.
   double frameBudgetMs = 0.0;

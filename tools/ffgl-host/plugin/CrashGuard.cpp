@@ -4,7 +4,9 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "plugin/FunctionNames.h"
 
@@ -15,6 +17,9 @@ namespace {
 volatile sig_atomic_t currentCall = -1;
 // The generation the plugin is known to speak (FFGL 1 until told). Read by the signal handler.
 volatile sig_atomic_t spokenGeneration = Protocol::FFGL_1;
+
+// The note for crash reports, terminated; read by the signal handler.
+char crashNote[1024] = "";
 
 void writeText(const char* text) {
   ssize_t ignored = write(STDERR_FILENO, text, strlen(text));
@@ -45,6 +50,10 @@ void onCrash(int signal) {
   writeText(functionName(static_cast<FFUInt32>(code),
                          static_cast<Protocol::Generation>(spokenGeneration)));
   writeText("\n");
+  if (crashNote[0]) {
+    writeText(crashNote);
+    writeText("\n");
+  }
   _exit(2);
 }
 
@@ -65,6 +74,15 @@ void installCrashGuard() {
 }
 
 void nameCallsAs(Protocol protocol) { spokenGeneration = protocol.generation(); }
+
+void noteForCrashes(const std::string& note) {
+  const size_t length = std::min(note.size(), sizeof crashNote - 1);
+  crashNote[0] = '\0';  // never half a note, should a crash come while it is written
+  if (length == 0) return;
+  std::memcpy(crashNote + 1, note.data() + 1, length - 1);
+  crashNote[length] = '\0';
+  crashNote[0] = note[0];
+}
 
 PluginCallMark::PluginCallMark(FFUInt32 code) : previous_(currentCall) {
   currentCall = static_cast<long>(code & 0x7FFFFFFF);

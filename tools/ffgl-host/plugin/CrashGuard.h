@@ -2,6 +2,8 @@
 // Crashes outside plugin calls (the host's own faults) keep their default behaviour.
 #pragma once
 
+#include <string>
+
 #include "driver/CallWatch.h"
 #include "plugin/Driver.h"
 
@@ -20,6 +22,11 @@ void endCrashesWithTheirCode();
 
 // Names the calls in crash reports as the plugin's standard names them (FFGL 1.5 until told).
 void nameCallsAs(Protocol protocol);
+
+// A line that crash reports add after the call's name, saying what the tool was doing ("while
+// checking ID; to repeat it: COMMAND"), for work without a child process to blame; "" for none.
+// Kept, cut to 1000 bytes, until the next note.
+void noteForCrashes(const std::string& note);
 
 // The watch that marks every call of a plugin whose calls go through it, and names them as the
 // plugin's standard does once its info record is read: what loadModule gives every module.

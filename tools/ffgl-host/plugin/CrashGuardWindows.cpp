@@ -17,6 +17,9 @@ volatile long currentCall = -1;
 // The generation the plugin is known to speak (FFGL 1 until told).
 volatile long spokenGeneration = Protocol::FFGL_1;
 
+// The note for crash reports, terminated.
+char crashNote[1024] = "";
+
 void writeText(const std::string& text) {
   DWORD written = 0;
   WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written,
@@ -30,7 +33,7 @@ LONG WINAPI reportPluginCrash(EXCEPTION_POINTERS* exception) {
   writeText("\nffgl-host: the plugin crashed (" + exceptionText(exceptionCode) + ") in " +
             functionName(static_cast<FFUInt32>(code),
                          static_cast<Protocol::Generation>(spokenGeneration)) +
-            "\n");
+            "\n" + (crashNote[0] ? std::string(crashNote) + "\n" : std::string()));
   TerminateProcess(GetCurrentProcess(), 2);
   return EXCEPTION_EXECUTE_HANDLER;
 }
@@ -54,6 +57,15 @@ void endCrashesWithTheirCode() {
 }
 
 void nameCallsAs(Protocol protocol) { spokenGeneration = protocol.generation(); }
+
+void noteForCrashes(const std::string& note) {
+  const size_t length = note.size() < sizeof crashNote ? note.size() : sizeof crashNote - 1;
+  crashNote[0] = '\0';  // never half a note, should a crash come while it is written
+  if (length == 0) return;
+  std::memcpy(crashNote + 1, note.data() + 1, length - 1);
+  crashNote[length] = '\0';
+  crashNote[0] = note[0];
+}
 
 PluginCallMark::PluginCallMark(FFUInt32 code) : previous_(currentCall) {
   currentCall = static_cast<long>(code & 0x7FFFFFFF);
