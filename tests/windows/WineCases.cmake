@@ -56,7 +56,12 @@ foreach(module IN LISTS SPARKFALL_WINDOWS_MODULES)
   sparkfall_wine_case(${module}_plugin-dump_as_on_linux plugin-dump ${module})
   sparkfall_wine_case(${module}_win-render COST 6 win-render ${module} ${min_lit} ${core})
   if(NOT module STREQUAL ffglStandIn)
-    sparkfall_wine_case(${module}_ffgl-host_check COST 3 host-check ${module})
+    # The FFGL 1.5 module clears the whole framebuffer, as its specification has it.
+    set(failing)
+    if(module STREQUAL ffglSparkfall)
+      set(failing --failing ffgl1.geometry.offset-viewport)
+    endif()
+    sparkfall_wine_case(${module}_ffgl-host_check COST 3 host-check ${module} ${failing})
     sparkfall_wine_case(${module}_ffgl-host_info_as_on_linux host-info ${module})
     sparkfall_wine_case(${module}_ffgl-host_render COST 4 host-render ${module} ${min_lit})
     sparkfall_wine_case(${module}_ffgl-host_fuzz_as_on_linux COST 8 host-fuzz ${module})
@@ -75,6 +80,28 @@ foreach(plugin IN LISTS faulty_plugins)
                         host-faults ${plugin} --strict ${not_failing})
   endif()
 endforeach()
+
+# The test plugins with one GL-side fault each, with the group of the check that finds it: the
+# failing checks and the exit status as on Linux (the whole run of each is the Linux tests'; here
+# the group alone, a child process of Wine's costing some tenths of a second each).
+set(gl_faults ffglClearedError:gl-errors ffglLeakyPlugin:objects ffglFilterEffect:host-objects
+              ffglForgetfulPlugin:restore ffglThreadPlugin:unload)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  list(APPEND gl_faults ffglClearedError2:gl-errors ffglGlobalState2:threads
+              ffglOutsideViewport2:geometry ffglWholeTexture2:geometry ffglStutter2:cost)
+endif()
+foreach(fault IN LISTS gl_faults)
+  string(REPLACE ":" ";" fault ${fault})
+  list(GET fault 0 plugin)
+  list(GET fault 1 group)
+  sparkfall_wine_case(${plugin}_ffgl-host_check_${group}_as_on_linux
+                      host-faults ${plugin} -- --only ${group})
+endforeach()
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  # A frame's time fails only over a budget.
+  sparkfall_wine_case(ffglStutter2_ffgl-host_check_frame_budget_as_on_linux
+                      host-faults ffglStutter2 -- --only cost --frame-budget 20)
+endif()
 
 sparkfall_wine_case(ffgl-host_cuts_off_a_hang COST 3 host-hang)
 sparkfall_wine_case(ffgl-host_check_needs_a_plugin_and_takes_several COST 2 host-modules)

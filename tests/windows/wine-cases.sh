@@ -14,12 +14,14 @@
 #                                     context with --core): its dump equals the Linux
 #                                     `plugin-dump --instance`, MIN_LIT percent of the last frame
 #                                     lit
-#   host-check MODULE                 ffgl-host.exe check passes every check
+#   host-check MODULE [--failing ID]  ffgl-host.exe check passes every check, or every check but
+#                                     the one ID, which fails as the module is known to
 #   host-info MODULE                  ffgl-host.exe info --json says what the Linux tool says
 #   host-render MODULE MIN_LIT        ffgl-host.exe render writes frames and a contact sheet
-#   host-faults PLUGIN [--strict] [--not-failing ID]
+#   host-faults PLUGIN [--strict] [--not-failing ID] [-- CHECK-OPTIONS...]
 #                                     ffgl-host.exe check finds the planted faults the Linux tool
-#                                     finds in the Linux build, ID aside
+#                                     finds in the Linux build, ID aside; both given the options
+#                                     after -- (--only GROUP, --frame-budget MS)
 #   host-hang                         a hanging call fails its check, the run goes on
 #   host-modules                      check with no plugin exits 2; with two, a summary each and
 #                                     the higher status
@@ -158,12 +160,20 @@ win_render() {
 
 host() { win ffgl-host.exe "$@"; }  # host ARGUMENTS...: ffgl-host.exe of the tree
 
-host_check() {  # every check passes, exit status 0
-  local log=$OUT/$1-check.log
+# host_check MODULE [--failing ID]: every check passes, exit status 0; or the one check ID fails,
+# and no other, exit status 1
+host_check() {
+  local log=$OUT/$1-check.log expected='' rc=0
+  [[ ${2:-} == --failing ]] && expected=$3
   needs_windows ffgl-host.exe
-  host check "$1.dll" >"$log" 2>&1 || { cat "$log"; return 1; }
+  host check "$1.dll" >"$log" 2>&1 || rc=$?
   tail -n 1 "$log"
-  grep -q ', 0 failed ' "$log"
+  if [[ -z $expected ]]; then
+    [[ $rc -eq 0 ]] && grep -q ', 0 failed ' "$log" || { cat "$log"; return 1; }
+    return 0
+  fi
+  echo "exit status $rc, failing: $(failing_ids "$log" | tr '\n' ' ')"
+  [[ $rc -eq 1 && $(failing_ids "$log") == "$expected" ]] || { cat "$log"; return 1; }
 }
 
 host_info() {  # info --json, the module's name aside
@@ -199,21 +209,24 @@ failing_ids() {  # failing_ids LOG: the ids of the failed checks, sorted, one a 
 # Linux tool gives the Linux build (ID aside), crashes reported as crashes with the exception
 # named.
 host_faults() {
-  local plugin=$1 strict='' not_failing=none rc=0 linux_rc=0
+  local plugin=$1 strict='' not_failing=none rc=0 linux_rc=0 options=()
   shift
   while [[ $# -gt 0 ]]; do
     case $1 in
       --strict) strict=--strict ;;
       --not-failing) not_failing=$2; shift ;;
+      --) shift; options=("$@"); break ;;
     esac
     shift
   done
   local name=$plugin${strict:+-strict}
+  [[ ${#options[@]} -gt 0 ]] && name+=$(printf -- '-%s' "${options[@]#--}")
   local log=$OUT/$name-check.log linux=$OUT/linux-$name-check.log
   needs_windows ffgl-host.exe
   needs_linux ffgl-host "$plugin.so"
-  "$LINUX/ffgl-host" check $strict "$LINUX/$plugin.so" >"$linux" 2>&1 || linux_rc=$?
-  host check $strict "$plugin.dll" >"$log" 2>&1 || rc=$?
+  "$LINUX/ffgl-host" check $strict "${options[@]}" "$LINUX/$plugin.so" >"$linux" 2>&1 ||
+    linux_rc=$?
+  host check $strict "${options[@]}" "$plugin.dll" >"$log" 2>&1 || rc=$?
   tail -n 1 "$log"
   echo "exit status $rc (Linux: $linux_rc)"
   diff -u --label linux <(failing_ids "$linux" | grep -vxF "$not_failing") \

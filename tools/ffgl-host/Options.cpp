@@ -175,6 +175,8 @@ const Option kOptions[] = {
     {"--list", kCheck, Takes::Nothing, "", [](CommandLine& l, Text, Text) { l.listChecks = true; }},
     {"--report", kCheck, Takes::Value, "FILE.xml",
      [](CommandLine& l, Text n, Text v) { l.report = reportFile(n, v); }},
+    {"--frame-budget", kCheck, Takes::Value, "MS",
+     [](CommandLine& l, Text n, Text v) { l.frameBudget = parseNumber(n, v, 0.01, 10000); }},
     {"--in-process", kCheck | kFuzz, Takes::Nothing, "",
      [](CommandLine& l, Text, Text) { l.inProcess = true; }},
     {"--repeat", kCheck, Takes::Value, "N",
@@ -246,6 +248,7 @@ const Command kCommands[] = {
      "{--timeout} (10) per check  {--strict}: robustness failures count\n"
      "{--only}  {--skip}: checks or groups  {--list}: the checks\n"
      "{--report} (JUnit) or FILE.json\n"
+     "{--frame-budget}: fail a frame time whose 99th percentile is over MS\n"
      "{--skip-file}: ids or groups to skip, one a line, # starts a comment\n"
      "{--repeat}: the chosen checks N times, and which outcomes changed\n"
      "{--frames}: each frame a check draws is drawn N times (1)\n"

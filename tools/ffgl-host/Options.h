@@ -42,6 +42,7 @@ struct CommandLine {
   std::vector<std::string> only;     // check --only ID,...: ids or groups to run
   std::vector<std::string> skip;     // check --skip ID,...: ids or groups not to run
   std::string report;                // check --report FILE.xml|FILE.json
+  double frameBudget = 0.0;          // check --frame-budget MS: a frame's 99th percentile; 0: none
   bool inProcess = false;            // check, fuzz --in-process: no child processes
   int repeat = 1;                    // check --repeat N: the chosen checks N times
   int framesPerDraw = 1;             // check --frames N: each frame a check draws, N times

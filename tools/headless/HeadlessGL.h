@@ -17,11 +17,19 @@ enum class Profile {
   Core41,         // OpenGL 4.1 core profile, as current FFGL 2 hosts give it
 };
 
+// Whether a context is made with the debug flag, with which drivers report errors and other
+// messages through KHR_debug's callback as the call that raised them runs.
+enum class Debugging {
+  Off,  // what hosts make
+  On,   // for a check that pins each message on the plugin call that raised it
+};
+
 // One EGL display and context of the given profile, current on the creating thread.
 class GLContext {
  public:
   // Throws std::runtime_error with the reason when no such context can be made.
-  explicit GLContext(Profile profile = Profile::Compatibility);
+  explicit GLContext(Profile profile = Profile::Compatibility,
+                     Debugging debugging = Debugging::Off);
   ~GLContext();
   GLContext(const GLContext&) = delete;
   GLContext& operator=(const GLContext&) = delete;

@@ -18,7 +18,9 @@ enum class Profile {
 // A WGL context on a hidden window, current on the creating thread.
 class WglContext {
  public:
-  explicit WglContext(Profile profile);  // throws std::runtime_error naming the call that failed
+  // Made with the debug flag when `debug` (through wglCreateContextAttribsARB for either
+  // profile); throws std::runtime_error naming the call that failed.
+  explicit WglContext(Profile profile, bool debug = false);
   ~WglContext();
   WglContext(const WglContext&) = delete;
   WglContext& operator=(const WglContext&) = delete;

@@ -20,6 +20,19 @@
 // - a frame while its "crash" event is 1 writes through a null pointer (SIGSEGV);
 // - with FFGL_FAULTY_HANG set in the environment, FF_GETINPUTSTATUS never returns.
 //
+// Built with one of these, it becomes a plugin with one planted fault, for the check that finds it:
+// - TEST_PLUGIN_CLEARED_ERROR ("Cleared Error"): a frame raises GL_INVALID_ENUM in its middle and
+//   clears it with glGetError before it returns, so that only the debug output sees it;
+// - TEST_PLUGIN_LEAK ("Leaky Pattern"): each instance makes a texture and a buffer that it never
+//   deletes;
+// - TEST_PLUGIN_INPUT_FILTER, with TEST_PLUGIN_EFFECT ("Filter Effect"): a frame sets its input
+//   texture's minifying filter to GL_NEAREST and leaves it so;
+// - TEST_PLUGIN_FIRST_FRAME_RESET ("Forgetful"): an instance's first frame sets "blue" back to its
+//   default, as a plugin that sets its parameters up lazily there does, so that a value a host
+//   restores before the first frame is lost;
+// - TEST_PLUGIN_LEFT_THREAD ("Left Thread"): FF_INITIALISE starts a worker thread that
+//   FF_DEINITIALISE never ends, and that outlives the module's unload.
+//
 // Built with TEST_PLUGIN_SDK_FAULTS it becomes "SDK Faults", with the FFGL 1.5 share of the
 // faults found in the FFGL 2 SDK's samples, which only a faulty host's calls bring out:
 // FF_INSTANTIATEGL, FF_SETPARAMETER, FF_PROCESSOPENGL, FF_SETTIME, FF_PROCESSFRAME and
@@ -39,6 +52,10 @@
 #include "platform/ffgl/FFGL.h"
 
 #if defined(TEST_PLUGIN_FAULTY)
+#include <unistd.h>
+#endif
+#if defined(TEST_PLUGIN_LEFT_THREAD) && !defined(_WIN32)
+#include <pthread.h>
 #include <unistd.h>
 #endif
 
@@ -84,9 +101,24 @@ char description[] = "Test pattern with the faults of the SDK's samples";
 #elif defined(TEST_PLUGIN_SDK_COLOUR)
 PluginInfoStruct pluginInfo = {1, 0, {'S', 'D', 'K', 'C'}, "SDK Colour", FF_SOURCE};
 char description[] = "FFGL 1.0 test pattern that leaves its colour current, as the SDK's sample";
+#elif defined(TEST_PLUGIN_INPUT_FILTER)
+PluginInfoStruct pluginInfo = {1, 500, {'F', 'I', 'L', 'T'}, "Filter Effect", FF_EFFECT};
+char description[] = "Test effect that changes its input texture's filter";
 #elif defined(TEST_PLUGIN_EFFECT)
 PluginInfoStruct pluginInfo = {1, 500, {'T', 'S', 'T', 'E'}, "Test Effect", FF_EFFECT};
 char description[] = "Test effect that tints its input frame";
+#elif defined(TEST_PLUGIN_CLEARED_ERROR)
+PluginInfoStruct pluginInfo = {1, 500, {'C', 'E', 'R', '1'}, "Cleared Error", FF_SOURCE};
+char description[] = "Test pattern whose frames raise a GL error and clear it";
+#elif defined(TEST_PLUGIN_LEAK)
+PluginInfoStruct pluginInfo = {1, 500, {'L', 'E', 'A', 'K'}, "Leaky Pattern", FF_SOURCE};
+char description[] = "Test pattern whose instances leave a texture and a buffer behind";
+#elif defined(TEST_PLUGIN_FIRST_FRAME_RESET)
+PluginInfoStruct pluginInfo = {1, 500, {'F', 'R', 'G', 'T'}, "Forgetful", FF_SOURCE};
+char description[] = "Test pattern whose first frame sets a parameter back to its default";
+#elif defined(TEST_PLUGIN_LEFT_THREAD)
+PluginInfoStruct pluginInfo = {1, 500, {'T', 'H', 'R', 'D'}, "Left Thread", FF_SOURCE};
+char description[] = "Test pattern that leaves a thread running after its unload";
 #else
 PluginInfoStruct pluginInfo = {1, 500, {'T', 'S', 'T', 'P'}, "Test Pattern", FF_SOURCE};
 char description[] = "Test pattern whose colours follow its parameters";
@@ -104,6 +136,7 @@ struct Instance {
 #if defined(TEST_PLUGIN_FAULTY)
   GLuint texture = 0;
 #endif
+  bool drawn = false;  // a frame has been drawn
 };
 
 std::set<Instance*> instances;  // live instances; any other ID is refused
@@ -192,6 +225,9 @@ void drawInput(const Instance& instance, const FFGLTextureStruct& input, const f
   const float h = static_cast<float>(instance.height);
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, input.Handle);
+#if defined(TEST_PLUGIN_INPUT_FILTER)
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);  // the host's, never put back
+#endif
   glColor3f(colour[0], colour[1], colour[2]);
   glBegin(GL_QUADS);
   glTexCoord2f(0, 0);
@@ -206,6 +242,20 @@ void drawInput(const Instance& instance, const FFGLTextureStruct& input, const f
   glDisable(GL_TEXTURE_2D);
 }
 
+// Clears the viewport to the colour. glClear ignores the viewport, so the scissor test clips it
+// there, and the host's picture around an offset viewport stays; the scissor state goes back.
+void clearViewport(const float* colour) {
+  GLint viewport[4] = {}, scissorBox[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+  glClearColor(colour[0], colour[1], colour[2], 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+}
+
 // Draws the pattern in pixel coordinates, origin at the bottom-left corner, over the input frame
 // when there is one.
 void drawPattern(const Instance& instance, const FFGLTextureStruct* input) {
@@ -217,12 +267,10 @@ void drawPattern(const Instance& instance, const FFGLTextureStruct* input) {
     for (float& c : colour) c = 1.0f - c;
   if (instance.values[FLASH] != 0.0f)
     for (float& c : colour) c = 1.0f;
-  if (input) {
+  if (input)
     drawInput(instance, *input, colour);
-  } else {
-    glClearColor(colour[0], colour[1], colour[2], 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
+  else
+    clearViewport(colour);
 
   const float barWidth = w * static_cast<float>(std::strlen(instance.label)) / 16.0f;
   glColor3f(1.0f - colour[0], 1.0f - colour[1], 1.0f - colour[2]);
@@ -237,6 +285,10 @@ void drawPattern(const Instance& instance, const FFGLTextureStruct* input) {
 
 FFMixed processOpenGL(Instance& instance, const ProcessOpenGLStruct* frame) {
   if (!frame) return fail();
+#if defined(TEST_PLUGIN_FIRST_FRAME_RESET)
+  if (!instance.drawn) instance.values[BLUE] = kParameters[BLUE].defaultValue;
+#endif
+  instance.drawn = true;
   const FFGLTextureStruct* input = nullptr;
 #if defined(TEST_PLUGIN_EFFECT)
   if (frame->numInputTextures < 1 || !frame->inputTextures || !frame->inputTextures[0])
@@ -277,6 +329,11 @@ FFMixed processOpenGL(Instance& instance, const ProcessOpenGLStruct* frame) {
   glPushMatrix();
   glLoadIdentity();
   drawPattern(instance, input);
+#if defined(TEST_PLUGIN_CLEARED_ERROR)
+  glEnable(0xFFFF);  // not a capability: GL_INVALID_ENUM, cleared before the host can see it
+  while (glGetError() != GL_NO_ERROR) {
+  }
+#endif
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
@@ -303,6 +360,16 @@ FFMixed instantiate(const FFGLViewportStruct* viewport) {
   setLabel(*instance, kDefaultLabel);
 #if defined(TEST_PLUGIN_FAULTY)
   glGenTextures(1, &instance->texture);
+#endif
+#if defined(TEST_PLUGIN_LEAK)
+  // Made, and bound once so that they exist, but kept nowhere: never deleted.
+  GLuint texture = 0, buffer = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 #endif
   instances.insert(instance);
   return ffPointer(instance);
@@ -406,14 +473,43 @@ void readRecordFirst(FFUInt32 code, FFMixed input) {
 #endif
 }
 
+#if defined(TEST_PLUGIN_LEFT_THREAD)
+// A worker that waits for work that never comes, started by FF_INITIALISE and never told to end.
+#if defined(_WIN32)
+// The thread runs the system's Sleep itself, no code of the module's, so that it sleeps on after
+// the unload without running into code that is gone: the process keeps it, and nothing else.
+void startWorker() {
+  const auto sleepForever = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+      reinterpret_cast<void (*)()>(&Sleep));  // Sleep(DWORD) takes the thread's one argument
+  void* const forever = reinterpret_cast<void*>(static_cast<uintptr_t>(INFINITE));
+  const HANDLE thread = CreateThread(nullptr, 0, sleepForever, forever, 0, nullptr);
+  if (thread) CloseHandle(thread);
+}
+#else
+void* idleWorker(void*) {
+  for (;;) sleep(3600);
+}
+void startWorker() {
+  pthread_t thread;
+  if (pthread_create(&thread, nullptr, idleWorker, nullptr) != 0) return;
+  pthread_setname_np(thread, "idle worker");
+  pthread_detach(thread);
+}
+#endif
+#endif
+
 FFMixed dispatch(FFUInt32 code, FFMixed input, FFInstanceID id) {
   readRecordFirst(code, input);
   switch (code) {
     case FF_GETINFO:
       return ffPointer(&pluginInfo);
     case FF_INITIALISE:
-    case FF_DEINITIALISE:
+#if defined(TEST_PLUGIN_LEFT_THREAD)
+      startWorker();
+#endif
       return success();  // nothing is shared between instances
+    case FF_DEINITIALISE:
+      return success();
     case FF_GETNUMPARAMETERS:
       return ffNumber(PARAMETER_COUNT);
     case FF_GETPARAMETERNAME:

@@ -8,6 +8,11 @@
 // names; its thumbnail is an 8 x 6 grey picture with a red, a green, a blue and a white corner
 // (top-left, top-right, bottom-left, bottom-right).
 //
+// Built with TEST_PLUGIN_EFFECT it becomes "Test Effect 2": an effect that needs one input frame
+// and draws it over the whole viewport, tinted by "red", "green" and "blue", instead of the clear
+// (reading only its Width/HardwareWidth by Height/HardwareHeight part); a frame without an input
+// answers FF_FAIL.
+//
 // Built with TEST_PLUGIN_FAULTY it becomes "Faulty Test 2": the same drawing, but a frame
 // leaves its program in use, its vertex buffer bound to GL_ARRAY_BUFFER and blending on, and the
 // group and display-name copies (FF_GET_PARAM_GROUP, FF_GET_PARAM_DISPLAY_NAME) write the whole
@@ -22,6 +27,17 @@
 // Built with both, it becomes "Faulty Audio 2", whose buffer also breaks the rules: writes past
 // the bin count answer FF_SUCCESS (and write nothing), every bin reads back as the first one, and
 // FF_GETPARAMETER on the buffer answers 1.0 instead of 0.
+// Built with one of these, it becomes a plugin with one planted fault, for the check that finds it:
+// - TEST_PLUGIN_CLEARED_ERROR ("Cleared Error 2"): a frame raises GL_INVALID_ENUM in its middle and
+//   clears it with glGetError before it returns, so that only the debug output sees it;
+// - TEST_PLUGIN_GLOBAL_INSTANCE ("Global State 2"): the instance whose values every frame draws is
+//   kept in a global, set by the first instantiation, as a plugin written for one instance a
+//   process keeps it: a second instance, on another thread, draws the first one's picture;
+// - TEST_PLUGIN_OUTSIDE_VIEWPORT ("Outside View 2"): a frame clears the whole framebuffer instead
+//   of the viewport, as glClear alone does;
+// - TEST_PLUGIN_STUTTER ("Stutter 2"): every tenth frame sleeps 30 ms;
+// - TEST_PLUGIN_WHOLE_TEXTURE, with TEST_PLUGIN_EFFECT ("Whole Texture 2"): the effect samples its
+//   input's whole texture, where the frame may fill only part of it.
 // Built with TEST_PLUGIN_SDK_FAULTS it becomes "SDK Faults 2", with the faults found in the
 // samples of the FFGL 2 SDK, which only a faulty host's calls bring out: FF_RESIZE,
 // FF_SET_BEATINFO, FF_SET_HOSTINFO, FF_GET_PARAM_DISPLAY_NAME, FF_GET_RANGE and
@@ -46,6 +62,10 @@
 
 #include "headless/HostGL.h"
 #include "platform/ffgl2/FFGL2.h"
+
+#if defined(TEST_PLUGIN_STUTTER) && !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -121,6 +141,24 @@ char description[] = "FFGL 2 test pattern whose randomize leaves a change unanno
 #elif defined(TEST_PLUGIN_EVENTS)
 PluginInfoStruct pluginInfo = {2, 1, {'E', 'V', 'T', '2'}, "Events Test 2", FF_SOURCE};
 char description[] = "FFGL 2 test pattern whose randomize announces what it changes";
+#elif defined(TEST_PLUGIN_CLEARED_ERROR)
+PluginInfoStruct pluginInfo = {2, 1, {'C', 'E', 'R', '2'}, "Cleared Error 2", FF_SOURCE};
+char description[] = "FFGL 2 test pattern whose frames raise a GL error and clear it";
+#elif defined(TEST_PLUGIN_GLOBAL_INSTANCE)
+PluginInfoStruct pluginInfo = {2, 1, {'G', 'L', 'B', '2'}, "Global State 2", FF_SOURCE};
+char description[] = "FFGL 2 test pattern that keeps the instance it draws in a global";
+#elif defined(TEST_PLUGIN_OUTSIDE_VIEWPORT)
+PluginInfoStruct pluginInfo = {2, 1, {'O', 'U', 'T', '2'}, "Outside View 2", FF_SOURCE};
+char description[] = "FFGL 2 test pattern that clears the whole framebuffer";
+#elif defined(TEST_PLUGIN_STUTTER)
+PluginInfoStruct pluginInfo = {2, 1, {'S', 'T', 'U', '2'}, "Stutter 2", FF_SOURCE};
+char description[] = "FFGL 2 test pattern whose every tenth frame sleeps 30 ms";
+#elif defined(TEST_PLUGIN_WHOLE_TEXTURE)
+PluginInfoStruct pluginInfo = {2, 1, {'W', 'H', 'T', '2'}, "Whole Texture 2", FF_EFFECT};
+char description[] = "FFGL 2 test effect that samples its input's whole texture";
+#elif defined(TEST_PLUGIN_EFFECT)
+PluginInfoStruct pluginInfo = {2, 1, {'T', 'S', 'E', '2'}, "Test Effect 2", FF_EFFECT};
+char description[] = "FFGL 2 test effect that tints its input frame";
 #else
 PluginInfoStruct pluginInfo = {2, 1, {'T', 'S', 'T', '2'}, "Test Pattern 2", FF_SOURCE};
 char description[] = "FFGL 2 test pattern whose colours follow its parameters";
@@ -142,17 +180,29 @@ FFUInt32 thumbnailPixel(FFUInt32 x, FFUInt32 y) {
   return 0x808080FFu;
 }
 
-// A unit square drawn into a rectangle of normalised device coordinates in one colour.
+// A unit square drawn into a rectangle of normalised device coordinates in one colour, or, with
+// `textured`, in the input frame's used part tinted by the colour.
 const char* const kVertexShader =
     "#version 410 core\n"
     "layout(location = 0) in vec2 corner;\n"
     "uniform vec4 rectangle;\n"
-    "void main() { gl_Position = vec4(mix(rectangle.xy, rectangle.zw, corner), 0.0, 1.0); }\n";
+    "out vec2 place;\n"
+    "void main() {\n"
+    "  place = corner;\n"
+    "  gl_Position = vec4(mix(rectangle.xy, rectangle.zw, corner), 0.0, 1.0);\n"
+    "}\n";
 const char* const kFragmentShader =
     "#version 410 core\n"
     "uniform vec3 colour;\n"
+    "uniform bool textured;\n"
+    "uniform sampler2D inputFrame;\n"
+    "uniform vec2 usedPart;\n"
+    "in vec2 place;\n"
     "out vec4 fragment;\n"
-    "void main() { fragment = vec4(colour, 1.0); }\n";
+    "void main() {\n"
+    "  vec4 tint = vec4(colour, 1.0);\n"
+    "  fragment = textured ? tint * texture(inputFrame, place * usedPart) : tint;\n"
+    "}\n";
 
 struct Instance {
   int width = 0;   // output size, pixels
@@ -167,6 +217,8 @@ struct Instance {
   GLuint vertexBuffer = 0;
   GLint rectangleLocation = -1;
   GLint colourLocation = -1;
+  GLint texturedLocation = -1;
+  GLint usedPartLocation = -1;
   float bins[kAudioBins] = {};             // the FFT buffer as the host last wrote it
   FFUInt32 sampleRate = 0;                 // Hz, 0 before the host sent one
   long binWrites = 0;                      // since the last frame
@@ -174,9 +226,13 @@ struct Instance {
   FFUInt64 pending[PARAMETER_COUNT] = {};  // events raised and not yet read: flags by parameter
   bool renamed = false;                    // a press renamed "bar width"
   FFUInt32 modes = 0;                      // the option's elements on this instance; 0 declared
+  long frames = 0;                         // drawn so far
 };
 
 std::set<Instance*> instances;  // live instances; any other ID is refused
+#if defined(TEST_PLUGIN_GLOBAL_INSTANCE)
+const Instance* current = nullptr;  // the instance whose values every frame draws: the first made
+#endif
 
 FFMixed fail() { return ffNumber(FF_FAIL); }
 FFMixed success() { return ffNumber(FF_SUCCESS); }
@@ -240,6 +296,8 @@ bool makeProgram(Instance& instance) {
   if (!linked) return false;
   instance.rectangleLocation = glGetUniformLocation(instance.program, "rectangle");
   instance.colourLocation = glGetUniformLocation(instance.program, "colour");
+  instance.texturedLocation = glGetUniformLocation(instance.program, "textured");
+  instance.usedPartLocation = glGetUniformLocation(instance.program, "usedPart");
   return true;
 }
 
@@ -264,6 +322,16 @@ void freeGL(Instance& instance) {
 
 // ---- drawing ---------------------------------------------------------------------------------
 
+#if defined(TEST_PLUGIN_STUTTER)
+void sleepMilliseconds(int milliseconds) {
+#if defined(_WIN32)
+  Sleep(static_cast<DWORD>(milliseconds));
+#else
+  usleep(static_cast<useconds_t>(milliseconds) * 1000);
+#endif
+}
+#endif
+
 // A rectangle in pixels of the output, origin at the bottom-left corner.
 void fillRectangle(const Instance& instance, float x0, float y0, float x1, float y1,
                    const float* colour) {
@@ -274,22 +342,70 @@ void fillRectangle(const Instance& instance, float x0, float y0, float x1, float
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void drawPattern(const Instance& instance) {
-  const float w = static_cast<float>(instance.width), h = static_cast<float>(instance.height);
-  float colour[3];
-  for (int c = 0; c < 3; ++c) colour[c] = clamp(instance.values[RED + c], {0, 255}) / 255.0f;
-  if (instance.values[INVERT] != 0.0f)
-    for (float& c : colour) c = 1.0f - c;
-  if (instance.values[FLASH] != 0.0f)
-    for (float& c : colour) c = 1.0f;
+// Clears the viewport to the colour. glClear ignores the viewport, so the scissor test clips it
+// there, and the host's picture around an offset viewport stays; the scissor state goes back.
+void clearViewport(const float* colour) {
   glClearColor(colour[0], colour[1], colour[2], 1.0f);
+#if defined(TEST_PLUGIN_OUTSIDE_VIEWPORT)
   glClear(GL_COLOR_BUFFER_BIT);
+#else
+  GLint viewport[4] = {}, scissorBox[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+#endif
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+// The values a frame draws: the instance's own, or those of the one kept in the global.
+const float* shownValues(const Instance& instance) {
+#if defined(TEST_PLUGIN_GLOBAL_INSTANCE)
+  if (current) return current->values;
+#endif
+  return instance.values;
+}
+
+// The input frame over the whole viewport, tinted by the colour; sampler unit 0 is the program's
+// default, and the texture is unbound after.
+void drawInput(const Instance& instance, const FFGLTextureStruct& input, const float* colour) {
+#if defined(TEST_PLUGIN_WHOLE_TEXTURE)
+  const float s = 1, t = 1;
+#else
+  const float s = input.HardwareWidth ? static_cast<float>(input.Width) / input.HardwareWidth : 1;
+  const float t =
+      input.HardwareHeight ? static_cast<float>(input.Height) / input.HardwareHeight : 1;
+#endif
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, input.Handle);
+  glUniform1i(instance.texturedLocation, 1);
+  glUniform2f(instance.usedPartLocation, s, t);
+  fillRectangle(instance, 0, 0, static_cast<float>(instance.width),
+                static_cast<float>(instance.height), colour);
+  glUniform1i(instance.texturedLocation, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// Draws the pattern, over the input frame when there is one.
+void drawPattern(const Instance& instance, const FFGLTextureStruct* input) {
+  const float w = static_cast<float>(instance.width), h = static_cast<float>(instance.height);
+  const float* values = shownValues(instance);
+  float colour[3];
+  for (int c = 0; c < 3; ++c) colour[c] = clamp(values[RED + c], {0, 255}) / 255.0f;
+  if (values[INVERT] != 0.0f)
+    for (float& c : colour) c = 1.0f - c;
+  if (values[FLASH] != 0.0f)
+    for (float& c : colour) c = 1.0f;
+  if (!input) clearViewport(colour);
 
   glUseProgram(instance.program);
   glBindVertexArray(instance.vertexArray);
+  if (input) drawInput(instance, *input, colour);
   const float bar[3] = {1.0f - colour[0], 1.0f - colour[1], 1.0f - colour[2]};
-  const float barWidth = w * clamp(instance.values[BAR_WIDTH], {0, 100}) / 100.0f;
+  const float barWidth = w * clamp(values[BAR_WIDTH], {0, 100}) / 100.0f;
   fillRectangle(instance, (w - barWidth) / 2, 0.4f * h, (w + barWidth) / 2, 0.6f * h, bar);
 
   const float side = 0.1f * h;
@@ -317,8 +433,22 @@ void recordFrame(Instance& instance) {
 
 FFMixed processOpenGL(Instance& instance, const ProcessOpenGLStruct* frame) {
   if (!frame) return fail();
+  const FFGLTextureStruct* input = nullptr;
+#if defined(TEST_PLUGIN_EFFECT)
+  if (frame->numInputTextures < 1 || !frame->inputTextures || !frame->inputTextures[0])
+    return fail();
+  input = frame->inputTextures[0];
+#endif
   recordFrame(instance);
-  drawPattern(instance);
+  drawPattern(instance, input);
+#if defined(TEST_PLUGIN_CLEARED_ERROR)
+  glEnable(0xFFFF);  // not a capability: GL_INVALID_ENUM, cleared before the host can see it
+  while (glGetError() != GL_NO_ERROR) {
+  }
+#endif
+#if defined(TEST_PLUGIN_STUTTER)
+  if (++instance.frames % 10 == 0) sleepMilliseconds(30);
+#endif
 #if defined(TEST_PLUGIN_FAULTY)
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, instance.vertexBuffer);
@@ -505,6 +635,9 @@ FFMixed instantiate(const FFGLViewportStruct* viewport) {
   makeSquare(*instance);
   if (const char* path = std::getenv("FFGL_TEST_RECORD")) instance->record = std::fopen(path, "a");
   instances.insert(instance);
+#if defined(TEST_PLUGIN_GLOBAL_INSTANCE)
+  if (!current) current = instance;
+#endif
   return ffPointer(instance);
 }
 
@@ -512,6 +645,9 @@ FFMixed deinstantiate(Instance* instance) {
   freeGL(*instance);
   if (instance->record) std::fclose(instance->record);
   instances.erase(instance);
+#if defined(TEST_PLUGIN_GLOBAL_INSTANCE)
+  if (current == instance) current = nullptr;
+#endif
   delete instance;
   return success();
 }
@@ -575,6 +711,10 @@ FFMixed instanceCall(FFUInt32 code, FFMixed input, Instance& instance) {
       return bin(instance, static_cast<const GetParameterElementValueStruct*>(record));
     case FF_GET_PARAMETER_EVENTS:
       return parameterEvents(instance, static_cast<GetParamEventsStruct*>(record));
+#if defined(TEST_PLUGIN_EFFECT)
+    case FF_GETINPUTSTATUS:
+      return input.UIntValue == 0 ? ffNumber(FF_INPUT_INUSE) : fail();
+#endif
     case FF_GET_PARAM_DISPLAY_NAME: {
       const auto* request = static_cast<const GetStringStruct*>(record);
       readFirst(request);
@@ -613,6 +753,9 @@ bool isInstanceCall(FFUInt32 code) {
 }
 
 FFMixed capability(FFUInt32 code) {
+#if defined(TEST_PLUGIN_EFFECT)
+  if (code == FF_CAP_MINIMUMINPUTFRAMES || code == FF_CAP_MAXIMUMINPUTFRAMES) return ffNumber(1);
+#endif
   return ffNumber(code == FF_CAP_SETTIME ? FF_TRUE : FF_FALSE);  // no inputs, bottom-left
 }
 

@@ -192,9 +192,16 @@ void CoreRenderer::tearDown() {
 void CoreRenderer::draw(const SceneFrame& frame) {
   if (!loaded_) return;
   // 1. Sky: black, or the grey of the flash. The clear colour is the host's own, not part of the
-  // default state it hands over, so it goes back as it was.
+  // default state it hands over, so it goes back as it was. glClear ignores the viewport, which
+  // may sit at an offset in a larger framebuffer of the host's: the scissor test keeps the clear,
+  // and the sprites after it, inside the viewport; the host's scissor box goes back at the end.
   GLfloat hostClearColour[4] = {};
   glGetFloatv(GL_COLOR_CLEAR_VALUE, hostClearColour);
+  GLint viewport[4] = {}, hostScissorBox[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glGetIntegerv(GL_SCISSOR_BOX, hostScissorBox);
+  glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+  glEnable(GL_SCISSOR_TEST);
   const float level = frame.clearLevel;
   glClearColor(level, level, level, level);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -218,8 +225,9 @@ void CoreRenderer::draw(const SceneFrame& frame) {
     }
   }
 
-  // 3. The host's default state back.
+  // 3. The host's default state back, and its scissor box.
   giveBackDefaultState(gl_, textureUnits_);
+  glScissor(hostScissorBox[0], hostScissorBox[1], hostScissorBox[2], hostScissorBox[3]);
 }
 
 FrameVertices* CoreRenderer::openVertices(const SlotCapacity* capacities, int slotCount) {

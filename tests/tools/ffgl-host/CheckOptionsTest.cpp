@@ -43,10 +43,12 @@ size_t linesIn(const std::string& path) {
   return count;
 }
 
+// The cost group is left out of both: its lines say the times it measured, which no two runs
+// share.
 TEST(HostCheckInProcess, GivesTheResultsTheChildrenGive) {
   for (const char* plugin : {kFaultyPlugin2, kRefusingInstances}) {
-    const auto children = host({"check", plugin});
-    const auto here = host({"check", plugin, "--in-process"});
+    const auto children = host({"check", plugin, "--skip", "cost"});
+    const auto here = host({"check", plugin, "--in-process", "--skip", "cost"});
     EXPECT_EQ(here.exitStatus, children.exitStatus) << plugin << "\n" << here.err;
     EXPECT_EQ(withoutRepeats(here.out), children.out) << plugin;
   }

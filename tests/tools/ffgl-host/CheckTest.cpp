@@ -20,19 +20,34 @@ std::string lineFor(const std::string& report, const std::string& check) {
   return "";
 }
 
-// Every line a pass (or a note of what the plugin printed), and a summary naming `version`.
-void expectAllPass(const hosttest::ProcessResult& result, const std::string& version) {
-  EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
+// Every line a pass (or a note of what the plugin printed), but for the failures of the checks
+// `expected` names, and a summary naming `version`.
+void expectAllPass(const hosttest::ProcessResult& result, const std::string& version,
+                   const std::vector<std::string>& expected = {}) {
+  EXPECT_EQ(result.exitStatus, expected.empty() ? 0 : 1) << result.out << result.err;
   int passed = 0;
+  size_t failed = 0;
   for (const std::string& line : hosttest::lines(result.out)) {
     if (line.rfind("PASS  [", 0) == 0) {
       ++passed;
       continue;
     }
     if (line.rfind("NOTE  [", 0) == 0) continue;  // what the plugin printed
+    if (line.rfind("FAIL  [", 0) == 0) {
+      const bool known = std::any_of(expected.begin(), expected.end(), [&](const std::string& id) {
+        return line.size() > id.size() + 1 &&
+               line.compare(line.size() - id.size() - 1, id.size(), id) == 0;
+      });
+      EXPECT_TRUE(known) << "not a pass: " << line;
+      ++failed;
+      continue;
+    }
     EXPECT_NE(line.find(" " + version + " checks, "), std::string::npos) << line;
-    EXPECT_NE(line.find(" passed, 0 failed"), std::string::npos) << "not a pass: " << line;
+    EXPECT_NE(line.find(" passed, " + std::to_string(expected.size()) + " failed"),
+              std::string::npos)
+        << "not a pass: " << line;
   }
+  EXPECT_EQ(failed, expected.size()) << result.out;
   EXPECT_GT(passed, 60) << result.out;
 }
 
@@ -44,9 +59,15 @@ TEST(HostCheck, PassesEveryCheckOnAnEffectGivenItsInputFrame) {
   expectAllPass(host({"check", kTestEffect}), "FFGL 1.5");
 }
 
-TEST(HostCheck, PassesEveryCheckOnOurModule) {
+// But for the viewport at an offset: the 1.5 adapter clears the whole framebuffer, as its
+// specification has it (the README says so).
+TEST(HostCheck, PassesEveryCheckOnOurModuleButTheOffsetViewport) {
   SKIP_WITHOUT_SPARKFALL();
-  expectAllPass(host({"check", kSparkfallPlugin}), "FFGL 1.5");
+  expectAllPass(host({"check", kSparkfallPlugin}), "FFGL 1.5", {"ffgl1.geometry.offset-viewport"});
+}
+
+TEST(HostCheck, PassesEveryFFGL2CheckOnAnEffectGivenItsInputFrame) {
+  expectAllPass(host({"check", kTestEffect2}), "FFGL 2.1");
 }
 
 TEST(HostCheck, PassesEveryFFGL2CheckOnTheFFGL2TestPlugin) {
@@ -215,7 +236,7 @@ TEST(HostCheck, ReportsAFailedInstantiationAndWhatItLeftNotRun) {
   EXPECT_EQ(lineFor(result.out, "[strings] FF_GET_PARAM_GROUP copies").rfind("PASS", 0), 0u)
       << result.out;
   EXPECT_EQ(lineFor(result.out, "[instances] three instances").rfind("FAIL", 0), 0u) << result.out;
-  EXPECT_NE(result.out.find(" failed (6 breaks hosts, 0 breaks some hosts, 0 robustness), 8 not "
+  EXPECT_NE(result.out.find(" failed (14 breaks hosts, 1 breaks some hosts, 0 robustness), 14 not "
                             "run\n"),
             std::string::npos)
       << result.out;

@@ -83,8 +83,9 @@ const char* crashReason() {
 }
 
 TEST(HostFuzz, FindsTheCrashOnlyARareSequenceReachesAndReplaysIt) {
-  // No check sends the sequence: every one passes.
-  const auto checked = host({"check", kRareCrashPlugin});
+  // No check sends the sequence: every one passes but the picture group's, left out, since the
+  // plugin draws nothing, on purpose.
+  const auto checked = host({"check", kRareCrashPlugin, "--skip", "picture"});
   EXPECT_EQ(checked.exitStatus, 0) << checked.out << checked.err;
 
   const std::string saved = hosttest::makeTempFolder() + "/calls.txt";

@@ -80,7 +80,7 @@ TEST(CheckReport, JUnitHasASuiteAGroupAndRobustnessFailuresSkipped) {
   SKIP_WITHOUT_PYTHON();
   const auto rows = reportRows({"check", kSdkFaultsPlugin2}, "report.xml", kReadJUnit, 0);
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"root", "121", "0", "11", "0"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"root", "145", "0", "11", "0"}));
   std::map<std::string, std::string> outcomes;
   std::set<std::string> suites;
   for (size_t i = 1; i < rows.size(); ++i) {
@@ -90,7 +90,7 @@ TEST(CheckReport, JUnitHasASuiteAGroupAndRobustnessFailuresSkipped) {
     EXPECT_EQ(row[1].rfind(row[0] + ".", 0), 0u) << row[1] << " outside its suite " << row[0];
     outcomes[row[1]] = row[2] + " " + row[3];
   }
-  EXPECT_EQ(suites.size(), 11u);
+  EXPECT_EQ(suites.size(), 20u);
   EXPECT_EQ(outcomes.at("ffgl2.strings.group-null-buffer"), "skipped robustness");
   EXPECT_EQ(outcomes.at("ffgl2.addresses.resize-null-record"), "skipped robustness");
   EXPECT_EQ(outcomes.at("ffgl2.strings.group-within"), "passed breaks some hosts");
@@ -105,18 +105,18 @@ TEST(CheckReport, JUnitCountsRobustnessFailuresWithStrict) {
   const auto rows =
       reportRows({"check", kSdkFaultsPlugin2, "--strict"}, "report.xml", kReadJUnit, 1);
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"root", "121", "11", "0", "0"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"root", "145", "11", "0", "0"}));
 }
 
 TEST(CheckReport, JsonHoldsTheSummaryAndEveryCheck) {
   SKIP_WITHOUT_PYTHON();
   const auto rows = reportRows({"check", kFaultyPlugin2}, "report.json", kReadJson, 1);
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"summary", "121", "115", "6", "4", "2", "0", "1",
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"summary", "145", "139", "6", "4", "2", "0", "1",
                                                "FFGL 2.1"}));
   std::map<std::string, std::string> results;
   for (size_t i = 1; i < rows.size(); ++i) results[rows[i][1]] = rows[i][2] + " " + rows[i][4];
-  EXPECT_EQ(results.size(), 121u);
+  EXPECT_EQ(results.size(), 145u);
   EXPECT_EQ(results.at("ffgl2.gl-state.blending"), "failed true");
   EXPECT_EQ(results.at("ffgl2.strings.group-null-buffer"), "passed false");
 }
@@ -163,7 +163,7 @@ TEST(CheckReport, AJUnitParserFindsEachCheckWithItsOutcome) {
     ASSERT_EQ(row.size(), 4u);
     cases[row[0] + " " + row[1]] = {row[2], row[3]};
   }
-  EXPECT_EQ(suites, 22u) << read.out;  // each module's eleven groups
+  EXPECT_EQ(suites, 40u) << read.out;  // each module's twenty groups
   const std::string faults = std::string(kSdkFaultsPlugin2) + ": ",
                     refusing = std::string(kRefusingInstances) + ": ";
   struct Expected {
@@ -231,14 +231,19 @@ TEST(CheckReport, SaysWhyWhenThePluginCannotBeChecked) {
 
 // Every check `--list` names for a protocol runs on our module of that protocol, and no other;
 // for FFGL 2 with the test plugin that takes no audio too, since only a plugin without a buffer
-// parameter runs the check that finds none.
+// parameter runs the check that finds none; and with the test effect of each version in the two
+// groups whose checks of an input frame only an effect runs (the whole run of each is
+// HostCheck's). Each passes, but for the offset viewport on our FFGL 1.5 module, whose adapter
+// clears the whole framebuffer as its specification has it.
 TEST(CheckReport, OurModulesRunExactlyTheListedChecks) {
   SKIP_WITHOUT_SPARKFALL();
   SKIP_WITHOUT_SPARKFALL2();
   SKIP_WITHOUT_PYTHON();
   const auto listing = host({"check", "--list"});
   const std::vector<std::pair<std::vector<const char*>, const char*>> runs = {
-      {{kSparkfallPlugin}, "ffgl1."}, {{kSparkfallPlugin2, kTestPlugin2}, "ffgl2."}};
+      {{kSparkfallPlugin, kTestEffect}, "ffgl1."},
+      {{kSparkfallPlugin2, kTestPlugin2, kTestEffect2}, "ffgl2."}};
+  const std::string expectedFailure = "ffgl1.geometry.offset-viewport";
   for (const auto& [modules, prefix] : runs) {
     std::set<std::string> listed;
     for (const std::string& line : hosttest::lines(listing.out))
@@ -247,9 +252,14 @@ TEST(CheckReport, OurModulesRunExactlyTheListedChecks) {
         listed.insert(line.substr(2, line.find(' ', 2) - 2));
     std::set<std::string> ran;
     for (const char* module : modules) {
-      const auto rows = reportRows({"check", module}, "report.json", kReadJson, 0);
+      const bool ours15 = std::string(module) == kSparkfallPlugin;
+      std::vector<std::string> arguments = {"check", module};
+      if (module == kTestEffect || module == kTestEffect2)
+        arguments.insert(arguments.end(), {"--only", "geometry,picture"});
+      const auto rows = reportRows(arguments, "report.json", kReadJson, ours15 ? 1 : 0);
       for (size_t i = 1; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i][2], "passed") << module << " " << rows[i][1];
+        const bool expected = ours15 && rows[i][1] == expectedFailure;
+        EXPECT_EQ(rows[i][2], expected ? "failed" : "passed") << module << " " << rows[i][1];
         ran.insert(rows[i][1].substr(0, rows[i][1].find('[')));
       }
     }
@@ -257,11 +267,15 @@ TEST(CheckReport, OurModulesRunExactlyTheListedChecks) {
   }
 }
 
-// Control characters, bytes that are no UTF-8 and markup in a plugin's texts.
+// Control characters, bytes that are no UTF-8 and markup in a plugin's texts. The module draws
+// nothing and keeps no host time, so the picture group, which holds no text of the plugin's, would
+// wait 5 s of real time for a first picture in each run: it is left out.
 TEST(CheckReport, StaysWellFormedWhateverThePluginsTextsHold) {
   SKIP_WITHOUT_PYTHON();
-  const auto xml = reportRows({"check", kOddTextsPlugin}, "report.xml", kReadJUnit, 1);
-  const auto json = reportRows({"check", kOddTextsPlugin}, "report.json", kReadJson, 1);
+  const auto xml =
+      reportRows({"check", kOddTextsPlugin, "--skip", "picture"}, "report.xml", kReadJUnit, 1);
+  const auto json =
+      reportRows({"check", kOddTextsPlugin, "--skip", "picture"}, "report.json", kReadJson, 1);
   auto titleOf = [](const std::vector<std::vector<std::string>>& rows, const std::string& id,
                     size_t column) {
     for (const auto& row : rows)

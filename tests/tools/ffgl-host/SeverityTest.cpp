@@ -148,7 +148,7 @@ TEST(CheckSeverity, ListsEachSdkFaultAsRobustnessAndPassesWithoutStrict) {
   expectRobustnessOnly(result, kSdkFindings);
   EXPECT_NE(
       summaryOf(result.out)
-          .find(" 110 passed, 11 failed (0 breaks hosts, 0 breaks some hosts, 11 robustness)"),
+          .find(" 134 passed, 11 failed (0 breaks hosts, 0 breaks some hosts, 11 robustness)"),
       std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find("The 11 robustness failures"), std::string::npos) << result.out;
@@ -158,7 +158,7 @@ TEST(CheckSeverity, ListsEachSdkFaultOfAnFFGL1PluginAsRobustness) {
   const auto result = host({"check", kSdkFaultsPlugin});
   expectRobustnessOnly(result, kSdkFindings1);
   EXPECT_NE(summaryOf(result.out)
-                .find(" 77 passed, 8 failed (0 breaks hosts, 0 breaks some hosts, 8 robustness)"),
+                .find(" 101 passed, 8 failed (0 breaks hosts, 0 breaks some hosts, 8 robustness)"),
             std::string::npos)
       << result.out;
 }
@@ -211,10 +211,11 @@ TEST(CheckSeverity, ChecksSeveralModulesWithASummaryEach) {
     if (line.find(" checks, ") != std::string::npos) summaries.push_back(line);
   ASSERT_EQ(summaries.size(), 2u) << result.out;
   EXPECT_EQ(
-      summaries[0].rfind(std::string(kSdkFaultsPlugin2) + ": 121 FFGL 2.1 checks, 110 passed", 0),
+      summaries[0].rfind(std::string(kSdkFaultsPlugin2) + ": 145 FFGL 2.1 checks, 134 passed", 0),
       0u)
       << summaries[0];
-  EXPECT_EQ(summaries[1].rfind(std::string(kTestPlugin) + ": 85 FFGL 1.5 checks, 85 passed", 0), 0u)
+  EXPECT_EQ(summaries[1].rfind(std::string(kTestPlugin) + ": 109 FFGL 1.5 checks, 109 passed", 0),
+            0u)
       << summaries[1];
   EXPECT_NE(result.out.find("The 11 robustness failures"), std::string::npos) << result.out;
   EXPECT_NE(result.err.find("ffgl-host: " + std::string(kNoInfoModule) + " is not an FFGL plugin"),

@@ -125,7 +125,7 @@ int runCheck(const CommandLine& line) {
     return 0;
   }
   const Selection selection(line.only, line.skip, line.skipFiles);
-  setRunSettings({line.framesPerDraw});
+  setRunSettings({line.framesPerDraw, line.frameBudget});
   // With no child to fail, a crash in the plugin ends the tool, saying in which call and check.
   if (line.inProcess) installCrashGuard();
   std::vector<RunResults> runs;

@@ -14,13 +14,16 @@ std::string CheckGroup::id(Protocol protocol) const {
 
 const std::vector<const CheckGroup*>& checkGroups(Protocol protocol) {
   static const std::vector<const CheckGroup*> ffgl1 = {
-      &recordGroup(),    &capabilityGroup(), &codeGroup(),     &addressGroup(),
-      &parameterGroup(), &valueGroup(),      &instanceGroup(), &glStateGroup(),
+      &recordGroup(),     &capabilityGroup(), &codeGroup(),    &addressGroup(), &parameterGroup(),
+      &valueGroup(),      &instanceGroup(),   &glStateGroup(), &glErrorGroup(), &objectGroup(),
+      &hostObjectGroup(), &geometryGroup(),   &pictureGroup(), &restoreGroup(), &threadGroup(),
+      &unloadGroup(),     &costGroup(),
   };
   static const std::vector<const CheckGroup*> ffgl2 = {
-      &recordGroup(),    &capabilityGroup(), &codeGroup(),      &addressGroup(),
-      &parameterGroup(), &stringCopyGroup(), &thumbnailGroup(), &bufferGroup(),
-      &valueGroup(),     &instanceGroup(),   &glStateGroup(),
+      &recordGroup(),     &capabilityGroup(), &codeGroup(),   &addressGroup(),    &parameterGroup(),
+      &stringCopyGroup(), &thumbnailGroup(),  &bufferGroup(), &valueGroup(),      &instanceGroup(),
+      &glStateGroup(),    &glErrorGroup(),    &objectGroup(), &hostObjectGroup(), &geometryGroup(),
+      &pictureGroup(),    &restoreGroup(),    &threadGroup(), &unloadGroup(),     &costGroup(),
   };
   return protocol == Protocol::FFGL_2 ? ffgl2 : ffgl1;
 }

@@ -51,6 +51,24 @@ const CheckGroup& valueGroup();
 const CheckGroup& instanceGroup();
 // The GL state that calls leave behind.
 const CheckGroup& glStateGroup();
+// GL errors caught in the plugin call that raised them (KHR_debug).
+const CheckGroup& glErrorGroup();
+// The GL objects a plugin leaves behind, after one instance and after many.
+const CheckGroup& objectGroup();
+// The host's input textures and framebuffer, as they were after each frame.
+const CheckGroup& hostObjectGroup();
+// An offset viewport in a larger framebuffer; an effect's input in a larger texture.
+const CheckGroup& geometryGroup();
+// A source draws something; an effect's picture follows its input.
+const CheckGroup& pictureGroup();
+// A saved composition restored into a fresh instance.
+const CheckGroup& restoreGroup();
+// The handshake on a scanning thread; instances on two threads at once.
+const CheckGroup& threadGroup();
+// Threads left running, and the module left loaded, after the unload.
+const CheckGroup& unloadGroup();
+// The load, handshake, instantiation and frames timed, as figures.
+const CheckGroup& costGroup();
 
 // The groups for a plugin of that protocol, in the order they run.
 const std::vector<const CheckGroup*>& checkGroups(Protocol protocol);

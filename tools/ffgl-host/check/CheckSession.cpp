@@ -55,12 +55,12 @@ Step CheckSession::readParameters() {
                      });
 }
 
-Step CheckSession::openGL(int width, int height) {
+Step CheckSession::openGL(int width, int height, headless::Debugging debugging) {
   return sharedSetup(
       "gl", kSetupSeverity, "an OpenGL context for the plugin", OnFailure::EndGroup,
-      [this, width, height] {
+      [this, width, height, debugging] {
         try {
-          context_ = std::make_unique<headless::GLContext>(contextProfile(protocol_));
+          context_ = std::make_unique<headless::GLContext>(contextProfile(protocol_), debugging);
           framebuffer_ = std::make_unique<headless::Framebuffer>(width, height);
           const FFUInt32 minimum =
               module_->call(FF_GETPLUGINCAPS, FF_CAP_MINIMUMINPUTFRAMES).UIntValue;
@@ -113,22 +113,18 @@ Steps CheckSession::setupSteps() {
 }
 
 FFMixed CheckSession::instantiateAt(int width, int height) {
-  FFGLViewportStruct viewport = {0, 0, static_cast<FFUInt32>(width), static_cast<FFUInt32>(height)};
-  return module_->call(FF_INSTANTIATEGL, &viewport);
+  return instantiateAt({0, 0, static_cast<FFUInt32>(width), static_cast<FFUInt32>(height)});
+}
+
+FFMixed CheckSession::instantiateAt(const FFGLViewportStruct& viewport) {
+  FFGLViewportStruct record = viewport;
+  return module_->call(FF_INSTANTIATEGL, &record);
 }
 
 FFMixed CheckSession::frame(FFInstanceID instance, int width, int height) {
-  // --frames N draws each of a check's frames N times in a row, as a host draws frame after
-  // frame; the first answer other than FF_SUCCESS ends them and is the one the check judges.
-  FFMixed answer = ffNumber(FF_SUCCESS);
-  for (int drawn = 0; drawn < runSettings().framesPerDraw; ++drawn) {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_->name());
-    glViewport(0, 0, width, height);
-    ProcessOpenGLStruct frame = {inputs_->count(), inputs_->records(), framebuffer_->name()};
-    answer = module_->call(FF_PROCESSOPENGL, &frame, instance);
-    if (answer.UIntValue != FF_SUCCESS) break;
-  }
-  return answer;
+  return callFrame(*module_, instance, *framebuffer_,
+                   {0, 0, static_cast<FFUInt32>(width), static_cast<FFUInt32>(height)},
+                   inputs_->count(), inputs_->records());
 }
 
 FFMixed CheckSession::setFloat(FFInstanceID instance, FFUInt32 index, float value) {
@@ -143,6 +139,22 @@ FFMixed CheckSession::setText(FFInstanceID instance, FFUInt32 index, const char*
   record.ParameterNumber = index;
   record.NewParameterValue = ffPointer(text);
   return module_->call(FF_SETPARAMETER, &record, instance);
+}
+
+FFMixed callFrame(const Module& module, FFInstanceID instance, const headless::Framebuffer& target,
+                  const FFGLViewportStruct& viewport, FFUInt32 count, FFGLTextureStruct** inputs) {
+  // --frames N draws each of a check's frames N times in a row, as a host draws frame after
+  // frame; the first answer other than FF_SUCCESS ends them and is the one the check judges.
+  FFMixed answer = ffNumber(FF_SUCCESS);
+  for (int drawn = 0; drawn < runSettings().framesPerDraw; ++drawn) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.name());
+    glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
+               static_cast<GLsizei>(viewport.width), static_cast<GLsizei>(viewport.height));
+    ProcessOpenGLStruct frame = {count, inputs, target.name()};
+    answer = module.call(FF_PROCESSOPENGL, &frame, instance);
+    if (answer.UIntValue != FF_SUCCESS) break;
+  }
+  return answer;
 }
 
 }  // namespace ffglhost

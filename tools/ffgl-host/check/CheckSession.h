@@ -27,7 +27,8 @@ class CheckSession {
   Step load();
   Step initialise();
   Step readParameters();
-  Step openGL(int width, int height);
+  // The context, with the debug flag when `debugging` asks for it, and a framebuffer of that size.
+  Step openGL(int width, int height, headless::Debugging debugging = headless::Debugging::Off);
   // FF_INSTANTIATEGL at {0, 0, width, height}; the instance it answers is instance().
   Step instantiate(int width, int height, OnFailure onFailure);
   // The same with the host's own work around the call: `call` makes it and gives its answer.
@@ -52,12 +53,15 @@ class CheckSession {
   headless::Framebuffer& framebuffer() { return *framebuffer_; }
   FFInstanceID instance() const { return instance_; }  // made by instantiate(); null before
 
-  // FF_INSTANTIATEGL at {0, 0, width, height}; the raw answer.
+  // FF_INSTANTIATEGL at {0, 0, width, height}, or at `viewport`; the raw answer.
   FFMixed instantiateAt(int width, int height);
+  FFMixed instantiateAt(const FFGLViewportStruct& viewport);
   // FF_PROCESSOPENGL with the host framebuffer bound and the viewport at width x height, and as
   // many input textures as the plugin's minimum input count asks for; drawn as many times in a
   // row as --frames asks (RunSettings).
   FFMixed frame(FFInstanceID instance, int width, int height);
+  // How many input textures frame() hands over: the plugin's minimum input count, capped.
+  FFUInt32 inputCount() const { return inputs_ ? inputs_->count() : 0; }
   // FF_SETPARAMETER of a float (or a text's address).
   FFMixed setFloat(FFInstanceID instance, FFUInt32 index, float value);
   FFMixed setText(FFInstanceID instance, FFUInt32 index, const char* text);
@@ -72,5 +76,11 @@ class CheckSession {
   std::unique_ptr<InputTexture> inputs_;
   FFInstanceID instance_ = nullptr;
 };
+
+// FF_PROCESSOPENGL as a host calls it: `target` bound as the host's framebuffer, the viewport at
+// `viewport`, and `count` input textures; --frames times in a row, the first answer other than
+// FF_SUCCESS the one given.
+FFMixed callFrame(const Module& module, FFInstanceID instance, const headless::Framebuffer& target,
+                  const FFGLViewportStruct& viewport, FFUInt32 count, FFGLTextureStruct** inputs);
 
 }  // namespace ffglhost

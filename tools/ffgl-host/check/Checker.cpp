@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <exception>
 
 namespace ffglhost {
@@ -12,6 +13,13 @@ std::string field(std::string text) {
   for (char& c : text)
     if (c == '\n' || c == '\t' || c == '\r') c = ' ';
   return text;
+}
+
+// "M", the step's number, the figure's name and its value, exact enough for any report.
+std::string figureLine(int index, const Figure& figure) {
+  char value[32];
+  std::snprintf(value, sizeof value, "%.9g", figure.value);
+  return "M\t" + std::to_string(index) + "\t" + field(figure.name) + "\t" + value;
 }
 
 }  // namespace
@@ -77,8 +85,13 @@ bool Checker::step(const StepLine& line, const std::function<Outcome()>& body) {
   }
   if (!outcome.passed && kind != StepKind::Check)
     blockedBy_ = "not run: \"" + line.title + "\" failed";
+  if (!outcome.ran && kind != StepKind::Check) blockedBy_ = "not run: " + outcome.reason;
+  if (reported)
+    for (const Figure& figure : outcome.figures) send(figureLine(index, figure));
   if (reported) {
-    if (outcome.passed && kind != StepKind::Setup)
+    if (!outcome.ran)
+      send("S\t" + fields + "\t" + field(outcome.reason));
+    else if (outcome.passed && kind != StepKind::Setup)
       send("P\t" + fields + "\t" + field(outcome.reason));
     else if (!outcome.passed)
       send("F\t" + fields + "\t" + field(outcome.reason));
@@ -87,7 +100,7 @@ bool Checker::step(const StepLine& line, const std::function<Outcome()>& body) {
   } else {
     send("D\t" + std::to_string(index) + "\t" + field(outcome.reason));
   }
-  return outcome.passed;
+  return outcome.passed && outcome.ran;
 }
 
 void Checker::abortRun(const std::string& message) {

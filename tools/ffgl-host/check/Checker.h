@@ -7,20 +7,31 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "check/Selection.h"
 #include "check/Severity.h"
 
 namespace ffglhost {
 
-// The result of one check: a pass, or a failure with the reason.
-struct Outcome {
-  bool passed = true;
-  std::string reason;  // why it failed, or a note on a pass
+// A measured figure a check reports beside its result, for both reports: "frame-p99-ms" 4.2.
+struct Figure {
+  std::string name;  // its key in the reports, the unit at its end: "load-ms", "frames"
+  double value = 0.0;
 };
 
-inline Outcome pass(std::string note = "") { return {true, std::move(note)}; }
-inline Outcome failure(std::string reason) { return {false, std::move(reason)}; }
+// The result of one check: a pass, or a failure with the reason; or a check that could not run
+// here (the context lacks what it needs), reported as not run and never as a failure.
+struct Outcome {
+  bool passed = true;
+  std::string reason;  // why it failed, or a note on a pass, or why it could not run
+  bool ran = true;
+  std::vector<Figure> figures;  // what it measured, whatever its result
+};
+
+inline Outcome pass(std::string note = "") { return {true, std::move(note), true, {}}; }
+inline Outcome failure(std::string reason) { return {false, std::move(reason), true, {}}; }
+inline Outcome notRun(std::string reason) { return {true, std::move(reason), false, {}}; }
 
 // Thrown by a step's body when the module cannot be used at all (it does not load, there is no
 // GL context): the whole run ends with exit status 2 and this message.
@@ -62,10 +73,11 @@ class Checker {
   // throws RunAborted out of the group's run instead of ending the process.
   Checker(ReportSink sink, const Selection& selection);
 
-  // Runs one step and reports it: a check as PASS or FAIL; a require like a check (when selected
-  // or failed), and run on every resume, even when not selected; a setup only when it fails (its
-  // pass goes to the parent with its note, which may name the GL context, unshown). Once
-  // a require or setup fails, the remaining checks of the group are reported as skipped. An
+  // Runs one step and reports it: a check as PASS or FAIL, or as skipped when its body says it
+  // could not run; a require like a check (when selected or failed), and run on every resume,
+  // even when not selected; a setup only when it fails (its pass goes to the parent with its note,
+  // which may name the GL context, unshown). Once a require or setup fails, the remaining checks
+  // of the group are reported as skipped. A step's figures are reported before its result. An
   // exception out of `body` is a failure, but for RunAborted, which ends the run. False when the
   // step failed or did not run.
   bool step(const StepLine& line, const std::function<Outcome()>& body);

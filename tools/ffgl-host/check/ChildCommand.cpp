@@ -60,6 +60,8 @@ int runGroupChildCommand(const std::vector<std::string>& arguments) {
   for (size_t i = 6; i + 1 < arguments.size(); i += 2) {
     if (arguments[i] == "--frames")
       settings.framesPerDraw = std::atoi(arguments[i + 1].c_str());
+    else if (arguments[i] == "--frame-budget")
+      settings.frameBudgetMs = std::atof(arguments[i + 1].c_str());
     else
       (arguments[i] == "--only" ? only : skip).push_back(arguments[i + 1]);
   }

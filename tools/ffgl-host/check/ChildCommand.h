@@ -11,7 +11,8 @@ constexpr const char* kGroupChildCommand = "--run-check-group";
 constexpr const char* kProbeChildCommand = "--run-protocol-probe";
 
 // `--run-check-group PROTOCOL SLUG RESUME-AFTER BLOCK HANDLE MODULE [--only NAME] [--skip NAME]
-// [--frames N]`: runs one group's checks, reporting on the inherited pipe HANDLE.
+// [--frames N] [--frame-budget MS]`: runs one group's checks, reporting on the inherited pipe
+// HANDLE.
 int runGroupChildCommand(const std::vector<std::string>& arguments);
 
 // `--run-protocol-probe HANDLE MODULE`: loads the module and answers which standard its info

@@ -23,6 +23,9 @@ ChildEnding runGroupChild(const GroupChildTask& task,
       arguments.insert(arguments.end(), {"--skip", name});
     if (runSettings().framesPerDraw > 1)
       arguments.insert(arguments.end(), {"--frames", std::to_string(runSettings().framesPerDraw)});
+    if (runSettings().frameBudgetMs > 0)
+      arguments.insert(arguments.end(),
+                       {"--frame-budget", std::to_string(runSettings().frameBudgetMs)});
     return arguments;
   });
   const bool answered = child.readLines(task.timeout, onLine);

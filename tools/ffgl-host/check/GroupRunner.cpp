@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -98,12 +99,22 @@ class GroupRunner {
       if (ending.finished) return;
       if (ending.open.index == 0) {
         const StepDeclaration& between = betweenChecks();
-        record({stepId(results_.id, between), between.looksAt, between.severity, Status::Failed,
-                ending.reason + " between checks"});
+        record({stepId(results_.id, between),
+                between.looksAt,
+                between.severity,
+                Status::Failed,
+                ending.reason + " between checks",
+                0.0,
+                {}});
         return;
       }
-      record({ending.open.id, ending.open.name, ending.open.severity, Status::Failed, ending.reason,
-              secondsSince(ending.open.began)});
+      record({ending.open.id,
+              ending.open.name,
+              ending.open.severity,
+              Status::Failed,
+              ending.reason,
+              secondsSince(ending.open.began),
+              {}});
       if (ending.open.index <= resumeAfter) return;  // a setup that passed before: give up
       resumeAfter = ending.open.index;
       blockAtResume = ending.open.isSetup;
@@ -162,13 +173,17 @@ class GroupRunner {
       ending.open = OpenStep();
       const GLContext context = contextInNote(field(2));
       if (!context.version.empty()) results_.context = context;
+    } else if (kind == "M") {
+      figures_.push_back({field(2), std::atof(field(3).c_str())});
     } else if (kind == "P" || kind == "F" || kind == "S") {
       const double seconds = ending.open.index ? secondsSince(ending.open.began) : 0.0;
       ending.open = OpenStep();
       const Status status = kind == "P"   ? Status::Passed
                             : kind == "F" ? Status::Failed
                                           : Status::NotRun;
-      record({field(2), field(4), severityIn(field(3)), status, field(5), seconds});
+      record({field(2), field(4), severityIn(field(3)), status, field(5), seconds,
+              std::move(figures_)});
+      figures_.clear();
     }
   }
 
@@ -195,6 +210,7 @@ class GroupRunner {
   const Selection& selection_;
   GroupResults& results_;
   std::string aborted_;
+  std::vector<Figure> figures_;  // reported for the step whose result comes next
 };
 
 }  // namespace

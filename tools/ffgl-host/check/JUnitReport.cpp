@@ -25,6 +25,13 @@ std::string seconds(double value) {
   return text;
 }
 
+// A figure's value as the reports write it: as many digits as it has, up to nine.
+std::string figureText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", value);
+  return text;
+}
+
 std::string property(const char* name, const std::string& value) {
   return "      <property" + attribute("name", name) + attribute("value", value) + "/>\n";
 }
@@ -64,7 +71,10 @@ std::string testcase(const RunResults& results, const std::string& suite,
   std::string xml = "    <testcase" + attribute("name", check.id) + attribute("classname", suite) +
                     attribute("time", seconds(check.seconds)) + ">\n";
   xml += "      <properties>\n  " + property("severity", severity) + "  " +
-         property("title", check.title) + "      </properties>\n";
+         property("title", check.title);
+  for (const Figure& figure : check.figures)
+    xml += "  " + property(figure.name.c_str(), figureText(figure.value));
+  xml += "      </properties>\n";
   const std::string message = check.title + ": " + check.text;
   if (results.counts(check)) {
     xml += "      <failure" + attribute("message", severity + ": " + check.text) +

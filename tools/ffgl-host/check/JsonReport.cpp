@@ -19,13 +19,22 @@ const char* statusWord(const CheckResult& check) {
   return "failed";
 }
 
+// What a check measured, by name: {"frame-p99-ms": 4.2, "frames": 300}.
+std::string figuresObject(const CheckResult& check) {
+  std::string json = "{";
+  for (size_t i = 0; i < check.figures.size(); ++i)
+    json += (i ? ", " : "") + jsonQuoted(check.figures[i].name) + ": " +
+            jsonNumber(check.figures[i].value);
+  return json + "}";
+}
+
 std::string checkObject(const RunResults& results, const CheckResult& check) {
   return "        {\"id\": " + jsonQuoted(check.id) + ", \"title\": " + jsonQuoted(check.title) +
          ", \"severity\": " + jsonQuoted(severityName(check.severity)) +
          ", \"result\": " + jsonQuoted(statusWord(check)) +
          ", \"counted\": " + (results.counts(check) ? "true" : "false") +
          ", \"text\": " + jsonQuoted(check.text) + ", \"seconds\": " + jsonNumber(check.seconds) +
-         "}";
+         ", \"figures\": " + figuresObject(check) + "}";
 }
 
 std::string groupObject(const RunResults& results, const GroupResults& group) {

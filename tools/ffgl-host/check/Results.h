@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "check/Checker.h"
 #include "check/Severity.h"
 
 namespace ffglhost {
@@ -27,8 +28,9 @@ struct CheckResult {
   std::string title;  // the name shown in its line
   Severity severity = Severity::BreaksHosts;
   Status status = Status::Passed;
-  std::string text;      // a pass's note, a failure's reason, why a check did not run
-  double seconds = 0.0;  // time the check took
+  std::string text;             // a pass's note, a failure's reason, why a check did not run
+  double seconds = 0.0;         // time the check took
+  std::vector<Figure> figures;  // what it measured (check/Checker.h), for the reports
 };
 
 struct GroupResults {

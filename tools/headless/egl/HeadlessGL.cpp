@@ -34,7 +34,7 @@ EGLDisplay surfacelessDisplay() {
 
 }  // namespace
 
-GLContext::GLContext(Profile profile) : profile_(profile) {
+GLContext::GLContext(Profile profile, Debugging debugging) : profile_(profile) {
   EGLDisplay display = surfacelessDisplay();
   EGLint major = 0, minor = 0;
   {
@@ -45,14 +45,18 @@ GLContext::GLContext(Profile profile) : profile_(profile) {
   display_ = display;
   if (!eglBindAPI(EGL_OPENGL_API)) fail("desktop OpenGL is not offered by EGL");
 
+  const EGLint debug = debugging == Debugging::On ? EGL_TRUE : EGL_FALSE;
   const EGLint compatibility[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                  EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+                                  EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+                                  EGL_CONTEXT_OPENGL_DEBUG, debug, EGL_NONE};
   const EGLint core41[] = {EGL_CONTEXT_MAJOR_VERSION,
                            4,
                            EGL_CONTEXT_MINOR_VERSION,
                            1,
                            EGL_CONTEXT_OPENGL_PROFILE_MASK,
                            EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                           EGL_CONTEXT_OPENGL_DEBUG,
+                           debug,
                            EGL_NONE};
   const bool core = profile == Profile::Core41;
   EGLContext context =

@@ -11,7 +11,7 @@
   result APIENTRY gl##name parameters {                             \
     using Function = result(APIENTRY*) parameters;                  \
     const auto function = glwin::procAddress<Function>("gl" #name); \
-    return function ? function arguments : result();                \
+    return function ? function arguments : static_cast<result>(0);  \
   }
 
 // The host tool's own calls.
@@ -22,6 +22,27 @@ SPARKFALL_FORWARD(void, BindBuffer, (GLenum target, GLuint buffer), (target, buf
 SPARKFALL_FORWARD(void, ActiveTexture, (GLenum unit), (unit))
 SPARKFALL_FORWARD(void, BindSampler, (GLuint unit, GLuint sampler), (unit, sampler))
 SPARKFALL_FORWARD(void, BlendEquation, (GLenum mode), (mode))
+// check's GL-side groups: the debug output, the object census, the host's framebuffer read back.
+SPARKFALL_FORWARD(void, DebugMessageCallback, (GLDEBUGPROC callback, const void* data),
+                  (callback, data))
+SPARKFALL_FORWARD(void, DebugMessageControl,
+                  (GLenum source, GLenum type, GLenum severity, GLsizei count, const GLuint* ids,
+                   GLboolean enabled),
+                  (source, type, severity, count, ids, enabled))
+SPARKFALL_FORWARD(const GLubyte*, GetStringi, (GLenum name, GLuint index), (name, index))
+SPARKFALL_FORWARD(GLboolean, IsBuffer, (GLuint name), (name))
+SPARKFALL_FORWARD(GLboolean, IsVertexArray, (GLuint name), (name))
+SPARKFALL_FORWARD(GLboolean, IsProgram, (GLuint name), (name))
+SPARKFALL_FORWARD(GLboolean, IsShader, (GLuint name), (name))
+SPARKFALL_FORWARD(GLboolean, IsSampler, (GLuint name), (name))
+SPARKFALL_FORWARD(GLboolean, IsFramebuffer, (GLuint name), (name))
+SPARKFALL_FORWARD(GLboolean, IsRenderbuffer, (GLuint name), (name))
+SPARKFALL_FORWARD(void, GetFramebufferAttachmentParameteriv,
+                  (GLenum target, GLenum attachment, GLenum name, GLint* value),
+                  (target, attachment, name, value))
+SPARKFALL_FORWARD(void, BindRenderbuffer, (GLenum target, GLuint name), (target, name))
+SPARKFALL_FORWARD(void, GetRenderbufferParameteriv, (GLenum target, GLenum name, GLint* value),
+                  (target, name, value))
 
 // What the test plugins draw with besides.
 SPARKFALL_FORWARD(GLuint, CreateShader, (GLenum type), (type))
@@ -44,6 +65,8 @@ SPARKFALL_FORWARD(void, Uniform3f, (GLint location, GLfloat x, GLfloat y, GLfloa
                   (location, x, y, z))
 SPARKFALL_FORWARD(void, Uniform4f, (GLint location, GLfloat x, GLfloat y, GLfloat z, GLfloat w),
                   (location, x, y, z, w))
+SPARKFALL_FORWARD(void, Uniform1i, (GLint location, GLint x), (location, x))
+SPARKFALL_FORWARD(void, Uniform2f, (GLint location, GLfloat x, GLfloat y), (location, x, y))
 SPARKFALL_FORWARD(void, GenBuffers, (GLsizei count, GLuint* buffers), (count, buffers))
 SPARKFALL_FORWARD(void, DeleteBuffers, (GLsizei count, const GLuint* buffers), (count, buffers))
 SPARKFALL_FORWARD(void, BufferData,

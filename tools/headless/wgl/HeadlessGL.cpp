@@ -21,9 +21,9 @@ thread_local Profile currentProfile = Profile::Compatibility;
 
 }  // namespace
 
-GLContext::GLContext(Profile profile) : profile_(profile) {
+GLContext::GLContext(Profile profile, Debugging debugging) : profile_(profile) {
   try {
-    context_ = new wgl::WglContext(wglProfile(profile));
+    context_ = new wgl::WglContext(wglProfile(profile), debugging == Debugging::On);
   } catch (const std::runtime_error& error) {
     throw std::runtime_error(std::string("headless GL: ") + error.what());
   }

@@ -62,27 +62,37 @@ const FramebufferCalls& framebufferCalls(Profile profile) {
   return calls;
 }
 
-// Replaces the current legacy context with a 4.1 core-profile one: the function that makes it is
-// an extension, which only a current context can name.
-HGLRC coreContext(HDC deviceContext) {
+// Replaces the current legacy context with one made by attributes: a 4.1 core-profile one, or a
+// compatibility one with the debug flag. The function that makes it is an extension, which only a
+// current context can name.
+HGLRC attributedContext(HDC deviceContext, Profile profile, bool debug) {
   const auto create =
       glwin::procAddress<PFNWGLCREATECONTEXTATTRIBSARBPROC>("wglCreateContextAttribsARB");
   if (!create) throw std::runtime_error("WGL: the driver offers no wglCreateContextAttribsARB");
-  const int attributes[] = {WGL_CONTEXT_MAJOR_VERSION_ARB,
-                            4,
-                            WGL_CONTEXT_MINOR_VERSION_ARB,
-                            1,
-                            WGL_CONTEXT_PROFILE_MASK_ARB,
-                            WGL_CONTEXT_CORE_PROFILE_BIT_ARB,
-                            0};
-  const HGLRC context = create(deviceContext, nullptr, attributes);
-  if (!context) fail("wglCreateContextAttribsARB for an OpenGL 4.1 core profile");
+  const int flags = debug ? WGL_CONTEXT_DEBUG_BIT_ARB : 0;
+  const int core41[] = {WGL_CONTEXT_MAJOR_VERSION_ARB,
+                        4,
+                        WGL_CONTEXT_MINOR_VERSION_ARB,
+                        1,
+                        WGL_CONTEXT_PROFILE_MASK_ARB,
+                        WGL_CONTEXT_CORE_PROFILE_BIT_ARB,
+                        WGL_CONTEXT_FLAGS_ARB,
+                        flags,
+                        0};
+  const int compatibility[] = {WGL_CONTEXT_PROFILE_MASK_ARB,
+                               WGL_CONTEXT_COMPATIBILITY_PROFILE_BIT_ARB, WGL_CONTEXT_FLAGS_ARB,
+                               flags, 0};
+  const bool core = profile == Profile::Core41;
+  const HGLRC context = create(deviceContext, nullptr, core ? core41 : compatibility);
+  if (!context)
+    fail(core ? "wglCreateContextAttribsARB for an OpenGL 4.1 core profile"
+              : "wglCreateContextAttribsARB for a compatibility profile with the debug flag");
   return context;
 }
 
 }  // namespace
 
-WglContext::WglContext(Profile profile) {
+WglContext::WglContext(Profile profile, bool debug) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSA windowClass = {};
   windowClass.style = CS_OWNDC;  // the device context, and so its pixel format, stays the window's
@@ -119,15 +129,15 @@ WglContext::WglContext(Profile profile) {
   if (!context) fail("wglCreateContext");
   context_ = context;
   if (!wglMakeCurrent(deviceContext, context)) fail("wglMakeCurrent");
-  if (profile == Profile::Compatibility) return;
+  if (profile == Profile::Compatibility && !debug) return;
 
-  const HGLRC core = coreContext(deviceContext);
-  if (!wglMakeCurrent(deviceContext, core)) {
-    wglDeleteContext(core);
-    fail("wglMakeCurrent of the core-profile context");
+  const HGLRC attributed = attributedContext(deviceContext, profile, debug);
+  if (!wglMakeCurrent(deviceContext, attributed)) {
+    wglDeleteContext(attributed);
+    fail("wglMakeCurrent of the context made by attributes");
   }
   wglDeleteContext(context);
-  context_ = core;
+  context_ = attributed;
 }
 
 WglContext::~WglContext() {
