@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/FreshProcess.h"
+#include "host/InfoRecords.h"
 #include "host/ThumbnailPixels.h"
 #include "host/WideAnswer.h"
 #include "platform/ffgl2/FFGL2.h"
@@ -95,7 +96,6 @@ constexpr FFUInt32 kCount = sizeof kParameters / sizeof kParameters[0];
 const FFUInt32 kBadIndices[] = {kCount, kCount + 1, 0x7FFFFFFFu, 0xFFFFFFFFu};
 
 void expectInfoRecord(const void* address) {
-  ASSERT_NE(address, nullptr);
   const unsigned char expected[32] = {
       2,   0,   0,   0,                                                  // API major version 2
       1,   0,   0,   0,                                                  // API minor version 1
@@ -103,25 +103,10 @@ void expectInfoRecord(const void* address) {
       'S', 'k', 'y', 'b', 'l', 'o', 'o', 'm', 's', 0, 0, 0, 0, 0, 0, 0,  // name, zero-filled
       1,   0,   0,   0,                                                  // FF_SOURCE
   };
-  EXPECT_EQ(std::memcmp(address, expected, sizeof expected), 0)
-      << "bytes: "
-      << ::testing::PrintToString(std::vector<unsigned char>(
-             static_cast<const unsigned char*>(address),
-             static_cast<const unsigned char*>(address) + sizeof expected));
+  info_records::expectBytes(address, expected, sizeof expected);
 }
 
-void expectExtendedInfoRecord(const void* address) {
-  ASSERT_NE(address, nullptr);
-  const auto& info = *static_cast<const PluginExtendedInfoStruct*>(address);
-  EXPECT_EQ(info.PluginMajorVersion, 1u);
-  EXPECT_EQ(info.PluginMinorVersion, 0u);
-  ASSERT_NE(info.Description, nullptr);
-  EXPECT_STREQ(info.Description, "Firework Particles Plugin (Made with OpenFrameworks)");
-  ASSERT_NE(info.About, nullptr);
-  EXPECT_STREQ(info.About, "by Tavrin for Vantorel");
-  EXPECT_EQ(info.FreeFrameExtendedDataSize, 0u);
-  EXPECT_EQ(info.FreeFrameExtendedDataBlock, nullptr);
-}
+using info_records::expectExtendedInfoRecord;
 
 // The module in the host's core-profile context; each test loads it afresh.
 class FFGL2Module : public CoreGLFixture {

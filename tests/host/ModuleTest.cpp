@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/FreshProcess.h"
+#include "host/InfoRecords.h"
 #include "host/WideAnswer.h"
 #include "platform/ffgl/FFGL.h"
 #include "support/GLFixture.h"
@@ -35,7 +36,6 @@ FFMixed floatValue(float value) { return ffNumber(ffFloatToBits(value)); }
 // Records and parameters as the host reads them.
 
 void expectInfoRecord(const void* address) {
-  ASSERT_NE(address, nullptr);
   const unsigned char expected[32] = {
       1,    0,   0,   0,    // API major version 1
       0xF4, 1,   0,   0,    // API minor version 500
@@ -44,25 +44,10 @@ void expectInfoRecord(const void* address) {
       1,    0,   0,   0,                                                  // FF_SOURCE
   };
   static_assert(sizeof(PluginInfoStruct) == sizeof expected, "the record is 32 bytes");
-  EXPECT_EQ(std::memcmp(address, expected, sizeof expected), 0)
-      << "bytes: "
-      << ::testing::PrintToString(std::vector<unsigned char>(
-             static_cast<const unsigned char*>(address),
-             static_cast<const unsigned char*>(address) + sizeof expected));
+  info_records::expectBytes(address, expected, sizeof expected);
 }
 
-void expectExtendedInfoRecord(const void* address) {
-  ASSERT_NE(address, nullptr);
-  const auto& info = *static_cast<const PluginExtendedInfoStruct*>(address);
-  EXPECT_EQ(info.PluginMajorVersion, 1u);
-  EXPECT_EQ(info.PluginMinorVersion, 0u);
-  ASSERT_NE(info.Description, nullptr);
-  EXPECT_STREQ(info.Description, "Firework Particles Plugin (Made with OpenFrameworks)");
-  ASSERT_NE(info.About, nullptr);
-  EXPECT_STREQ(info.About, "by Tavrin for Vantorel");
-  EXPECT_EQ(info.FreeFrameExtendedDataSize, 0u);
-  EXPECT_EQ(info.FreeFrameExtendedDataBlock, nullptr);
-}
+using info_records::expectExtendedInfoRecord;
 
 struct ParameterRow {
   const char* name;

@@ -249,28 +249,6 @@ TEST_F(AudioLaunch, ADrumLaunchesFewRocketsInTheOtherBand) {
   }
 }
 
-Track steadyNoise() {
-  Track track = silence(5.0);
-  addNoise(track, 0.2f, 3u);
-  return track;
-}
-
-Track sustainedChord() {
-  Track track = silence(5.0);
-  addTone(track, 220.0f, 0.2f);
-  addTone(track, 277.2f, 0.15f);
-  addTone(track, 329.6f, 0.15f);
-  return track;
-}
-
-Track slowCrescendo() {
-  Track track = silence(8.0);
-  addNoise(track, 0.2f, 5u);
-  addTone(track, 110.0f, 0.2f);
-  applyRamp(track, -48.0f, 0.0f);  // 6 dB a second
-  return track;
-}
-
 Spectra constantSpectrum() {
   std::vector<float> bins(App::kAudioBins);
   for (int k = 0; k < App::kAudioBins; ++k) bins[k] = 0.5f / (1.0f + k);
@@ -286,9 +264,9 @@ TEST_F(AudioLaunch, SoundsWithoutAHitLaunchNothingAfterTheFirstSecond) {
   };
   const Row rows[] = {
       {"silence", spectraOf(silence(4.0)), 0},
-      {"steady noise", spectraOf(steadyNoise()), kFramesOfFirstSecond},
-      {"sustained chord", spectraOf(sustainedChord()), kFramesOfFirstSecond},
-      {"slow crescendo", spectraOf(slowCrescendo()), kFramesOfFirstSecond},
+      {"steady noise", spectraOf(steadyNoise(5.0)), kFramesOfFirstSecond},
+      {"sustained chord", spectraOf(sustainedChord(5.0)), kFramesOfFirstSecond},
+      {"slow crescendo", spectraOf(slowCrescendo(8.0)), kFramesOfFirstSecond},
       {"constant spectrum", constantSpectrum(), kFramesOfFirstSecond},
   };
   for (const Row& row : rows) {

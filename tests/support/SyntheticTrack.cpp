@@ -114,4 +114,26 @@ void applyGain(Track& track, float db) {
   for (float& sample : track.samples) sample *= gain;
 }
 
+Track steadyNoise(double seconds) {
+  Track track = silence(seconds);
+  addNoise(track, 0.2f, 3u);
+  return track;
+}
+
+Track sustainedChord(double seconds) {
+  Track track = silence(seconds);
+  addTone(track, 220.0f, 0.2f);
+  addTone(track, 277.2f, 0.15f);
+  addTone(track, 329.6f, 0.15f);
+  return track;
+}
+
+Track slowCrescendo(double seconds) {
+  Track track = silence(seconds);
+  addNoise(track, 0.2f, 5u);
+  addTone(track, 110.0f, 0.2f);
+  applyRamp(track, static_cast<float>(-6.0 * seconds), 0.0f);
+  return track;
+}
+
 }  // namespace synthetic_track

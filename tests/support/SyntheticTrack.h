@@ -36,4 +36,10 @@ void applyRamp(Track& track, float fromDb, float toDb);
 // Multiplies every sample by the gain of db decibels.
 void applyGain(Track& track, float db);
 
+// Sounds without a hit, whatever their start does: steady noise, a held A major chord, and noise
+// over a low note rising 6 dB a second to full level at the end.
+Track steadyNoise(double seconds);
+Track sustainedChord(double seconds);
+Track slowCrescendo(double seconds);
+
 }  // namespace synthetic_track

@@ -297,28 +297,6 @@ INSTANTIATE_TEST_SUITE_P(Drums, BandDeafness,
                          });
 
 // Sounds without a hit: whatever their start does, nothing after the first second.
-Track steadyNoise() {
-  Track track = silence(6.0);
-  addNoise(track, 0.2f, 3u);
-  return track;
-}
-
-Track sustainedChord() {
-  Track track = silence(6.0);
-  addTone(track, 220.0f, 0.2f);
-  addTone(track, 277.2f, 0.15f);
-  addTone(track, 329.6f, 0.15f);
-  return track;
-}
-
-Track slowCrescendo() {
-  Track track = silence(10.0);
-  addNoise(track, 0.2f, 5u);
-  addTone(track, 110.0f, 0.2f);
-  applyRamp(track, -60.0f, 0.0f);  // 6 dB a second
-  return track;
-}
-
 Track silentTrack() { return silence(4.0); }
 
 struct QuietCase {
@@ -365,9 +343,9 @@ TEST_P(QuietTracks, NoOnsetAfterTheFirstSecondInAnyBand) {
 INSTANTIATE_TEST_SUITE_P(
     Sounds, QuietTracks,
     testing::Values(QuietCase{"Silence", [] { return spectraOf(silentTrack()); }},
-                    QuietCase{"SteadyNoise", [] { return spectraOf(steadyNoise()); }},
-                    QuietCase{"SustainedChord", [] { return spectraOf(sustainedChord()); }},
-                    QuietCase{"SlowCrescendo", [] { return spectraOf(slowCrescendo()); }},
+                    QuietCase{"SteadyNoise", [] { return spectraOf(steadyNoise(6.0)); }},
+                    QuietCase{"SustainedChord", [] { return spectraOf(sustainedChord(6.0)); }},
+                    QuietCase{"SlowCrescendo", [] { return spectraOf(slowCrescendo(10.0)); }},
                     QuietCase{"ConstantSpectrum", &constantSpectrum},
                     QuietCase{"UnderTheSilenceFloor", &underTheSilenceFloor}),
     [](const testing::TestParamInfo<QuietCase>& info) { return std::string(info.param.name); });
@@ -504,7 +482,7 @@ TEST(OnsetDetectorReading, RiseOverThresholdAboveOneInOnsetFramesOnly) {
   for (AudioBand band : {AudioBand::ALL, AudioBand::LOW, AudioBand::MID, AudioBand::HIGH}) {
     OnsetDetector kicks(kBins), noise(kBins);
     const Spectra kickSpectra = spectraOf(kicksOverNoise()),
-                  noiseSpectra = spectraOf(steadyNoise());
+                  noiseSpectra = spectraOf(steadyNoise(6.0));
     for (const auto& bins : kickSpectra) {
       if (kicks.process(bins.data(), kBins, kSampleRate, kStep, 0.5f, band)) {
         EXPECT_GT(kicks.lastRiseOverThreshold(band), 1.0f) << "band " << static_cast<int>(band);
