@@ -108,8 +108,7 @@ DebugOutput::~DebugOutput() {
 }
 
 bool DebugOutput::start() {
-  while (glGetError() != GL_NO_ERROR) {
-  }
+  drainGLErrors();
   if (!offersDebugOutput()) return false;
   glDebugMessageCallback(onMessage, this);
   glDebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DONT_CARE, 0, nullptr, GL_TRUE);
