@@ -56,7 +56,7 @@ foreach(module IN LISTS SPARKFALL_WINDOWS_MODULES)
   sparkfall_wine_case(${module}_plugin-dump_as_on_linux plugin-dump ${module})
   sparkfall_wine_case(${module}_win-render COST 6 win-render ${module} ${min_lit} ${core})
   if(NOT module STREQUAL ffglStandIn)
-    # The FFGL 1.5 module clears the whole framebuffer, as its specification has it.
+    # The FFGL 1.5 module clears the whole framebuffer, whatever the viewport.
     set(failing)
     if(module STREQUAL ffglSparkfall)
       set(failing --failing ffgl1.geometry.offset-viewport)

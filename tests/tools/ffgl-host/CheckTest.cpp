@@ -59,8 +59,8 @@ TEST(HostCheck, PassesEveryCheckOnAnEffectGivenItsInputFrame) {
   expectAllPass(host({"check", kTestEffect}), "FFGL 1.5");
 }
 
-// But for the viewport at an offset: the 1.5 adapter clears the whole framebuffer, as its
-// specification has it (the README says so).
+// But for the viewport at an offset: the 1.5 adapter clears the whole framebuffer, whatever the
+// viewport (the README says so).
 TEST(HostCheck, PassesEveryCheckOnOurModuleButTheOffsetViewport) {
   SKIP_WITHOUT_SPARKFALL();
   expectAllPass(host({"check", kSparkfallPlugin}), "FFGL 1.5", {"ffgl1.geometry.offset-viewport"});

@@ -234,7 +234,7 @@ TEST(CheckReport, SaysWhyWhenThePluginCannotBeChecked) {
 // parameter runs the check that finds none; and with the test effect of each version in the two
 // groups whose checks of an input frame only an effect runs (the whole run of each is
 // HostCheck's). Each passes, but for the offset viewport on our FFGL 1.5 module, whose adapter
-// clears the whole framebuffer as its specification has it.
+// clears the whole framebuffer, whatever the viewport.
 TEST(CheckReport, OurModulesRunExactlyTheListedChecks) {
   SKIP_WITHOUT_SPARKFALL();
   SKIP_WITHOUT_SPARKFALL2();
