@@ -118,7 +118,9 @@ class AudioLaunch : public CoreGLFixture {
     const int frames = static_cast<int>(spectra.size()) + silentFrames;
     for (int frame = 0; frame < frames; ++frame) {
       const uint64_t callsBefore = counting_allocator::counts().calls;
-      if (frame < static_cast<int>(spectra.size())) feed(driver, show.id(), spectra[frame]);
+      if (frame < static_cast<int>(spectra.size())) {
+        EXPECT_TRUE(linked_ffgl2_show::writeSpectrum(show.id(), kAudio, spectra[frame]));
+      }
       watch.before();
       const uint32_t step = settings.frameMs > 0 ? settings.frameMs : frame % 2 == 0 ? 17u : 16u;
       EXPECT_EQ(show.frame(step), FF_SUCCESS);
@@ -132,17 +134,6 @@ class AudioLaunch : public CoreGLFixture {
     result.nonFinite = show_probe::firstNonFinite(app);
     hostFramebuffer().bind();
     return result;
-  }
-
-  // Straight through the entry: the driver's check of the GL state around each of the 512 calls
-  // a frame would take most of the test's time, and a bin's write makes no GL call.
-  static void feed(const PluginDriver&, FFInstanceID id, const std::vector<float>& bins) {
-    for (size_t k = 0; k < bins.size(); ++k) {
-      SetParameterElementValueStruct record{kAudio, static_cast<FFUInt32>(k),
-                                            ffNumber(ffFloatToBits(bins[k]))};
-      ASSERT_EQ(ffgl2::plugMain(FF_SET_PARAMETER_ELEMENT_VALUE, ffPointer(&record), id).UIntValue,
-                FF_SUCCESS);
-    }
   }
 };
 

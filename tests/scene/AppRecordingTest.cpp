@@ -90,7 +90,7 @@ class ShowOnMusic : public CoreGLFixture {
     ShowWatch watch(linked_ffgl2_show::appOf(instance.id()));
     Show show;
     for (size_t frame = 0; frame < track.spectra.size(); ++frame) {
-      feed(instance.id(), track.spectra[frame]);
+      EXPECT_TRUE(linked_ffgl2_show::writeSpectrum(instance.id(), kAudio, track.spectra[frame]));
       watch.before();
       const uint32_t step = static_cast<uint32_t>(msAt(frame + 1) - msAt(frame));
       EXPECT_EQ(instance.frame(step), FF_SUCCESS);
@@ -108,15 +108,6 @@ class ShowOnMusic : public CoreGLFixture {
   }
 
   static long msAt(size_t frame) { return std::lround(frame * 1000.0 / spectrum_frames::kFps); }
-
-  static void feed(FFInstanceID id, const std::vector<float>& bins) {
-    for (size_t k = 0; k < bins.size(); ++k) {
-      SetParameterElementValueStruct record{kAudio, static_cast<FFUInt32>(k),
-                                            ffNumber(ffFloatToBits(bins[k]))};
-      ASSERT_EQ(ffgl2::plugMain(FF_SET_PARAMETER_ELEMENT_VALUE, ffPointer(&record), id).UIntValue,
-                FF_SUCCESS);
-    }
-  }
 };
 
 // An excerpt of a recording.

@@ -4,6 +4,7 @@
 
 #include "bridge/ofFFGLWindow.h"
 #include "host/ofFFGL2Plugin.h"
+#include "platform/ffgl2/FFGL2Entry.h"
 #include "scene/App.h"
 
 namespace linked_ffgl2_show {
@@ -20,6 +21,17 @@ ofFFGLWindow& windowOf(FFInstanceID instance) {
   ofFFGLWindow* window = pluginOf(instance).getWindow();
   if (!window) throw std::logic_error("the instance has not started GL");
   return *window;
+}
+
+bool writeSpectrum(FFInstanceID instance, FFUInt32 parameter, const std::vector<float>& bins) {
+  for (size_t k = 0; k < bins.size(); ++k) {
+    SetParameterElementValueStruct record{parameter, static_cast<FFUInt32>(k),
+                                          ffNumber(ffFloatToBits(bins[k]))};
+    if (ffgl2::plugMain(FF_SET_PARAMETER_ELEMENT_VALUE, ffPointer(&record), instance).UIntValue !=
+        FF_SUCCESS)
+      return false;
+  }
+  return true;
 }
 
 }  // namespace linked_ffgl2_show

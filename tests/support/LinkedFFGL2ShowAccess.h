@@ -7,6 +7,8 @@
 // bridge/ofFFGLWindow.h (or host/ofFFGL2Plugin.h) to use what it answers.
 #pragma once
 
+#include <vector>
+
 #include "platform/ffgl/FFGL.h"
 
 class App;
@@ -21,5 +23,11 @@ ofFFGL2Plugin& pluginOf(FFInstanceID instance);
 App& appOf(FFInstanceID instance);
 // The window the App runs in; std::logic_error before the instance's GL start.
 ofFFGLWindow& windowOf(FFInstanceID instance);
+
+// Writes `bins` into the buffer parameter `parameter` of the instance, bin by bin, as a host writes
+// a spectrum before a frame: straight through ffgl2::plugMain, since a driver's check of the GL
+// state around each of the 512 calls a frame would take most of a test's time, and a bin's write
+// makes no GL call. False at the first write not answered FF_SUCCESS.
+bool writeSpectrum(FFInstanceID instance, FFUInt32 parameter, const std::vector<float>& bins);
 
 }  // namespace linked_ffgl2_show

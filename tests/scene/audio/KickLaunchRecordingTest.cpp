@@ -53,7 +53,7 @@ class KickLaunches : public CoreGLFixture,
           FF_SUCCESS);
       const App& app = linked_ffgl2_show::appOf(show.id());
       for (size_t frame = 0; frame < spectra.size(); ++frame) {
-        feed(show.id(), spectra[frame]);
+        EXPECT_TRUE(linked_ffgl2_show::writeSpectrum(show.id(), kAudio, spectra[frame]));
         const int slotBefore = app.nextSlot;
         // 17, 17 and 16 ms: 60 frames a second, as the spectra.
         EXPECT_EQ(show.frame(frame % 3 == 2 ? 16u : 17u), FF_SUCCESS);
@@ -63,18 +63,6 @@ class KickLaunches : public CoreGLFixture,
     }
     hostFramebuffer().bind();
     return times;
-  }
-
-  // Straight through the entry, as a host writes a buffer parameter: the driver's check of the
-  // GL state around each of the 512 calls a frame would take most of the test's time, and a bin's
-  // write makes no GL call.
-  static void feed(FFInstanceID id, const std::vector<float>& bins) {
-    for (size_t k = 0; k < bins.size(); ++k) {
-      SetParameterElementValueStruct record{kAudio, static_cast<FFUInt32>(k),
-                                            ffNumber(ffFloatToBits(bins[k]))};
-      ASSERT_EQ(ffgl2::plugMain(FF_SET_PARAMETER_ELEMENT_VALUE, ffPointer(&record), id).UIntValue,
-                FF_SUCCESS);
-    }
   }
 };
 

@@ -154,9 +154,8 @@ Outcome paddedInput(Geometry& s) {
   RunPlan plan;
   plan.frames = 3;
   const auto run = [&s, &plan](TestTexture& input) {
-    HostTarget target(kWidth, kHeight, s.session.inputCount());
-    target.useInput(input.record());
-    return runInstance(s.module(), s.protocol(), target, plan);
+    return runInstanceOnInput(s.module(), s.protocol(), kWidth, kHeight, s.session.inputCount(),
+                              input.record(), plan);
   };
   const RunResult first = run(exact), again = run(exact), inPadding = run(padded);
   if (!first.succeeded())

@@ -127,4 +127,11 @@ RunResult runInstance(const Module& module, Protocol protocol, HostTarget& targe
   return Run(module, protocol, target, plan)();
 }
 
+RunResult runInstanceOnInput(const Module& module, Protocol protocol, int width, int height,
+                             FFUInt32 inputCount, FFGLTextureStruct* input, const RunPlan& plan) {
+  HostTarget target(width, height, inputCount);
+  target.useInput(input);
+  return runInstance(module, protocol, target, plan);
+}
+
 }  // namespace ffglhost

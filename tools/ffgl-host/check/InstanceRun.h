@@ -68,4 +68,8 @@ std::string notComparable(const Module& module, const RunResult& first, const Ru
 RunResult runInstance(const Module& module, Protocol protocol, HostTarget& target,
                       const RunPlan& plan);
 
+// The same at width x height, every input frame the host hands over being `input`.
+RunResult runInstanceOnInput(const Module& module, Protocol protocol, int width, int height,
+                             FFUInt32 inputCount, FFGLTextureStruct* input, const RunPlan& plan);
+
 }  // namespace ffglhost

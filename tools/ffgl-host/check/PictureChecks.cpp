@@ -45,9 +45,8 @@ Outcome effectFollowsInput(Pictures& s) {
   RunPlan plan;
   plan.frames = 2;
   const auto run = [&s, &plan](TestTexture& input) {
-    HostTarget target(kWidth, kHeight, s.session.inputCount());
-    target.useInput(input.record());
-    return runInstance(s.module(), s.protocol(), target, plan);
+    return runInstanceOnInput(s.module(), s.protocol(), kWidth, kHeight, s.session.inputCount(),
+                              input.record(), plan);
   };
   const RunResult first = run(ramps), second = run(checks);
   if (!first.succeeded()) return failure(first.failure);
