@@ -27,6 +27,26 @@ CommandLine parse(std::vector<std::string> words) {
   return ffglhost::parseCommandLine(static_cast<int>(argv.size()), argv.data());
 }
 
+// A command line, and the start of the message it is refused with.
+struct Refusal {
+  std::vector<std::string> words;
+  std::string reason;
+};
+
+template <size_t N>
+void expectRefused(const Refusal (&refusals)[N]) {
+  for (const Refusal& c : refusals) {
+    std::string shown;
+    for (const auto& word : c.words) shown += " " + word;
+    try {
+      parse(c.words);
+      ADD_FAILURE() << shown << " was accepted";
+    } catch (const UsageError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(c.reason, 0), 0u) << shown << ": " << error.what();
+    }
+  }
+}
+
 TEST(AudioInOption, TakesAnOptionalDeviceAndTellsItFromTheModule) {
   struct Case {
     std::vector<std::string> words;
@@ -63,12 +83,8 @@ TEST(AudioInOption, TakesAnOptionalDeviceAndTellsItFromTheModule) {
 }
 
 TEST(AudioInOption, IsRefusedBesideATrackAndByTheOtherCommands) {
-  struct Case {
-    std::vector<std::string> words;
-    std::string reason;
-  };
   const std::string both = "--audio and --audio-in both give the sound";
-  const Case cases[] = {
+  const Refusal cases[] = {
       {{"play", "--audio", "track.wav", "--audio-in"}, both},
       {{"play", "--audio-in", "line-in", "--audio=track.wav"}, both},
       {{"play", "--audio-in=line-in", "--audio", "track.wav"}, both},
@@ -77,16 +93,7 @@ TEST(AudioInOption, IsRefusedBesideATrackAndByTheOtherCommands) {
       {{"check", "--audio-in"}, "option --audio-in is not used by check"},
       {{"play", "--audio-in", "one", "two", "three"}, "more than one module given"},
   };
-  for (const Case& c : cases) {
-    std::string shown;
-    for (const auto& word : c.words) shown += " " + word;
-    try {
-      parse(c.words);
-      ADD_FAILURE() << shown << " was accepted";
-    } catch (const UsageError& error) {
-      EXPECT_EQ(std::string(error.what()).rfind(c.reason, 0), 0u) << shown << ": " << error.what();
-    }
-  }
+  expectRefused(cases);
 }
 
 TEST(RunOptions, TakeTheirValuesAndRefuseOthers) {
@@ -119,11 +126,7 @@ TEST(RunOptions, TakeTheirValuesAndRefuseOthers) {
   EXPECT_EQ(defaults.calls, 200);
   EXPECT_EQ(defaults.runs, 0);
 
-  struct Case {
-    std::vector<std::string> words;
-    std::string reason;
-  };
-  const Case refused[] = {
+  const Refusal refused[] = {
       {{"check", "--repeat", "0"}, "--repeat 0 is out of range (1 to 1000)"},
       {{"check", "--repeat", "2.5"}, "--repeat takes a whole number, not \"2.5\""},
       {{"check", "--frames", "-1"}, "--frames takes a whole number, not \"-1\""},
@@ -137,16 +140,7 @@ TEST(RunOptions, TakeTheirValuesAndRefuseOthers) {
       {{"fuzz", "m.so", "--strict"}, "option --strict is not used by fuzz"},
       {{"render", "--repeat", "2"}, "option --repeat is not used by render"},
   };
-  for (const Case& c : refused) {
-    std::string shown;
-    for (const auto& word : c.words) shown += " " + word;
-    try {
-      parse(c.words);
-      ADD_FAILURE() << shown << " was accepted";
-    } catch (const UsageError& error) {
-      EXPECT_EQ(std::string(error.what()).rfind(c.reason, 0), 0u) << shown << ": " << error.what();
-    }
-  }
+  expectRefused(refused);
 }
 
 // Whether `command` takes `option`: given alone, it is parsed, or refused for its missing value,
@@ -191,11 +185,7 @@ TEST(ModuleArguments, CheckTakesSeveralAndNeedsOne) {
   EXPECT_TRUE(parse({"check", "--list"}).modules.empty());
   EXPECT_EQ(parse({"info"}).module, ffglhost::defaultModulePath());
   EXPECT_EQ(parse({"render", ""}).module, ffglhost::defaultModulePath());
-  struct Case {
-    std::vector<std::string> words;
-    std::string reason;
-  };
-  const Case cases[] = {
+  const Refusal cases[] = {
       {{"check"}, "no plugin given"},
       {{"check", "--strict", "--only", "values"}, "no plugin given"},
       {{"check", ""}, "no plugin given"},
@@ -203,16 +193,7 @@ TEST(ModuleArguments, CheckTakesSeveralAndNeedsOne) {
       {{"info", "a.so", "b.so"}, "more than one module given (\"a.so\" and \"b.so\")"},
       {{"render", "a.so", "b.so"}, "more than one module given"},
   };
-  for (const Case& c : cases) {
-    std::string shown;
-    for (const auto& word : c.words) shown += " " + word;
-    try {
-      parse(c.words);
-      ADD_FAILURE() << shown << " was accepted";
-    } catch (const UsageError& error) {
-      EXPECT_EQ(std::string(error.what()).rfind(c.reason, 0), 0u) << shown << ": " << error.what();
-    }
-  }
+  expectRefused(cases);
 }
 
 }  // namespace
