@@ -266,6 +266,7 @@ double App::pointSizeOf(const Firework& slot, int outputHeight) const {
 
 SceneFrame App::describeFrame(SlotPoints (&points)[kSlotCount], float clearLevel) {
   const int height = ofGetHeight();
+  pointsDrawn_ = 0;
   for (int i = 0; i < kSlotCount; ++i) {
     Firework& slot = slots[i];
     points[i].pointSize = static_cast<float>(pointSizeOf(slot, height));
@@ -273,9 +274,8 @@ SceneFrame App::describeFrame(SlotPoints (&points)[kSlotCount], float clearLevel
     points[i].trailCount = slot.getTrailCount();
     points[i].sparks = slot.getParticleData();
     points[i].sparkCount = slot.getParticleCount();
+    pointsDrawn_ += points[i].trailCount + points[i].sparkCount;
   }
-  pointsDrawn_ = 0;
-  for (int i = 0; i < kSlotCount; ++i) pointsDrawn_ += points[i].trailCount + points[i].sparkCount;
   SceneFrame frame;
   frame.clearLevel = clearLevel;
   frame.width = ofGetWidth();
